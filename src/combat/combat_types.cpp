@@ -1,0 +1,7 @@
+#include "combat/combat_types.h"
+
+namespace yf {
+
+void RegisterCombatTypes() {}
+
+}  // namespace yf

@@ -1,0 +1,7 @@
+#include "enemies/enemies_types.h"
+
+namespace yf {
+
+void RegisterEnemiesTypes() {}
+
+}  // namespace yf

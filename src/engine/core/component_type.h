@@ -1,0 +1,122 @@
+#pragma once
+// What the engine knows of a component type: how to make one, which engine callbacks it defines
+// (found at compile time, so only types with a frame step join the frame-step list), and its
+// registered fields, operations and routines.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/data/field_value.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+enum class ArgKind { None, Int, Float, String, Bool };
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Int;
+  FieldKind elementKind = FieldKind::Int;  // for lists
+  const struct ComponentType* referencedType = nullptr;  // for component references
+  FieldValue (*get)(const FieldInfo&, const Component&) = nullptr;
+  bool (*set)(const FieldInfo&, Component&, const FieldValue&) = nullptr;
+  // Copies the value from `src` into `dst`, remapping object references with `remap`.
+  void (*copy)(const FieldInfo&, Component& dst, const Component& src, const RefRemap& remap) = nullptr;
+  // Type-erased member pointer storage (set by Reflect).
+  std::shared_ptr<void> accessor;
+};
+
+struct OperationInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  void (*invoke)(const OperationInfo&, Component&, const FieldValue& arg) = nullptr;
+  std::shared_ptr<void> accessor;
+};
+
+// A per-frame routine: a step that returns false when the routine is over.
+struct RoutineInfo {
+  std::string name;
+  bool (*step)(const RoutineInfo&, Component&) = nullptr;
+  std::shared_ptr<void> accessor;
+};
+
+enum CallbackList : int { kFrameStepList = 0, kPhysicsStepList, kGuiList, kCallbackListCount };
+
+struct ComponentType {
+  std::string name;
+  std::type_index cppType = typeid(void);
+  std::unique_ptr<Component> (*create)() = nullptr;
+
+  void (*start)(Component&) = nullptr;
+  void (*update)(Component&) = nullptr;
+  void (*fixedUpdate)(Component&) = nullptr;
+  void (*onGui)(Component&) = nullptr;
+  void (*onEnable)(Component&) = nullptr;
+  void (*onDisable)(Component&) = nullptr;
+  void (*onDestroy)(Component&) = nullptr;
+  void (*triggerEnter)(Component&, GameObject& other) = nullptr;
+  void (*collisionEnter)(Component&, GameObject& other) = nullptr;
+
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  std::vector<RoutineInfo> routines;
+
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  int FindOperation(std::string_view opName) const;  // -1 when absent
+  int FindRoutine(std::string_view routineName) const;
+  bool JoinsList(int list) const;
+};
+
+// Components register here by name for level data; see Reflect.
+class ComponentRegistry {
+ public:
+  static void Register(ComponentType& type);
+  static ComponentType* Find(std::string_view name);
+  static std::vector<const ComponentType*> All();
+};
+
+namespace detail {
+
+template <class T>
+std::unique_ptr<Component> Create() {
+  return std::make_unique<T>();
+}
+
+template <class T>
+ComponentType MakeType() {
+  ComponentType t;
+  t.name = typeid(T).name();
+  t.cppType = typeid(T);
+  if constexpr (std::is_default_constructible_v<T>) t.create = &Create<T>;
+  if constexpr (requires(T& c) { c.Start(); }) t.start = [](Component& c) { static_cast<T&>(c).Start(); };
+  if constexpr (requires(T& c) { c.Update(); }) t.update = [](Component& c) { static_cast<T&>(c).Update(); };
+  if constexpr (requires(T& c) { c.FixedUpdate(); })
+    t.fixedUpdate = [](Component& c) { static_cast<T&>(c).FixedUpdate(); };
+  if constexpr (requires(T& c) { c.OnGui(); }) t.onGui = [](Component& c) { static_cast<T&>(c).OnGui(); };
+  if constexpr (requires(T& c) { c.OnEnable(); })
+    t.onEnable = [](Component& c) { static_cast<T&>(c).OnEnable(); };
+  if constexpr (requires(T& c) { c.OnDisable(); })
+    t.onDisable = [](Component& c) { static_cast<T&>(c).OnDisable(); };
+  if constexpr (requires(T& c) { c.OnDestroy(); })
+    t.onDestroy = [](Component& c) { static_cast<T&>(c).OnDestroy(); };
+  if constexpr (requires(T& c, GameObject& o) { c.OnTriggerEnter(o); })
+    t.triggerEnter = [](Component& c, GameObject& o) { static_cast<T&>(c).OnTriggerEnter(o); };
+  if constexpr (requires(T& c, GameObject& o) { c.OnCollisionEnter(o); })
+    t.collisionEnter = [](Component& c, GameObject& o) { static_cast<T&>(c).OnCollisionEnter(o); };
+  return t;
+}
+
+}  // namespace detail
+
+// The one type record of T, made on first use.
+template <class T>
+ComponentType& TypeOf() {
+  static ComponentType type = detail::MakeType<T>();
+  return type;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The engine's warning log. Warnings go to stderr and are kept so tests, the state dump and
+// the event trace can read them.
+struct LogEntry {
+  std::string message;
+  double gameTime = 0;
+  long frame = 0;
+};
+
+class Log {
+ public:
+  static void Warning(std::string_view message);
+  static const std::vector<LogEntry>& Entries();
+  static void Clear();
+  // True when some kept warning contains `text`.
+  static bool Contains(std::string_view text);
+  static void SetEcho(bool echoToStderr);
+
+  // Where warnings take their time stamp from, and who else hears of them (the trace).
+  using Clock = std::function<std::pair<double, long>()>;
+  using Listener = std::function<void(const LogEntry&)>;
+  static void SetClock(Clock clock);
+  static void SetListener(Listener listener);
+};
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+  // Objects refer to each other by raw hierarchy pointers; break those before they go.
+  for (auto& o : objects_) { o->parent_ = nullptr; o->children_.clear(); }
+  for (auto& o : templateObjects_) { o->parent_ = nullptr; o->children_.clear(); }
+}
+
+GameObject* Scene::Adopt(std::shared_ptr<GameObject> object, GameObject* parent, bool isTemplate) {
+  GameObject* raw = object.get();
+  raw->scene_ = this;
+  raw->isTemplate_ = isTemplate;
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(raw);
+  }
+  (isTemplate ? templateObjects_ : objects_).push_back(std::move(object));
+  if (isTemplate && !parent) templateRoots_.push_back(raw);
+  return raw;
+}
+
+GameObject* Scene::CreateObject(std::string_view objectName, GameObject* parent) {
+  if (unloading_) {
+    Log::Warning("cannot create '" + std::string(objectName) + "' while the scene unloads");
+    return nullptr;
+  }
+  if (parent && parent->isTemplate()) return CreateTemplate(objectName, parent);
+  GameObject* o = Adopt(std::make_shared<GameObject>(std::string(objectName)), parent, false);
+  if (world_) {
+    world_->NotifyCreated(*o);
+    world_->SyncActive(*o);
+  }
+  return o;
+}
+
+GameObject* Scene::CreateTemplate(std::string_view templateName, GameObject* parent) {
+  return Adopt(std::make_shared<GameObject>(std::string(templateName)), parent, true);
+}
+
+GameObject* Scene::FindTemplate(std::string_view templateName) const {
+  for (GameObject* t : templateRoots_) {
+    if (t->name == templateName) return t;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::roots() const {
+  std::vector<GameObject*> r;
+  for (const auto& o : objects_) {
+    if (!o->parent_) r.push_back(o.get());
+  }
+  return r;
+}
+
+GameObject* Scene::FindByPath(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (o->parent_ || o->name != head) continue;
+    GameObject* cur = o.get();
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    while (cur && !rest.empty()) {
+      const size_t next = rest.find('/');
+      cur = cur->FindChild(rest.substr(0, next));
+      rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+    }
+    if (cur) return cur;
+  }
+  return nullptr;
+}
+
+GameObject* Scene::CloneTree(const GameObject& src, GameObject* parent,
+                             std::unordered_map<const GameObject*, GameObject*>& map) {
+  auto copy = std::make_shared<GameObject>(src.name);
+  GameObject* raw = Adopt(std::move(copy), parent, false);
+  raw->tag = src.tag;
+  raw->layer_ = src.layer_;
+  raw->activeSelf_ = src.activeSelf_;
+  raw->transform_.SetLocalPosition(src.transform_.localPosition());
+  raw->transform_.SetLocalRotation(src.transform_.localRotation());
+  raw->transform_.SetLocalScale(src.transform_.localScale());
+  map[&src] = raw;
+  raw->components_.reserve(src.components_.size());
+  for (const auto& c : src.components_) {
+    if (!c->type().create) continue;
+    raw->components_.push_back(c->type().create());
+    Component* nc = raw->components_.back().get();
+    nc->owner_ = raw;
+    nc->type_ = &c->type();
+  }
+  for (const GameObject* child : src.children_) CloneTree(*child, raw, map);
+  return raw;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original) {
+  return Instantiate(original, original.transform().position(), original.transform().rotation());
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+  if (unloading_) {
+    Log::Warning("cannot copy '" + original.name + "' while the scene unloads");
+    return nullptr;
+  }
+  if (original.scene() != this) {
+    Log::Warning("cannot copy '" + original.name + "': it belongs to another scene");
+    return nullptr;
+  }
+  if (!IsFinite(position) || !IsFinite(rotation)) {
+    Log::Warning("cannot copy '" + original.name + "' to a position or rotation that is not finite");
+    return nullptr;
+  }
+  std::unordered_map<const GameObject*, GameObject*> map;
+  const size_t firstNew = objects_.size();
+  GameObject* root = CloneTree(original, parent, map);
+  root->transform_.SetPosition(position);
+  root->transform_.SetRotation(rotation);
+  // Tuning fields; references into the copied tree are pointed at the copy.
+  const RefRemap remap = [&map](GameObject* o) -> GameObject* {
+    auto it = map.find(o);
+    return it == map.end() ? nullptr : it->second;
+  };
+  for (const auto& [src, dst] : map) {
+    for (size_t i = 0; i < dst->components_.size(); ++i) {
+      Component& to = *dst->components_[i];
+      const Component& from = *src->components_[i];
+      for (const FieldInfo& f : to.type().fields) f.copy(f, to, from, remap);
+    }
+  }
+  if (world_) {
+    for (size_t i = firstNew; i < objects_.size(); ++i) world_->NotifyCreated(*objects_[i]);
+    world_->SyncActive(*root);
+  }
+  return root;
+}
+
+void Scene::RemoveDestroyed() {
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const std::shared_ptr<GameObject>& o) { return !o->life_; }),
+                 objects_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// A scene owns its objects and its templates (object trees kept outside the running game and
+// copied on demand).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+class World;
+
+class Scene {
+ public:
+  explicit Scene(std::string name = "Untitled");
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  World* world() const { return world_; }
+
+  // A new object in this scene (live at once if the scene is running).
+  GameObject* CreateObject(std::string_view objectName, GameObject* parent = nullptr);
+  // A new template root, or a child of a template.
+  GameObject* CreateTemplate(std::string_view templateName, GameObject* parent = nullptr);
+  GameObject* FindTemplate(std::string_view templateName) const;
+  const std::vector<GameObject*>& templates() const { return templateRoots_; }
+
+  // Every scene object (not templates) in creation order.
+  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+  std::vector<GameObject*> roots() const;
+  // An object by its path of names from the root ("Player/Camera"); first match wins.
+  GameObject* FindByPath(std::string_view path) const;
+
+  // Copies `original` (a template or a scene object) with its children into the scene.
+  // Tuning fields are copied; private state starts at the constructor values; references into
+  // the copied tree point into the copy. Refused (nullptr, warning) while the scene unloads.
+  GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                          GameObject* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original);
+
+ private:
+  friend class World;
+  GameObject* Adopt(std::shared_ptr<GameObject> object, GameObject* parent, bool isTemplate);
+  GameObject* CloneTree(const GameObject& src, GameObject* parent,
+                        std::unordered_map<const GameObject*, GameObject*>& map);
+  void RemoveDestroyed();
+
+  std::string name_;
+  World* world_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<std::shared_ptr<GameObject>> templateObjects_;
+  std::vector<GameObject*> templateRoots_;
+  bool unloading_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// An engine subsystem (input, physics, rendering, GUI, audio, ...) hooked into the frame loop.
+// Each hook runs at its point of the frame as docs/frame.md lists it.
+namespace engine {
+
+class World;
+class Scene;
+
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+  virtual void PollInput(World&) {}                 // step 1
+  virtual void PhysicsStep(World&, float) {}        // step 3, after the physics-step callbacks
+  virtual void DispatchContacts(World&) {}          // step 3, after the physics step
+  virtual void Render(World&) {}                    // step 6
+  virtual void DrawGui(World&) {}                   // step 6, after component GUI callbacks
+  virtual void EndFrame(World&) {}                  // step 7, after destruction
+  virtual void SceneUnloading(World&, Scene&) {}    // before a scene's objects are destroyed
+  virtual void SceneLoaded(World&, Scene&) {}       // after a scene went live
+};
+
+// Hears of what the event trace records.
+class WorldObserver {
+ public:
+  virtual ~WorldObserver() = default;
+  virtual void ObjectCreated(World&, GameObject&) {}
+  virtual void ObjectDestroyed(World&, GameObject&) {}
+  virtual void SceneLoaded(World&, Scene&) {}
+  virtual void TimeScaleChanged(World&, float) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Placement of an object: local position, rotation and scale relative to its parent.
+#include <cstdint>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat q);
+  void SetLocalScale(Vec3 s);
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void SetPosition(Vec3 worldPosition);
+  void SetRotation(Quat worldRotation);
+  void SetPositionAndRotation(Vec3 worldPosition, Quat worldRotation);
+  Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
+
+  Vec3 forward() const { return Forward(rotation()); }
+  Vec3 right() const { return Right(rotation()); }
+  Vec3 up() const { return Up(rotation()); }
+
+  Mat4 localToWorld() const;
+  Mat4 worldToLocal() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(Vec3 world) const;
+
+  void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
+  void Rotate(Quat worldDelta) { SetRotation(worldDelta * rotation()); }
+
+  // Bumped on every change, so back ends (physics) can tell when game code moved an object.
+  uint32_t version() const { return version_; }
+
+  GameObject& gameObject() const { return owner_; }
+
+ private:
+  GameObject& owner_;
+  Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+  uint32_t version_ = 0;
+};
+
+}  // namespace engine

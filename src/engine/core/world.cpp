@@ -1,0 +1,405 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+World::World() : scene_(std::make_unique<Scene>("Empty")) {
+  scene_->world_ = this;
+  Log::SetClock([this] { return std::pair<double, long>(time_.gameTime, time_.frameCount); });
+}
+
+World::~World() {
+  UnloadScene();
+  Log::SetClock(nullptr);
+}
+
+void World::SetTimeScale(float scale) {
+  if (!std::isfinite(scale) || scale < 0) {
+    Log::Warning("time scale " + std::to_string(scale) + " refused; it must be 0 or more");
+    return;
+  }
+  if (scale == time_.timeScale) return;
+  time_.timeScale = scale;
+  for (auto* o : observers_) o->TimeScaleChanged(*this, scale);
+}
+
+void World::SetFixedDeltaTime(float dt) {
+  if (!(dt > 0) || !std::isfinite(dt)) {
+    Log::Warning("physics step length must be above 0");
+    return;
+  }
+  time_.fixedDeltaTime = dt;
+}
+
+void World::RemoveObserver(WorldObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+// ---- the frame ----------------------------------------------------------------------------
+
+void World::Step(float dt) {
+  if (!std::isfinite(dt) || dt < 0) dt = 0;
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = dt;
+  time_.realTime += dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.gameTime += time_.deltaTime;
+  time_.sceneTime += time_.deltaTime;
+
+  for (auto& [t, s] : services_) s->PollInput(*this);        // 1
+  RunStartSteps();                                           // 2
+  RunFixedSteps();                                           // 3
+  RunStartSteps();                                           // 4
+  Walk(kFrameStepList);
+  scheduler_.RunDue(time_.gameTime);                         // 5
+  RunRoutines();
+  for (auto& [t, s] : services_) s->Render(*this);           // 6
+  Walk(kGuiList);
+  for (auto& [t, s] : services_) s->DrawGui(*this);
+  DestroyMarked();                                           // 7
+  scene_->RemoveDestroyed();
+  for (auto& [t, s] : services_) s->EndFrame(*this);
+  auto work = std::move(endOfFrame_);
+  endOfFrame_.clear();
+  for (auto& w : work) w();
+}
+
+void World::RunFixedSteps() {
+  const double step = time_.fixedDeltaTime;
+  fixedAccumulator_ += time_.deltaTime;
+  const float frameDelta = time_.deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-9 >= step) {
+    if (steps == maxStepsPerFrame_) {
+      fixedAccumulator_ = 0;  // a stalled frame is not caught up in one burst
+      break;
+    }
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    Walk(kPhysicsStepList);
+    for (auto& [t, s] : services_) s->PhysicsStep(*this, time_.fixedDeltaTime);
+    for (auto& [t, s] : services_) s->DispatchContacts(*this);
+    fixedAccumulator_ -= step;
+    ++steps;
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+  time_.inFixedStep = false;
+  time_.deltaTime = frameDelta;
+}
+
+void World::RunStartSteps() {
+  if (pendingStart_.empty()) return;
+  std::vector<ComponentHandle<Component>> batch;
+  batch.swap(pendingStart_);
+  for (auto& h : batch) {
+    Component* c = h.Get();
+    if (!c || !c->startPending_) continue;
+    c->startPending_ = false;
+    if (!c->inWorld_ || c->started_) continue;
+    c->started_ = true;
+    if (c->type_->start) c->type_->start(*c);
+    if (c->inWorld_) {
+      for (int l = 0; l < kCallbackListCount; ++l) Join(l, *c);
+    }
+  }
+}
+
+void World::RunRoutines() {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!routines_[i].running || routines_[i].startFrame == time_.frameCount) continue;
+    Component* c = routines_[i].target.Get();
+    if (!c || !c->inWorld_) {
+      routines_[i].running = false;
+      continue;
+    }
+    const RoutineInfo& info = c->type_->routines[size_t(routines_[i].routine)];
+    const bool more = info.step(info, *c);
+    if (!more) routines_[i].running = false;  // index i is still valid: entries are only appended
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const RoutineEntry& r) { return !r.running; }),
+                  routines_.end());
+}
+
+// ---- callback lists -----------------------------------------------------------------------
+
+void World::Join(int list, Component& c) {
+  if (!c.type_->JoinsList(list) || c.listSlot_[list] != -1) return;
+  CallbackList& l = lists_[list];
+  if (l.walking) {
+    l.pendingAdds.push_back(&c);
+    c.listSlot_[list] = -2;
+    return;
+  }
+  void (*cb)(Component&) = list == kFrameStepList    ? c.type_->update
+                           : list == kPhysicsStepList ? c.type_->fixedUpdate
+                                                      : c.type_->onGui;
+  c.listSlot_[list] = int(l.entries.size());
+  l.entries.push_back({&c, cb});
+}
+
+void World::Leave(int list, Component& c) {
+  CallbackList& l = lists_[list];
+  const int slot = c.listSlot_[list];
+  if (slot >= 0) {
+    l.entries[size_t(slot)].component = nullptr;
+    l.hasHoles = true;
+  } else if (slot == -2) {
+    l.pendingAdds.erase(std::remove(l.pendingAdds.begin(), l.pendingAdds.end(), &c), l.pendingAdds.end());
+  }
+  c.listSlot_[list] = -1;
+}
+
+void World::Compact(int list) {
+  CallbackList& l = lists_[list];
+  size_t w = 0;
+  for (size_t r = 0; r < l.entries.size(); ++r) {
+    if (!l.entries[r].component) continue;
+    l.entries[w] = l.entries[r];
+    l.entries[w].component->listSlot_[list] = int(w);
+    ++w;
+  }
+  l.entries.resize(w);
+  l.hasHoles = false;
+}
+
+void World::Walk(int list) {
+  CallbackList& l = lists_[list];
+  if (l.hasHoles) Compact(list);
+  l.walking = true;
+  const size_t n = l.entries.size();
+  for (size_t i = 0; i < n; ++i) {
+    const ListEntry e = l.entries[i];
+    if (e.component) e.callback(*e.component);
+  }
+  l.walking = false;
+  if (!l.pendingAdds.empty()) {
+    auto adds = std::move(l.pendingAdds);
+    l.pendingAdds.clear();
+    for (Component* c : adds) {
+      c->listSlot_[list] = -1;
+      Join(list, *c);
+    }
+  }
+}
+
+// ---- activation ---------------------------------------------------------------------------
+
+void World::SyncActive(GameObject& o) {
+  const bool want = o.isLive() && !o.scene_->unloading_ && o.activeInHierarchy();
+  if (want && !o.enabledInWorld_) {
+    o.enabledInWorld_ = true;
+    for (size_t i = 0; i < o.components_.size(); ++i) EnableComponent(*o.components_[i]);
+  } else if (!want && o.enabledInWorld_) {
+    o.enabledInWorld_ = false;
+    for (size_t i = 0; i < o.components_.size(); ++i) DisableComponent(*o.components_[i]);
+  }
+  const auto children = o.children_;  // callbacks above may change the hierarchy
+  for (GameObject* child : children) SyncActive(*child);
+}
+
+void World::EnableComponent(Component& c) {
+  if (c.inWorld_) return;
+  c.inWorld_ = true;
+  if (c.type_->onEnable) c.type_->onEnable(c);
+  if (!c.inWorld_) return;  // its enable callback switched it off again
+  if (!c.started_) {
+    if (!c.startPending_) {
+      c.startPending_ = true;
+      pendingStart_.emplace_back(&c);
+    }
+    return;
+  }
+  for (int l = 0; l < kCallbackListCount; ++l) Join(l, c);
+}
+
+void World::DisableComponent(Component& c) {
+  if (!c.inWorld_) return;
+  c.inWorld_ = false;
+  for (int l = 0; l < kCallbackListCount; ++l) Leave(l, c);
+  StopRoutine(c, -1);
+  if (c.type_->onDisable) c.type_->onDisable(c);
+}
+
+void World::NotifyCreated(GameObject& object) {
+  for (auto* o : observers_) o->ObjectCreated(*this, object);
+}
+
+// ---- routines -----------------------------------------------------------------------------
+
+bool World::StartRoutine(Component& c, int routine) {
+  if (!c.inWorld_) {
+    Log::Warning(c.type_->name + " on '" + c.gameObject().name + "': routine '" +
+                 c.type_->routines[size_t(routine)].name + "' cannot start on an inactive object");
+    return false;
+  }
+  const RoutineInfo& info = c.type_->routines[size_t(routine)];
+  if (!info.step(info, c)) return true;  // finished in its first step
+  if (c.inWorld_) {
+    routines_.push_back({AnyComponentRef{ObjectHandle(&c.gameObject()), &c}, routine, time_.frameCount, true});
+  }
+  return true;
+}
+
+void World::StopRoutine(const Component& c, int routine) {
+  for (auto& r : routines_) {
+    if (r.target.component == &c && (routine < 0 || r.routine == routine)) r.running = false;
+  }
+}
+
+bool World::IsRoutineRunning(const Component& c, int routine) const {
+  return std::any_of(routines_.begin(), routines_.end(), [&](const RoutineEntry& r) {
+    return r.running && r.target.Get() == &c && r.routine == routine;
+  });
+}
+
+// ---- finding ------------------------------------------------------------------------------
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& o : scene_->objects_) {
+    if (o->life_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  for (const auto& o : scene_->objects_) {
+    if (o->life_ && o->tag == tag && o->activeInHierarchy()) found.push_back(o.get());
+  }
+  return found;
+}
+
+size_t World::CountWithTag(std::string_view tag) const {
+  size_t n = 0;
+  for (const auto& o : scene_->objects_) {
+    if (o->life_ && o->tag == tag && o->activeInHierarchy()) ++n;
+  }
+  return n;
+}
+
+// ---- contacts -----------------------------------------------------------------------------
+
+void World::SendTriggerEnter(GameObject& self, GameObject& other) {
+  if (!self.life_ || !self.enabledInWorld_) return;
+  for (size_t i = 0; i < self.components_.size(); ++i) {
+    Component& c = *self.components_[i];
+    if (c.inWorld_ && c.type_->triggerEnter) c.type_->triggerEnter(c, other);
+  }
+}
+
+void World::SendCollisionEnter(GameObject& self, GameObject& other) {
+  if (!self.life_ || !self.enabledInWorld_) return;
+  for (size_t i = 0; i < self.components_.size(); ++i) {
+    Component& c = *self.components_[i];
+    if (c.inWorld_ && c.type_->collisionEnter) c.type_->collisionEnter(c, other);
+  }
+}
+
+// ---- destruction --------------------------------------------------------------------------
+
+void World::Destroy(GameObject* object, float delay) {
+  if (!object || !object->life_ || object->scene_ != scene_.get()) return;
+  if (object->isTemplate_) {
+    Log::Warning("template '" + object->name + "' cannot be destroyed from game code");
+    return;
+  }
+  if (delay > 0 && std::isfinite(delay)) {
+    scheduler_.ScheduleDestroy(*object, time_.gameTime + delay);
+    return;
+  }
+  if (object->destroying_) return;  // destroying twice is harmless
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroying_ = true;
+    for (GameObject* c : o->children_) stack.push_back(c);
+  }
+  markedForDestroy_.emplace_back(object);
+}
+
+void World::DestroyNow(GameObject& o) {
+  if (!o.life_) return;
+  if (o.parent_ && !o.parent_->destroying_) {
+    auto& siblings = o.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
+    o.parent_ = nullptr;
+  }
+  const auto children = o.children_;
+  for (GameObject* child : children) {
+    child->destroying_ = true;
+    DestroyNow(*child);
+  }
+  if (o.enabledInWorld_) {
+    o.enabledInWorld_ = false;
+    for (size_t i = 0; i < o.components_.size(); ++i) DisableComponent(*o.components_[i]);
+  }
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.type_->onDestroy) c.type_->onDestroy(c);
+  }
+  for (auto* obs : observers_) obs->ObjectDestroyed(*this, o);
+  o.life_.reset();
+  for (GameObject* child : o.children_) child->parent_ = nullptr;
+  o.children_.clear();
+  if (o.parent_) {
+    auto& siblings = o.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
+    o.parent_ = nullptr;
+  }
+}
+
+void World::DestroyMarked() {
+  // Destroy callbacks may mark more objects; those go in the same frame.
+  for (int round = 0; round < 64 && !markedForDestroy_.empty(); ++round) {
+    auto batch = std::move(markedForDestroy_);
+    markedForDestroy_.clear();
+    for (auto& h : batch) {
+      if (GameObject* o = h.Get()) DestroyNow(*o);
+    }
+  }
+}
+
+void World::UnloadScene() {
+  if (!scene_) return;
+  scene_->unloading_ = true;
+  for (auto& [t, s] : services_) s->SceneUnloading(*this, *scene_);
+  for (GameObject* root : scene_->roots()) Destroy(root);
+  // Objects being unloaded may not mark more than a few rounds; then everything goes.
+  DestroyMarked();
+  for (const auto& o : scene_->objects_) {
+    if (o->life_) DestroyNow(*o);
+  }
+  scheduler_.Clear();
+  routines_.clear();
+  pendingStart_.clear();
+  for (auto& l : lists_) {
+    l.entries.clear();
+    l.pendingAdds.clear();
+    l.hasHoles = false;
+  }
+  markedForDestroy_.clear();
+  endOfFrame_.clear();
+  scene_.reset();
+}
+
+void World::SetScene(std::unique_ptr<Scene> next) {
+  if (!next) next = std::make_unique<Scene>("Empty");
+  UnloadScene();
+  scene_ = std::move(next);
+  scene_->world_ = this;
+  scene_->unloading_ = false;
+  time_.sceneTime = 0;
+  fixedAccumulator_ = 0;
+  for (GameObject* root : scene_->roots()) SyncActive(*root);
+  for (auto& [t, s] : services_) s->SceneLoaded(*this, *scene_);
+  for (auto* o : observers_) o->SceneLoaded(*this, *scene_);
+}
+
+}  // namespace engine

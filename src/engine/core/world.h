@@ -1,0 +1,132 @@
+#pragma once
+// The running game: clocks, the current scene, the callback lists, the scheduler, routines and
+// the engine services. `Step(dt)` runs one frame in the order of docs/frame.md.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/service.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // One frame of `dt` real seconds.
+  void Step(float dt);
+
+  const Time& time() const { return time_; }
+  void SetTimeScale(float scale);
+  float timeScale() const { return time_.timeScale; }
+  void SetFixedDeltaTime(float dt);
+  // At most this many physics steps run in one frame; the rest of a long frame is dropped.
+  void SetMaxPhysicsStepsPerFrame(int n) { maxStepsPerFrame_ = n; }
+
+  Scene& scene() { return *scene_; }
+  // Unloads the current scene (destroying everything; destroy callbacks cannot create objects)
+  // and makes `next` the running scene.
+  void SetScene(std::unique_ptr<Scene> next);
+  bool unloading() const { return scene_ && scene_->unloading_; }
+
+  // Destruction takes effect at the end of the frame; a delay counts on the game clock.
+  void Destroy(GameObject* object, float delay = 0);
+  GameObject* FindWithTag(std::string_view tag) const;  // active objects only
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  size_t CountWithTag(std::string_view tag) const;
+
+  Scheduler& scheduler() { return scheduler_; }
+
+  // Contacts found by the physics step reach both objects' components through these.
+  void SendTriggerEnter(GameObject& self, GameObject& other);
+  void SendCollisionEnter(GameObject& self, GameObject& other);
+
+  // Engine services, found by type.
+  template <class S>
+  S* Service() const {
+    for (const auto& [t, s] : services_) {
+      if (t == typeid(S)) return static_cast<S*>(s.get());
+    }
+    return nullptr;
+  }
+  template <class S>
+  S& AddService(std::unique_ptr<S> service) {
+    S& ref = *service;
+    services_.emplace_back(typeid(S), std::move(service));
+    return ref;
+  }
+
+  void AddObserver(WorldObserver* observer) { observers_.push_back(observer); }
+  void RemoveObserver(WorldObserver* observer);
+  // Work to run at the end of this frame, after destruction (a scene change, for example).
+  void AtEndOfFrame(std::function<void()> work) { endOfFrame_.push_back(std::move(work)); }
+
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Internal: objects and components report their changes here.
+  // Brings the callbacks of `object` and its subtree in line with their active state.
+  void SyncActive(GameObject& object);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  bool StartRoutine(Component& c, int routine);
+  void StopRoutine(const Component& c, int routine);  // routine -1: all of the component
+  bool IsRoutineRunning(const Component& c, int routine) const;
+  void NotifyCreated(GameObject& object);
+
+ private:
+  struct ListEntry {
+    Component* component;
+    void (*callback)(Component&);
+  };
+  // A callback list that is never changed while it is walked.
+  struct CallbackList {
+    std::vector<ListEntry> entries;
+    std::vector<Component*> pendingAdds;
+    bool walking = false;
+    bool hasHoles = false;
+  };
+  struct RoutineEntry {
+    AnyComponentRef target;
+    int routine;
+    long startFrame;
+    bool running;
+  };
+
+  void Walk(int list);
+  void Join(int list, Component& c);
+  void Leave(int list, Component& c);
+  void Compact(int list);
+  void RunStartSteps();
+  void RunFixedSteps();
+  void RunRoutines();
+  void DestroyMarked();
+  void DestroyNow(GameObject& object);
+  void UnloadScene();
+
+  Time time_;
+  double fixedAccumulator_ = 0;
+  int maxStepsPerFrame_ = 8;
+  std::unique_ptr<Scene> scene_;
+  CallbackList lists_[kCallbackListCount];
+  std::vector<ComponentHandle<Component>> pendingStart_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<ObjectHandle> markedForDestroy_;
+  Scheduler scheduler_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+  std::vector<WorldObserver*> observers_;
+  std::vector<std::function<void()>> endOfFrame_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "fireworks/fireworks_types.h"
+
+namespace yf {
+
+void RegisterFireworksTypes() {}
+
+}  // namespace yf

@@ -1,0 +1,7 @@
+#include "hud/hud_types.h"
+
+namespace yf {
+
+void RegisterHudTypes() {}
+
+}  // namespace yf

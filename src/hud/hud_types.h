@@ -1,0 +1,5 @@
+#pragma once
+namespace yf {
+// Registers this folder's components for level data.
+void RegisterHudTypes();
+}  // namespace yf

@@ -1,0 +1,7 @@
+#include "input/input_types.h"
+
+namespace yf {
+
+void RegisterInputTypes() {}
+
+}  // namespace yf

@@ -1,0 +1,7 @@
+#include "menu/menu_types.h"
+
+namespace yf {
+
+void RegisterMenuTypes() {}
+
+}  // namespace yf

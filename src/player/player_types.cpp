@@ -1,0 +1,7 @@
+#include "player/player_types.h"
+
+namespace yf {
+
+void RegisterPlayerTypes() {}
+
+}  // namespace yf
