@@ -1,0 +1,7 @@
+#include "engine/ads/ads_types.h"
+
+namespace engine {
+
+void RegisterAdsTypes() {}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/navigation/navigation_types.h"
+
+namespace engine {
+
+void RegisterNavigationTypes() {}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/render/render_types.h"
+
+namespace engine {
+
+void RegisterRenderTypes() {}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/ui/ui_types.h"
+
+namespace engine {
+
+void RegisterUiTypes() {}
+
+}  // namespace engine
