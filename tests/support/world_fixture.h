@@ -9,6 +9,28 @@
 
 namespace yftest {
 
+// Logs the engine callbacks it receives, in order, into a shared journal.
+class Recorder : public engine::Component {
+ public:
+  static void Register() { engine::Reflect<Recorder>("Recorder").Field("label", &Recorder::label); }
+  static std::vector<std::string>& Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+  }
+  std::string label = "rec";
+  void Note(const std::string& what) { Journal().push_back(label + ":" + what); }
+
+  void Start() { Note("start"); }
+  void Update() { Note("update"); }
+  void FixedUpdate() { Note("fixed"); }
+  void OnGui() { Note("gui"); }
+  void OnEnable() { Note("enable"); }
+  void OnDisable() { Note("disable"); }
+  void OnDestroy() { Note("destroy"); }
+  void OnTriggerEnter(engine::GameObject& other) { Note("trigger " + other.name); }
+  void OnCollisionEnter(engine::GameObject& other) { Note("collision " + other.name); }
+};
+
 class WorldFixture : public ::testing::Test {
  protected:
   static constexpr float kFrameDelta = 1.0f / 60.0f;
@@ -17,6 +39,7 @@ class WorldFixture : public ::testing::Test {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
     engine::GameRandom().Seed(12345);
+    Recorder::Register();
     world.SetScene(std::make_unique<engine::Scene>("Test"));
   }
   ~WorldFixture() override { engine::Log::SetEcho(true); }
@@ -35,27 +58,6 @@ class WorldFixture : public ::testing::Test {
   }
 
   engine::World world;
-};
-
-// Logs the engine callbacks it receives, in order, into a shared journal.
-class Recorder : public engine::Component {
- public:
-  static std::vector<std::string>& Journal() {
-    static std::vector<std::string> journal;
-    return journal;
-  }
-  std::string label = "rec";
-  void Note(const std::string& what) { Journal().push_back(label + ":" + what); }
-
-  void Start() { Note("start"); }
-  void Update() { Note("update"); }
-  void FixedUpdate() { Note("fixed"); }
-  void OnGui() { Note("gui"); }
-  void OnEnable() { Note("enable"); }
-  void OnDisable() { Note("disable"); }
-  void OnDestroy() { Note("destroy"); }
-  void OnTriggerEnter(engine::GameObject& other) { Note("trigger " + other.name); }
-  void OnCollisionEnter(engine::GameObject& other) { Note("collision " + other.name); }
 };
 
 }  // namespace yftest

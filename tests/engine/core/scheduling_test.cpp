@@ -1,0 +1,147 @@
+// Delayed and repeating calls, per-frame routines and the time scale.
+#include <gtest/gtest.h>
+
+#include "support/world_fixture.h"
+
+namespace {
+
+class Clockwork : public engine::Component {
+ public:
+  std::vector<double> pings;
+  std::vector<double> ticks;
+  int routineSteps = 0;
+  int routineLimit = 1000;
+  float physicsTime = 0;
+
+  void Ping() { pings.push_back(time().gameTime); }
+  void Tick() { ticks.push_back(time().gameTime); }
+  bool Spin() { return ++routineSteps < routineLimit; }
+  void FixedUpdate() { physicsTime += time().deltaTime; }
+
+  static void Register() {
+    engine::Reflect<Clockwork>("Clockwork")
+        .Operation("Ping", &Clockwork::Ping)
+        .Operation("Tick", &Clockwork::Tick)
+        .Routine("Spin", &Clockwork::Spin);
+  }
+};
+
+class SchedulingTest : public yftest::WorldFixture {
+ protected:
+  SchedulingTest() {
+    Clockwork::Register();
+    c = Create("clock")->AddComponent<Clockwork>();
+    Step();
+  }
+  Clockwork* c;
+};
+
+TEST_F(SchedulingTest, TwoPendingDelayedCallsOfOneNameBothRun) {
+  c->Invoke("Ping", 0.1f);
+  c->Invoke("Ping", 0.2f);
+  EXPECT_TRUE(c->IsInvoking("Ping"));
+  StepSeconds(0.3);
+  EXPECT_EQ(c->pings.size(), 2u);
+  EXPECT_FALSE(c->IsInvoking("Ping"));
+}
+
+TEST_F(SchedulingTest, DestructionCancelsDelayedAndRepeatingCalls) {
+  auto* victim = Create("victim")->AddComponent<Clockwork>();
+  victim->Invoke("Ping", 0.1f);
+  victim->InvokeRepeating("Tick", 0.05f, 0.05f);
+  engine::ObjectHandle h = &victim->gameObject();
+  world.Destroy(&victim->gameObject());
+  Step();
+  EXPECT_FALSE(h);
+  StepSeconds(0.5);  // nothing left to run; the sanitizer build catches a call into freed memory
+  EXPECT_EQ(world.scheduler().pendingCount(), 0u);
+}
+
+TEST_F(SchedulingTest, RepeatingCallKeepsItsFirstDelayAndPeriodWithoutDrift) {
+  const double start = world.time().gameTime;
+  c->InvokeRepeating("Tick", 0.5f, 0.25f);
+  StepSeconds(2.0);
+  ASSERT_GE(c->ticks.size(), 6u);
+  // Each tick runs in the first frame at or after its due time: within one frame of it.
+  for (size_t i = 0; i < c->ticks.size(); ++i) {
+    const double due = start + 0.5 + 0.25 * double(i);
+    EXPECT_GE(c->ticks[i], due - 1e-6) << i;
+    EXPECT_LT(c->ticks[i], due + kFrameDelta + 1e-6) << i;
+  }
+  c->CancelInvoke("Tick");
+  const size_t n = c->ticks.size();
+  StepSeconds(1.0);
+  EXPECT_EQ(c->ticks.size(), n);
+}
+
+TEST_F(SchedulingTest, TimeScaleZeroStopsClockCallsAndPhysicsButNotRoutines) {
+  c->Invoke("Ping", 0.05f);
+  ASSERT_TRUE(c->StartRoutine("Spin"));
+  EXPECT_EQ(c->routineSteps, 1);  // first step at once
+  world.SetTimeScale(0);
+  const double frozenAt = world.time().gameTime;
+  const float physicsBefore = c->physicsTime;
+  Step(30);
+  EXPECT_EQ(world.time().gameTime, frozenAt);
+  EXPECT_TRUE(c->pings.empty());
+  EXPECT_EQ(c->physicsTime, physicsBefore);
+  EXPECT_EQ(c->routineSteps, 31);  // one step per rendered frame
+  world.SetTimeScale(1);
+  StepSeconds(0.1);
+  EXPECT_EQ(c->pings.size(), 1u);
+  EXPECT_GT(c->physicsTime, physicsBefore);
+}
+
+TEST_F(SchedulingTest, PhysicsStepsFollowTheScaledClock) {
+  const float before = c->physicsTime;
+  StepSeconds(1.0);
+  EXPECT_NEAR(c->physicsTime - before, 1.0f, 0.03f);  // 50 steps of 0.02 s
+  world.SetTimeScale(0.5f);
+  const float mid = c->physicsTime;
+  StepSeconds(0.5);  // half a second of game time takes a second of frames
+  EXPECT_NEAR(c->physicsTime - mid, 0.5f, 0.03f);
+}
+
+TEST_F(SchedulingTest, RoutineEndsOnDeactivationWithNoFurtherStep) {
+  c->StartRoutine("Spin");
+  Step(3);
+  EXPECT_EQ(c->routineSteps, 4);
+  c->gameObject().SetActive(false);
+  EXPECT_FALSE(c->IsRoutineRunning("Spin"));
+  Step(5);
+  EXPECT_EQ(c->routineSteps, 4);
+  c->gameObject().SetActive(true);
+  Step(5);
+  EXPECT_EQ(c->routineSteps, 4);  // not resumed
+}
+
+TEST_F(SchedulingTest, RoutineStopsByNameOrWhenItsStepSaysSo) {
+  c->routineLimit = 3;
+  c->StartRoutine("Spin");
+  Step(10);
+  EXPECT_EQ(c->routineSteps, 3);
+  c->routineLimit = 1000;
+  c->StartRoutine("Spin");
+  Step(2);
+  c->StopRoutine("Spin");
+  Step(3);
+  EXPECT_EQ(c->routineSteps, 6);
+}
+
+TEST_F(SchedulingTest, UnknownOperationNamesWarnAndDoNothing) {
+  EXPECT_FALSE(c->Call("Explode"));
+  c->Invoke("Explode", 0.1f);
+  c->StartRoutine("Explode");
+  EXPECT_TRUE(engine::Log::Contains("Clockwork on 'clock' has no operation 'Explode'"));
+  EXPECT_TRUE(engine::Log::Contains("Clockwork on 'clock' has no routine 'Explode'"));
+  StepSeconds(0.2);
+  EXPECT_EQ(world.scheduler().pendingCount(), 0u);
+}
+
+TEST_F(SchedulingTest, BadTimeScalesAreRefused) {
+  world.SetTimeScale(-1);
+  world.SetTimeScale(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(world.timeScale(), 1.0f);
+}
+
+}  // namespace
