@@ -1,0 +1,38 @@
+#pragma once
+// The navigation service: builds the navigation mesh with Recast from the scene's static
+// colliders when a scene loads, and moves the NavAgent components on a DetourCrowd every
+// physics step.
+#include <memory>
+
+#include "engine/core/game_object.h"  // service.h names GameObject
+#include "engine/core/math.h"
+#include "engine/core/service.h"
+#include "engine/navigation/nav_agent.h"
+
+namespace engine {
+
+class NavigationWorld;
+
+class Navigation : public EngineService {
+ public:
+  Navigation();
+  ~Navigation() override;
+
+  // Builds the mesh from the static colliders of `scene` (settings from its NavMeshSettings,
+  // if any). Called when a scene loads; call again after changing level geometry.
+  bool BuildNavMesh(Scene& scene);
+  bool hasNavMesh() const;
+  // The mesh point nearest to `p` within `searchRadius` horizontally, if any.
+  bool NearestPoint(Vec3 p, float searchRadius, Vec3& out) const;
+
+  void PhysicsStep(World& world, float dt) override;
+  void SceneLoaded(World& world, Scene& scene) override;
+  void SceneUnloading(World& world, Scene& scene) override;
+
+  NavigationWorld& backend() { return *nav_; }
+
+ private:
+  std::unique_ptr<NavigationWorld> nav_;
+};
+
+}  // namespace engine
