@@ -14,6 +14,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+class ValidationContext;
 
 enum class ArgKind { None, Int, Float, String, Bool };
 
@@ -64,6 +65,9 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   std::vector<RoutineInfo> routines;
+  // Level-data limits of the type, checked by the loader after references resolve (see
+  // Reflect::Validate); each reported violation keeps the scene from starting.
+  std::vector<std::function<void(const Component&, ValidationContext&)>> validators;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   int FindOperation(std::string_view opName) const;  // -1 when absent

@@ -7,6 +7,13 @@
 //
 // Operations take nothing or one int, float, string or bool. Routines are `bool Step()`
 // members that run once per rendered frame until they return false.
+//
+// Level-data limits of a type are checked by the loader through validators:
+//
+//   Reflect<Mine>("Mine").Validate([](const Mine& m, ValidationContext& ctx) {
+//     if (!m.explosion) ctx.Error("explosion", "a mine needs an explosion template");
+//   });
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +22,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_type.h"
 #include "engine/core/game_object.h"
+#include "engine/data/validation.h"
 
 namespace engine {
 
@@ -126,6 +134,9 @@ class Reflect {
  public:
   explicit Reflect(std::string_view name) : type_(TypeOf<T>()) {
     type_.name = std::string(name);
+    // Fields and operations are replaced by name when a type registers again; validators
+    // have no name, so a new registration starts their list afresh.
+    type_.validators.clear();
     ComponentRegistry::Register(type_);
   }
 
@@ -200,6 +211,17 @@ class Reflect {
       return (static_cast<T&>(c).*(*static_cast<Ptr*>(ri.accessor.get())))();
     };
     Replace(type_.routines, std::move(r));
+    return *this;
+  }
+
+  // Adds a check of the type's level-data limits, run by the loader on every loaded instance
+  // (scene objects and templates) once references are resolved. `fn` is any callable taking
+  // (const T&, ValidationContext&); every error it reports keeps the scene from starting.
+  template <class Fn>
+  Reflect& Validate(Fn fn) {
+    type_.validators.push_back([fn = std::move(fn)](const Component& c, ValidationContext& ctx) {
+      fn(static_cast<const T&>(c), ctx);
+    });
     return *this;
   }
 

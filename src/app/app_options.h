@@ -1,0 +1,23 @@
+#pragma once
+// What the command line asks for; every mode and every engine service reads its settings here.
+#include <cstdint>
+#include <string>
+
+namespace yf {
+
+struct AppOptions {
+  bool headless = false;
+  std::string assetsDir = YF_ASSETS_DIR;
+  std::string dataDir;        // "" : the platform's per-user directory (or YF_DATA_DIR)
+  std::string scene;          // a shipped scene name or a scene file path; "" : "MainMenu"
+  double seconds = -1;        // run length; < 0 : not given
+  long frames = -1;           // run length in frames; < 0 : not given
+  float dt = 1.0f / 60.0f;    // fixed frame delta of a headless run
+  uint64_t seed = 1;
+  std::string inputScript;    // --input FILE
+  std::string dumpFile;       // --dump FILE
+  std::string traceFile;      // --trace FILE
+  std::string scenarioFile;   // --check-scenario FILE
+};
+
+}  // namespace yf
