@@ -5,6 +5,7 @@ namespace engine {
 
 class World;
 class Scene;
+class GameObject;
 
 class EngineService {
  public:

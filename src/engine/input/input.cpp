@@ -1,0 +1,59 @@
+#include "engine/input/input.h"
+
+#include "engine/input/input_devices.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kAxisNames[kJoystickAxisCount] = {"JoystickX", "JoystickY", "3rdAxis", "4thAxis",
+                                                        "5thAxis",   "6thAxis",   "7thAxis", "8thAxis"};
+}  // namespace
+
+Input::Input() : devices_(std::make_unique<InputDevices>()) {}
+Input::~Input() = default;
+
+void Input::PollInput(World& world) {
+  ReadDevices(world);
+  devices_->BeginFrame();
+  virtualInput_.BeginFrame();
+}
+
+int Input::touchCount() const { return static_cast<int>(devices_->touches().size()); }
+
+Touch Input::GetTouch(int index) const {
+  const auto& t = devices_->touches();
+  if (index < 0 || index >= static_cast<int>(t.size())) return Touch{};
+  return t[index];
+}
+
+const std::vector<Touch>& Input::touches() const { return devices_->touches(); }
+
+int Input::AxisIndex(std::string_view name) {
+  for (int i = 0; i < kJoystickAxisCount; ++i) {
+    if (name == kAxisNames[i]) return i;
+  }
+  return -1;
+}
+
+const char* Input::AxisName(int index) {
+  return index >= 0 && index < kJoystickAxisCount ? kAxisNames[index] : "";
+}
+
+float Input::GetAxis(std::string_view name) const {
+  const int i = AxisIndex(name);
+  return i < 0 ? 0.0f : devices_->axis(i);
+}
+
+bool Input::GetKey(int keyCode) const {
+  const int b = keyCode - kJoystickButton0;
+  return b >= 0 && b < kJoystickButtonCount && devices_->held(b);
+}
+
+bool Input::GetKeyDown(int keyCode) const {
+  const int b = keyCode - kJoystickButton0;
+  return b >= 0 && b < kJoystickButtonCount && devices_->down(b);
+}
+
+std::vector<std::string> Input::GetJoystickNames() const { return devices_->names(); }
+
+}  // namespace engine

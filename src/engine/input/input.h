@@ -1,0 +1,78 @@
+#pragma once
+// The game's view of the input devices: touches, controllers (buttons as key codes, axes by
+// name) and the virtual-input layer that on-screen controls feed. A back end (SDL in the
+// windowed game, scripted in headless runs and tests) reports device events; `PollInput`, the
+// first step of every frame, turns them into this frame's readings.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/service.h"
+#include "engine/input/virtual_input.h"
+
+namespace engine {
+
+// Controller button n (0..19) of any connected controller reads as key code 330 + n.
+inline constexpr int kJoystickButton0 = 330;
+inline constexpr int kJoystickButtonCount = 20;
+// Controller axes 0..7 read as "JoystickX", "JoystickY", "3rdAxis" .. "8thAxis".
+inline constexpr int kJoystickAxisCount = 8;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0, 0};       // pixels, x to the right, y upwards
+  Vec2 deltaPosition{0, 0};  // movement since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class InputDevices;
+
+class Input : public EngineService {
+ public:
+  Input();
+  ~Input() override;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // Step 1 of the frame: the back end reports its events, then this frame's readings are fixed.
+  // Pressed-this-frame edges last exactly one frame.
+  void PollInput(World& world) final;
+
+  // Touches of this frame in index order (order of arrival). A lifted touch is reported once
+  // more, in the frame it ended, with phase Ended.
+  int touchCount() const;
+  Touch GetTouch(int index) const;  // an index out of range gives a default Touch
+  const std::vector<Touch>& touches() const;
+
+  // A named input axis, -1..1: the controller axis of that name with the largest magnitude
+  // among the connected controllers. A name that is not one of the eight reads 0.
+  float GetAxis(std::string_view name) const;
+  // Key codes 330..349: held on any connected controller / went down in this frame. Any other
+  // key code reads false.
+  bool GetKey(int keyCode) const;
+  bool GetKeyDown(int keyCode) const;
+  // The connected controllers' names in the order the back end reports them.
+  std::vector<std::string> GetJoystickNames() const;
+
+  VirtualInput& virtualInput() { return virtualInput_; }
+  const VirtualInput& virtualInput() const { return virtualInput_; }
+
+  // The axis index of a named axis (0..7), or -1.
+  static int AxisIndex(std::string_view name);
+  static const char* AxisName(int index);
+
+ protected:
+  // The back end's part of PollInput: report what happened since the last frame to devices().
+  virtual void ReadDevices(World&) {}
+  InputDevices& devices() { return *devices_; }
+
+ private:
+  std::unique_ptr<InputDevices> devices_;
+  VirtualInput virtualInput_;
+};
+
+}  // namespace engine

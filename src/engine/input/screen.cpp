@@ -1,0 +1,34 @@
+#include "engine/input/screen.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Screen::Screen(int width, int height, FullScreenMode mode)
+    : width_(std::max(1, width)), height_(std::max(1, height)), mode_(mode) {
+  resolutions_ = {{800, 600, 60}, {1024, 768, 60}, {1280, 720, 60}, {1920, 1080, 60}};
+}
+
+void Screen::SetResolution(int width, int height, bool fullScreen) {
+  Request({width, height, fullScreen ? FullScreenMode::ExclusiveFullScreen : FullScreenMode::Windowed});
+}
+
+void Screen::SetFullScreenMode(FullScreenMode mode) { Request({width_, height_, mode}); }
+
+void Screen::Request(const ScreenRequest& request) {
+  if (request.width <= 0 || request.height <= 0) return;  // nonsense sizes change nothing
+  if (applyHook_) {
+    applyHook_(request);
+    return;
+  }
+  width_ = request.width;
+  height_ = request.height;
+  mode_ = request.mode;
+}
+
+void Screen::ReportSize(int width, int height) {
+  if (width > 0) width_ = width;
+  if (height > 0) height_ = height;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The screen the game draws to: its size in pixels and its window mode. The window (when there
+// is one) hooks in: it applies requested changes and reports the size it really has. Without a
+// window (headless runs, tests) requests take effect at once.
+#include <functional>
+#include <vector>
+
+#include "engine/core/service.h"
+
+namespace engine {
+
+enum class FullScreenMode { ExclusiveFullScreen = 0, FullScreenWindow = 1, MaximizedWindow = 2, Windowed = 3 };
+
+struct Resolution {
+  int width = 0;
+  int height = 0;
+  int refreshRate = 60;
+};
+
+// What the game asked the window for.
+struct ScreenRequest {
+  int width = 0;
+  int height = 0;
+  FullScreenMode mode = FullScreenMode::Windowed;
+};
+
+class Screen : public EngineService {
+ public:
+  explicit Screen(int width = 1280, int height = 720, FullScreenMode mode = FullScreenMode::Windowed);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool fullScreen() const { return mode_ != FullScreenMode::Windowed; }
+  FullScreenMode fullScreenMode() const { return mode_; }
+
+  // A full-screen flag of true picks exclusive full screen, false a window.
+  void SetResolution(int width, int height, bool fullScreen);
+  void SetFullScreenMode(FullScreenMode mode);
+  // The resolutions the display offers (the window fills it in; a fixed list otherwise).
+  std::vector<Resolution> resolutions() const { return resolutions_; }
+
+  // Window side. With an apply hook, requests go to the window, which reports back through
+  // ReportSize / ReportMode; without one they take effect at once.
+  using ApplyHook = std::function<void(const ScreenRequest&)>;
+  void SetApplyHook(ApplyHook hook) { applyHook_ = std::move(hook); }
+  void ReportSize(int width, int height);
+  void ReportMode(FullScreenMode mode) { mode_ = mode; }
+  void SetResolutions(std::vector<Resolution> list) { resolutions_ = std::move(list); }
+
+ private:
+  void Request(const ScreenRequest& request);
+
+  int width_;
+  int height_;
+  FullScreenMode mode_;
+  std::vector<Resolution> resolutions_;
+  ApplyHook applyHook_;
+};
+
+}  // namespace engine

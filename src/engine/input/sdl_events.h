@@ -1,0 +1,28 @@
+#pragma once
+// Engine-internal: only engine .cpp files that already use SDL include this. The SDL input
+// service is the one place that pumps SDL's event queue; the window, the renderer and the GUI
+// hear every event through a listener.
+#include <functional>
+
+union SDL_Event;
+
+namespace engine {
+
+using SdlEventListener = std::function<void(const SDL_Event&)>;
+
+// Listeners hear each event in the order they were added, before the input devices do.
+// Returns an id for RemoveSdlEventListener.
+int AddSdlEventListener(SdlEventListener listener);
+void RemoveSdlEventListener(int id);
+
+// Pumps the queue now (listeners and the quit flag only; device events are dropped). For loops
+// that do not step the world, such as while a full-screen ad plays.
+void PumpSdlEventsWithoutGame();
+
+// Set by SDL_QUIT (window closed); the SDL input service also calls World::Quit.
+bool SdlQuitRequested();
+
+// True while the desktop adapter holds the mouse captured (relative mode) for looking.
+bool SdlMouseCaptured();
+
+}  // namespace engine

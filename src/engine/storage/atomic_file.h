@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file replacement that a crash cannot tear: write a temporary file beside the target,
+// flush it to disk, rename it over the target, flush the directory. At any moment the target
+// is either the old file or the new one, whole.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The steps of an atomic write, in order.
+enum class AtomicWriteStep { CreateTemp, WriteTemp, SyncTemp, CloseTemp, Rename, SyncDirectory };
+
+// Tests stand in for a crash: the hook is asked before each step and returning true stops the
+// write there, leaving the files as a dying process would (a crash at WriteTemp leaves half the
+// bytes in the temporary file).
+using CrashHook = std::function<bool(AtomicWriteStep)>;
+
+// The temporary file beside `path`.
+std::string TempPathFor(const std::string& path);
+
+// False, with `error` set, when a step failed (or the crash hook stopped it).
+bool AtomicWriteFile(const std::string& path, std::string_view data, std::string* error = nullptr,
+                     const CrashHook& crashAt = {});
+
+// The whole file, or false when it cannot be opened or is larger than `maxBytes`.
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr,
+                   size_t maxBytes = 64u << 20);
+
+}  // namespace engine

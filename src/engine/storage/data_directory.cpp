@@ -1,0 +1,134 @@
+#include "engine/storage/data_directory.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/storage/text_lines.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::string DataDirectory::ResolvePath(std::string_view commandLineDir) {
+  if (!commandLineDir.empty()) return std::string(commandLineDir);
+  if (const char* env = std::getenv(kDataDirEnvironmentVariable); env && *env) return env;
+  if (char* pref = SDL_GetPrefPath("Yulefire", "Yulefire")) {
+    std::string path = pref;
+    SDL_free(pref);
+    if (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+  }
+  // No per-user location at all (no home directory): the working directory still works.
+  Log::Warning(std::string("no per-user data directory (") + SDL_GetError() + "); using ./yulefire-data");
+  return "yulefire-data";
+}
+
+DataDirectory::DataDirectory(std::string path) : path_(std::move(path)) {
+  if (path_.empty()) path_ = ".";
+  while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
+  std::error_code ec;
+  fs::create_directories(path_, ec);
+  const bool isDir = fs::is_directory(path_, ec);
+  writable_ = isDir && ::access(path_.c_str(), W_OK | X_OK) == 0;
+  if (!isDir) {
+    NoteWriteFailure("data directory " + path_ + " cannot be created");
+  } else if (!writable_) {
+    NoteWriteFailure("data directory " + path_ + " is not writable");
+  }
+}
+
+void DataDirectory::NoteWriteFailure(std::string_view what) {
+  if (warned_) return;
+  warned_ = true;
+  Log::Warning(std::string(what) + "; preferences and files are kept in memory for this run");
+}
+
+std::string DataDirectory::FullPath(std::string_view name) const {
+  if (name.empty()) return {};
+  fs::path p(name);
+  if (p.is_absolute()) {
+    // A full path is accepted when it lies inside the directory.
+    const fs::path base = fs::path(path_).lexically_normal();
+    const fs::path rel = p.lexically_normal().lexically_relative(base);
+    if (rel.empty() || rel.native().starts_with("..") || rel == ".") return {};
+    p = rel;
+  }
+  for (const auto& part : p) {
+    if (part == "..") return {};
+  }
+  return (fs::path(path_) / p).lexically_normal().string();
+}
+
+bool DataDirectory::FileExists(std::string_view name) const {
+  const std::string full = FullPath(name);
+  if (full.empty()) return false;
+  if (memoryFiles_.contains(full)) return true;
+  std::error_code ec;
+  return fs::is_regular_file(full, ec);
+}
+
+bool DataDirectory::ReadAllText(std::string_view name, std::string& text) const {
+  const std::string full = FullPath(name);
+  if (full.empty()) return false;
+  if (auto it = memoryFiles_.find(full); it != memoryFiles_.end()) {
+    text = it->second;
+    return true;
+  }
+  std::error_code ec;
+  if (!fs::exists(full, ec)) return false;
+  std::string error;
+  if (!ReadWholeFile(full, text, &error)) {
+    Log::Warning("cannot read " + full + " (" + error + ")");
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> DataDirectory::ReadAllLines(std::string_view name) const {
+  std::string text;
+  if (!ReadAllText(name, text)) return {};
+  return SplitLines(text);
+}
+
+bool DataDirectory::WriteAllText(std::string_view name, std::string_view text, const CrashHook& crashAt) {
+  const std::string full = FullPath(name);
+  if (full.empty()) {
+    Log::Warning("refused to write \"" + std::string(name) + "\": it is not a file of the data directory");
+    return false;
+  }
+  std::string error;
+  if (AtomicWriteFile(full, text, &error, crashAt)) {
+    memoryFiles_.erase(full);
+    return true;
+  }
+  memoryFiles_[full] = std::string(text);
+  NoteWriteFailure("cannot write " + full + " (" + error + ")");
+  return false;
+}
+
+std::string DataDirectory::SetAside(std::string_view name, std::string_view tag) {
+  const std::string full = FullPath(name);
+  if (full.empty()) return {};
+  std::error_code ec;
+  for (int n = 1; n < 10000; ++n) {
+    const std::string aside = full + "." + std::string(tag) + "-" + std::to_string(n);
+    if (fs::exists(aside, ec)) continue;
+    fs::rename(full, aside, ec);
+    return ec ? std::string() : fs::path(aside).filename().string();
+  }
+  return {};
+}
+
+void DataDirectory::RemoveStaleTemp(std::string_view name) {
+  const std::string full = FullPath(name);
+  if (full.empty()) return;
+  std::error_code ec;
+  fs::remove(TempPathFor(full), ec);
+}
+
+}  // namespace engine

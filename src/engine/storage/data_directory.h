@@ -1,0 +1,58 @@
+#pragma once
+// The application's persistent data directory and the text files in it (the preferences store,
+// the controls files). Names are relative to the directory; a full path inside it is accepted
+// too. When the directory cannot be created or written, the game still runs: files written in
+// this run are kept in memory and read back from there, and one warning says so.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/service.h"
+#include "engine/storage/atomic_file.h"
+
+namespace engine {
+
+inline constexpr const char* kDataDirEnvironmentVariable = "YULEFIRE_DATA_DIR";
+
+class DataDirectory : public EngineService {
+ public:
+  // `--data-dir` when given, else YULEFIRE_DATA_DIR when set and not empty, else SDL's per-user
+  // preference path for the game.
+  static std::string ResolvePath(std::string_view commandLineDir);
+
+  // Creates the directory (and its parents) when missing.
+  explicit DataDirectory(std::string path);
+
+  const std::string& path() const { return path_; }
+  bool writable() const { return writable_; }
+
+  // `name` inside the directory as a full path; empty when the name leaves the directory.
+  std::string FullPath(std::string_view name) const;
+
+  bool FileExists(std::string_view name) const;
+  // Lines split at LF, CR LF or CR; a final line without terminator counts, an empty last
+  // line after a final terminator does not. A missing file gives no lines.
+  std::vector<std::string> ReadAllLines(std::string_view name) const;
+  bool ReadAllText(std::string_view name, std::string& text) const;
+  // Creates or replaces the file with an atomic write. False when it could not reach the disk
+  // (the text is then kept in memory for this run).
+  bool WriteAllText(std::string_view name, std::string_view text, const CrashHook& crashAt = {});
+
+  // Renames a file aside (never deletes it) to the first free "<name>.<tag>-N"; returns the new
+  // name, empty when it could not.
+  std::string SetAside(std::string_view name, std::string_view tag);
+  // Removes a left-over temporary file of `name` (from a write that died).
+  void RemoveStaleTemp(std::string_view name);
+
+  // The first failure to write warns; later ones stay quiet.
+  void NoteWriteFailure(std::string_view what);
+
+ private:
+  std::string path_;
+  bool writable_ = false;
+  bool warned_ = false;
+  std::map<std::string, std::string, std::less<>> memoryFiles_;  // by full path
+};
+
+}  // namespace engine

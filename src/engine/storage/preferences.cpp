@@ -1,0 +1,156 @@
+#include "engine/storage/preferences.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/storage/data_directory.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kFormat = "yulefire-preferences";
+constexpr int kVersion = 1;
+}  // namespace
+
+Preferences::Preferences(DataDirectory* directory) : directory_(directory) { Load(); }
+
+void Preferences::Load() {
+  if (!directory_) return;
+  directory_->RemoveStaleTemp(kFileName);  // a save that died before its rename
+  if (!directory_->FileExists(kFileName)) return;
+
+  std::string text;
+  std::string problem;
+  bool readable = directory_->ReadAllText(kFileName, text);
+  if (!readable) problem = "it cannot be read";
+  std::map<std::string, PreferenceValue, std::less<>> loaded;
+  if (readable && Parse(text, loaded, problem)) {
+    values_ = std::move(loaded);
+    return;
+  }
+  // Keep what could be read; the file itself is kept aside for whoever wants to look at it.
+  values_ = std::move(loaded);
+  const std::string aside = directory_->SetAside(kFileName, "corrupt");
+  if (aside.empty()) {
+    saveRefused_ = true;
+    Log::Warning(std::string("preferences store ") + kFileName + " is damaged (" + problem +
+                 ") and could not be set aside; it is left as it is and this run's preferences are not saved");
+    return;
+  }
+  Log::Warning(std::string("preferences store ") + kFileName + " is damaged (" + problem + "); set aside as " + aside +
+               (values_.empty() ? ", running on defaults" : ", keeping the values that could be read"));
+}
+
+bool Preferences::Parse(std::string_view text, std::map<std::string, PreferenceValue, std::less<>>& values,
+                        std::string& problem) {
+  values.clear();
+  const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    problem = "not a JSON document";
+    return false;
+  }
+  if (!doc.is_object() || doc.value("format", "") != kFormat || !doc.contains("values") ||
+      !doc["values"].is_object()) {
+    problem = "not a preferences store";
+    return false;
+  }
+  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<long long>() > kVersion) {
+    problem = "unknown store version";
+    return false;
+  }
+  int bad = 0;
+  for (const auto& [key, entry] : doc["values"].items()) {
+    if (!entry.is_object() || entry.size() != 1) {
+      ++bad;
+      continue;
+    }
+    const std::string& type = entry.begin().key();
+    const nlohmann::json& v = entry.begin().value();
+    if (type == "int" && v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
+        v.get<long long>() <= std::numeric_limits<int>::max()) {
+      values[key] = static_cast<int>(v.get<long long>());
+    } else if (type == "float" && v.is_number() && std::isfinite(v.get<double>()) &&
+               std::fabs(v.get<double>()) <= std::numeric_limits<float>::max()) {
+      values[key] = static_cast<float>(v.get<double>());
+    } else if (type == "string" && v.is_string()) {
+      values[key] = v.get<std::string>();
+    } else {
+      ++bad;
+    }
+  }
+  if (bad > 0) {
+    problem = std::to_string(bad) + " unreadable value" + (bad == 1 ? "" : "s");
+    return false;
+  }
+  return true;
+}
+
+std::string Preferences::Serialize(const std::map<std::string, PreferenceValue, std::less<>>& values) {
+  nlohmann::json entries = nlohmann::json::object();
+  for (const auto& [key, value] : values) {
+    if (const int* i = std::get_if<int>(&value)) {
+      entries[key] = {{"int", *i}};
+    } else if (const float* f = std::get_if<float>(&value)) {
+      entries[key] = {{"float", static_cast<double>(*f)}};
+    } else {
+      entries[key] = {{"string", std::get<std::string>(value)}};
+    }
+  }
+  const nlohmann::json doc = {{"format", kFormat}, {"version", kVersion}, {"values", entries}};
+  // Text that is not UTF-8 is written with replacement characters rather than refused.
+  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool Preferences::Save() {
+  if (!directory_ || saveRefused_) return false;
+  return directory_->WriteAllText(kFileName, Serialize(values_), crashHook_);
+}
+
+namespace {
+template <class T, class Map>
+const T* Lookup(const Map& values, std::string_view key) {
+  auto it = values.find(key);
+  return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+}  // namespace
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const {
+  const int* v = Lookup<int>(values_, key);
+  return v ? *v : defaultValue;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+  const float* v = Lookup<float>(values_, key);
+  return v ? *v : defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+  const std::string* v = Lookup<std::string>(values_, key);
+  return v ? *v : std::string(defaultValue);
+}
+
+void Preferences::SetInt(std::string_view key, int value) { values_.insert_or_assign(std::string(key), value); }
+
+void Preferences::SetFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {  // the store holds numbers only; the old value stays
+    Log::Warning("preferences: ignored a value that is not a number for \"" + std::string(key) + "\"");
+    return;
+  }
+  values_.insert_or_assign(std::string(key), value);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+  values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Preferences::DeleteKey(std::string_view key) {
+  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+}
+
+void Preferences::DeleteAll() { values_.clear(); }
+
+}  // namespace engine

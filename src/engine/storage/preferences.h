@@ -1,0 +1,60 @@
+#pragma once
+// The key-value preferences store: int, float and string values, read with a default, written,
+// saved. It lives in the data directory as "preferences.json" (docs/storage.md), a name that no
+// controls file (letters and digits + ".ini") can have. A store that cannot be read at start is
+// set aside and the game runs on defaults.
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/service.h"
+#include "engine/storage/atomic_file.h"
+
+namespace engine {
+
+class DataDirectory;
+
+using PreferenceValue = std::variant<int, float, std::string>;
+
+class Preferences : public EngineService {
+ public:
+  static constexpr const char* kFileName = "preferences.json";
+
+  // Loads the store from `directory`; nullptr keeps the store in memory only.
+  explicit Preferences(DataDirectory* directory);
+
+  // A key holding a value of another type reads as the default.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes the store atomically. False when it could not reach the disk; the values stay.
+  bool Save();
+
+  const std::map<std::string, PreferenceValue, std::less<>>& values() const { return values_; }
+
+  // The store's text, and reading one back (false, with a reason, when it is not a store).
+  static std::string Serialize(const std::map<std::string, PreferenceValue, std::less<>>& values);
+  static bool Parse(std::string_view text, std::map<std::string, PreferenceValue, std::less<>>& values,
+                    std::string& problem);
+
+  void SetCrashHookForTesting(CrashHook hook) { crashHook_ = std::move(hook); }
+
+ private:
+  void Load();
+
+  DataDirectory* directory_;
+  std::map<std::string, PreferenceValue, std::less<>> values_;
+  CrashHook crashHook_;
+  bool saveRefused_ = false;  // a damaged store could not be set aside: never overwrite it
+};
+
+}  // namespace engine
