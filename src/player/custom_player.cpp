@@ -1,0 +1,177 @@
+#include "player/custom_player.h"
+
+#include <algorithm>
+
+#include "combat/destroyable.h"
+#include "combat/pickup.h"
+#include "combat/shot.h"
+#include "engine/physics/physics.h"
+#include "hud/user_interface.h"
+#include "input/configured_joystick.h"
+
+namespace yf {
+
+Weapon* CustomPlayer::currentWeapon() const {
+  if (weaponIndex < 0 || weaponIndex >= int(weapons.size())) return nullptr;
+  return weapons[weaponIndex].Get();
+}
+
+UserInterface* CustomPlayer::Hud() const {
+  engine::GameObject* hud = userInterface.Get();
+  return hud ? hud->GetComponent<UserInterface>() : nullptr;
+}
+
+void CustomPlayer::Start() {
+  startHealth = health;
+  gamePad = GetComponent<ConfiguredJoystick>();
+  userInterface = world().FindWithTag("UserInterface");
+  for (const auto& w : weapons) {
+    if (w) w->gameObject().SetActive(false);
+  }
+  if (Weapon* w = currentWeapon()) w->gameObject().SetActive(true);
+  ShowWeaponText();
+}
+
+void CustomPlayer::Update() {
+  if (time().timeScale == 0) return;
+  ShowHealth();
+  ConfiguredJoystick* pad = gamePad.Get();
+  if (!pad) return;
+  if (pad->ButtonValid("SwitchWeapons") && pad->GetButtonDown("SwitchWeapons")) SwitchWeapons();
+  if (pad->ButtonValid("Pause") && pad->GetButtonDown("Pause")) {
+    if (UserInterface* hud = Hud()) hud->PauseButtonClick();
+  }
+}
+
+// The look ray: whatever damageable object the player looks at shows its health bar.
+void CustomPlayer::ShowHealth() {
+  engine::GameObject* eye = raycastPoint.Get();
+  engine::Physics* physics = world().Service<engine::Physics>();
+  if (!eye || !physics) return;
+  engine::RaycastHit hit;
+  if (!physics->Raycast(eye->transform().position(), eye->transform().forward(), hit,
+                        engine::Physics::kMaxRayDistance, engine::kDefaultRaycastLayers)) {
+    return;
+  }
+  if (!hit.object) return;
+  if (auto* target = hit.object->GetComponent<Destroyable>()) target->ShowHealth();
+}
+
+void CustomPlayer::UpdateScore(int scoreValue) {
+  if (UserInterface* hud = Hud()) hud->UpdateScore(scoreValue);
+}
+
+void CustomPlayer::SwitchWeapons() {
+  if (weapons.empty()) return;
+  if (Weapon* w = currentWeapon()) w->gameObject().SetActive(false);
+  ++weaponIndex;
+  if (weaponIndex >= int(weapons.size())) weaponIndex = 0;
+  ShowWeaponText();
+  if (Weapon* w = currentWeapon()) w->gameObject().SetActive(true);
+}
+
+void CustomPlayer::ShowWeaponText() {
+  Weapon* w = currentWeapon();
+  UserInterface* hud = Hud();
+  if (w && hud) hud->SetWeaponText(w->HudText());
+}
+
+void CustomPlayer::TakeDamage(float damageAmount) {
+  health -= damageAmount;
+  UserInterface* hud = Hud();
+  if (health <= 0) {
+    health = 0;
+    if (hud) hud->HandleGameOverPause(false);
+  }
+  if (hud) hud->UpdateHealth(startHealth > 0 ? health / startHealth : 0);
+}
+
+void CustomPlayer::HandleHit(engine::GameObject& attacker) {
+  // A shot already consumed in this frame (by another of our colliders) hurts only once.
+  if (auto* shot = attacker.GetComponent<Shot>(); shot && !attacker.isDestroying()) {
+    if (shot->shotTeam != team) {
+      TakeDamage(shot->damage);
+      world().Destroy(&attacker);
+    }
+  }
+  if (attacker.CompareTag("Explosion")) TakeDamage(kExplosionDamage);
+}
+
+void CustomPlayer::OnTriggerEnter(engine::GameObject& other) {
+  if (auto* pickup = other.GetComponent<Pickup>(); pickup && !other.isDestroying()) {
+    if (pickup->selectedItem == "Health") {
+      health = std::min(health + kHealthPickupShare * startHealth, startHealth);
+      if (UserInterface* hud = Hud()) hud->UpdateHealth(startHealth > 0 ? health / startHealth : 0);
+    } else {
+      AddAmmo(pickup->selectedItem);
+    }
+    world().Destroy(&other);
+  }
+  if (other.GetComponent<Shot>()) HandleHit(other);
+}
+
+void CustomPlayer::AddAmmo(std::string targetWeapon, int inputAmmo) {
+  GiveAmmo(targetWeapon, true, inputAmmo);
+}
+
+void CustomPlayer::AddAmmo(std::string targetWeapon) { GiveAmmo(targetWeapon, false, 0); }
+
+void CustomPlayer::GiveAmmo(const std::string& targetWeapon, bool isReward, int inputAmmo) {
+  UserInterface* hud = Hud();
+  if (isReward && targetWeapon == "Health") {
+    health = startHealth;
+    if (hud) hud->UpdateHealth(startHealth > 0 ? health / startHealth : 0);
+    return;
+  }
+  Weapon* target = nullptr;
+  for (const auto& w : weapons) {
+    if (w && w->weaponName == targetWeapon) {
+      target = w.Get();
+      break;
+    }
+  }
+  if (!target) return;
+  if (hud) hud->SetMessage("Picked up " + targetWeapon + " ammo", kAmmoMessageSeconds);
+  // The weapon takes its rounds while active; that also winds up a beam it may be running.
+  target->gameObject().SetActive(true);
+  if (isReward) {
+    target->AddAmmo(inputAmmo);
+  } else {
+    target->Reload();
+  }
+  target->gameObject().SetActive(false);
+  ShowWeaponText();
+  if (Weapon* current = currentWeapon()) current->gameObject().SetActive(true);
+}
+
+namespace {
+
+// Level-data limits of the player object.
+void CheckPlayer(const CustomPlayer& p, engine::ValidationContext& ctx) {
+  if (p.weapons.empty()) ctx.Error("weapons", "the player needs at least one weapon");
+  for (const auto& w : p.weapons) {
+    if (!w) ctx.Error("weapons", "every entry must name a Weapon");
+  }
+  if (!p.raycastPoint) ctx.Error("raycastPoint", "the player needs a look-ray origin");
+  if (!ctx.object().GetComponent<ConfiguredJoystick>()) {
+    ctx.Error("", "the player object needs a ConfiguredJoystick");
+  }
+}
+
+}  // namespace
+
+void CustomPlayer::Register() {
+  engine::Reflect<CustomPlayer>("CustomPlayer")
+      .Field("health", &CustomPlayer::health)
+      .Field("weapons", &CustomPlayer::weapons)
+      .Field("userInterface", &CustomPlayer::userInterface)
+      .Field("raycastPoint", &CustomPlayer::raycastPoint)
+      .Field("team", &CustomPlayer::team)
+      .Operation("UpdateScore", &CustomPlayer::UpdateScore)
+      .Operation("SwitchWeapons", &CustomPlayer::SwitchWeapons)
+      .Operation("TakeDamage", &CustomPlayer::TakeDamage)
+      .Operation("AddAmmo", static_cast<void (CustomPlayer::*)(std::string)>(&CustomPlayer::AddAmmo))
+      .Validate(CheckPlayer);
+}
+
+}  // namespace yf

@@ -1,0 +1,60 @@
+#pragma once
+// The player's state: health and team, the weapon list and the current weapon, damage from
+// shots, explosions, blasts and strikes, pickups and continue rewards, score passed on to the
+// HUD, and the look ray that shows the health bar of what the player looks at.
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "player/weapon.h"
+
+namespace yf {
+
+class ConfiguredJoystick;
+class UserInterface;
+
+class CustomPlayer : public engine::Component {
+ public:
+  static void Register();
+
+  // Level data.
+  float health = 2000;  // its value at start is the starting health
+  std::vector<engine::ComponentHandle<Weapon>> weapons;  // in switching order
+  engine::ObjectHandle userInterface;  // found by the tag "UserInterface" at start
+  engine::ObjectHandle raycastPoint;   // origin and direction of the look ray
+  int team = 0;                        // shots of this team never hurt the player
+
+  // Touching an object tagged this way costs the player this much.
+  static constexpr float kExplosionDamage = 40;
+  // A "Health" pickup heals this share of the starting health.
+  static constexpr float kHealthPickupShare = 0.25f;
+  static constexpr float kAmmoMessageSeconds = 2;
+
+  void Start();
+  void Update();
+  void OnTriggerEnter(engine::GameObject& other);
+
+  void UpdateScore(int scoreValue);
+  void SwitchWeapons();
+  void AddAmmo(std::string targetWeapon, int inputAmmo);  // a continue reward
+  void AddAmmo(std::string targetWeapon);                 // an ammunition pickup
+  void TakeDamage(float damageAmount);
+  void HandleHit(engine::GameObject& attacker);
+
+  // Run-time state, read by the HUD and tests.
+  int currentWeaponIndex() const { return weaponIndex; }
+  Weapon* currentWeapon() const;
+  float startingHealth() const { return startHealth; }
+
+ private:
+  void GiveAmmo(const std::string& targetWeapon, bool isReward, int inputAmmo);
+  void ShowWeaponText();
+  void ShowHealth();
+  UserInterface* Hud() const;
+
+  int weaponIndex = 0;
+  float startHealth = 0;
+  engine::ComponentHandle<ConfiguredJoystick> gamePad;
+};
+
+}  // namespace yf
