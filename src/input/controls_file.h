@@ -25,8 +25,8 @@ void ReadControlsLines(const std::vector<std::string>& lines, BindingTable& tabl
                        std::string_view source);
 
 // Reads the controls file at `path` (a full path inside `directory`) over `table` as above. A
-// missing file is not an error: the table stays as it is.
-void LoadControlsFile(const engine::DataDirectory& directory, std::string_view path,
+// missing file is not an error: the table stays as it is and the result is false.
+bool LoadControlsFile(const engine::DataDirectory& directory, std::string_view path,
                       BindingTable& table);
 
 // One line of the file for `action`, without a line terminator.

@@ -1,0 +1,30 @@
+// Reading a controls file from the data directory; kept apart from the line rules so they need
+// nothing but the standard library.
+#include "engine/storage/data_directory.h"
+#include "input/controls_file.h"
+
+namespace yf {
+
+namespace {
+
+// The directory service takes names relative to itself (and only absolute full paths), so a
+// path made from a relative data directory is handed over as the file name alone.
+std::string_view NameInDirectory(const engine::DataDirectory& directory, std::string_view path) {
+  const std::string& base = directory.path();
+  if (path.size() > base.size() + 1 && path.starts_with(base) && path[base.size()] == '/') {
+    return path.substr(base.size() + 1);
+  }
+  return path;
+}
+
+}  // namespace
+
+bool LoadControlsFile(const engine::DataDirectory& directory, std::string_view path,
+                      BindingTable& table) {
+  const std::string_view name = NameInDirectory(directory, path);
+  if (name.empty() || !directory.FileExists(name)) return false;
+  ReadControlsLines(directory.ReadAllLines(name), table, path);
+  return true;
+}
+
+}  // namespace yf

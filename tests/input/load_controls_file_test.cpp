@@ -1,0 +1,65 @@
+// Reading a controls file through the data directory, whether that directory was given as an
+// absolute or a relative path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/storage/data_directory.h"
+#include "input/controller_id.h"
+#include "input/controls_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoadControlsFileTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
+    const fs::path absolute = fs::path(::testing::TempDir()) / "yf_load_controls";
+    fs::remove_all(absolute);
+    fs::create_directories(absolute);
+    // A relative data directory is reached from the working directory.
+    previousDir = fs::current_path();
+    fs::current_path(absolute);
+    dirPath = GetParam() ? absolute.string() + "/data" : "data";
+    directory = std::make_unique<engine::DataDirectory>(dirPath);
+    root = absolute;
+  }
+  void TearDown() override {
+    directory.reset();
+    fs::current_path(previousDir);
+    fs::remove_all(root);
+    engine::Log::SetEcho(true);
+  }
+
+  fs::path previousDir, root;
+  std::string dirPath;
+  std::unique_ptr<engine::DataDirectory> directory;
+};
+
+TEST_P(LoadControlsFileTest, ReadsTheFileAtTheControlsPathOfAnId) {
+  std::ofstream(root / "data" / "PadOne.ini") << "Fire=331,,False,1\n";
+  yf::BindingTable table = yf::DefaultBindingTable();
+  EXPECT_TRUE(yf::LoadControlsFile(*directory, yf::ControlsFilePath(directory->path(), "PadOne"),
+                                   table));
+  EXPECT_EQ(table.Find("Fire")->buttonKeyCode, 331);
+}
+
+TEST_P(LoadControlsFileTest, AMissingFileLeavesTheTableAsItIs) {
+  yf::BindingTable table = yf::DefaultBindingTable();
+  table.Find("Pause")->buttonKeyCode = 339;
+  EXPECT_FALSE(yf::LoadControlsFile(*directory, yf::ControlsFilePath(directory->path(), "None1"),
+                                    table));
+  EXPECT_FALSE(yf::LoadControlsFile(*directory, "", table));
+  EXPECT_EQ(table.Find("Pause")->buttonKeyCode, 339);
+  EXPECT_TRUE(engine::Log::Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(DataDirectories, LoadControlsFileTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Absolute" : "Relative"; });
+
+}  // namespace
