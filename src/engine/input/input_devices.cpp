@@ -32,6 +32,24 @@ void InputDevices::TouchUp(int fingerId) {
   if (LiveTouch* t = FindLiveTouch(fingerId)) t->ended = true;
 }
 
+void InputDevices::TouchSwipe(int fingerId, Vec2 anchor, Vec2 delta) {
+  LiveTouch* t = FindLiveTouch(fingerId);
+  if (!t) {
+    liveTouches_.push_back({fingerId, anchor, anchor, true, false});
+    t = &liveTouches_.back();
+  }
+  t->position = anchor;
+  t->swipe = true;
+  t->swipeDelta += delta;
+}
+
+bool InputDevices::TouchIsDown(int fingerId) const {
+  for (const auto& t : liveTouches_) {
+    if (t.fingerId == fingerId && !t.ended) return true;
+  }
+  return false;
+}
+
 void InputDevices::ReleaseAllTouches() {
   for (auto& t : liveTouches_) t.ended = true;
 }
@@ -101,7 +119,12 @@ void InputDevices::BeginFrame() {
     Touch out;
     out.fingerId = t.fingerId;
     out.position = t.position;
-    out.deltaPosition = t.began ? Vec2(0, 0) : t.position - t.lastFramePosition;
+    if (t.swipe) {
+      out.deltaPosition = t.swipeDelta;
+      t.swipeDelta = Vec2(0, 0);
+    } else {
+      out.deltaPosition = t.began ? Vec2(0, 0) : t.position - t.lastFramePosition;
+    }
     if (t.ended) {
       out.phase = TouchPhase::Ended;
     } else if (t.began) {

@@ -18,6 +18,10 @@ class InputDevices {
   void TouchDown(int fingerId, Vec2 position);
   void TouchMove(int fingerId, Vec2 position);  // an unknown finger counts as going down
   void TouchUp(int fingerId);
+  // A touch held at `anchor` that reports `delta` as this frame's movement (the desktop's mouse
+  // look: a swipe that never runs off the screen). Goes down when not yet down.
+  void TouchSwipe(int fingerId, Vec2 anchor, Vec2 delta);
+  bool TouchIsDown(int fingerId) const;
   void ReleaseAllTouches();
 
   // Controllers, identified by the handle Connect returns, listed in connection order unless
@@ -47,6 +51,8 @@ class InputDevices {
     Vec2 lastFramePosition;
     bool began;  // went down since the last input step
     bool ended;  // lifted since the last input step
+    bool swipe = false;
+    Vec2 swipeDelta{0, 0};
   };
   struct Controller {
     int handle;

@@ -1,0 +1,116 @@
+#include "engine/input/desktop_adapter.h"
+
+#include <algorithm>
+
+#include "engine/input/input_devices.h"
+#include "engine/input/virtual_input.h"
+
+namespace engine {
+
+DesktopAdapter::DesktopAdapter(DesktopKeyMap keyMap) : keyMap_(std::move(keyMap)) {}
+
+void DesktopAdapter::KeyDown(std::string_view key) { pendingKeys_.emplace_back(std::string(key), true); }
+void DesktopAdapter::KeyUp(std::string_view key) { pendingKeys_.emplace_back(std::string(key), false); }
+void DesktopAdapter::Wheel(int ticks) { pendingWheel_ += ticks < 0 ? -ticks : ticks; }
+
+void DesktopAdapter::MouseMotion(float dx, float dy) { pendingMotion_ += Vec2(dx, dy); }
+
+void DesktopAdapter::ReleaseAll() {
+  pendingKeys_.clear();
+  pendingWheel_ = 0;
+  pendingMotion_ = Vec2(0, 0);
+  releaseAll_ = true;
+}
+
+// The look finger rests right of the first third, above the bottom quarter and outside the
+// stick's left half; the stick finger stays left of the first third, so it never looks.
+Vec2 DesktopAdapter::LookAnchor(int w, int h) { return Vec2(static_cast<float>(w) * 0.75f, static_cast<float>(h) * 0.5f); }
+Vec2 DesktopAdapter::StickCentre(int w, int h) { return Vec2(static_cast<float>(w) / 6.0f, static_cast<float>(h) * 0.5f); }
+float DesktopAdapter::StickReach(int w, int h) {
+  return std::max(1.0f, std::min(static_cast<float>(w) / 6.0f, static_cast<float>(h) * 0.5f) - 2.0f);
+}
+
+bool DesktopAdapter::Held(const std::vector<std::string>& keys) const {
+  return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return held_.contains(k); });
+}
+
+bool DesktopAdapter::ButtonStillHeld(const std::string& button, std::string_view exceptKey) const {
+  for (const auto& b : keyMap_.buttons) {
+    if (b.virtualButton == button && b.key != exceptKey && held_.contains(b.key) && (playing_ || !b.onlyWhilePlaying))
+      return true;
+  }
+  return false;
+}
+
+void DesktopAdapter::Press(std::string_view key, VirtualInput& vi) {
+  for (const auto& b : keyMap_.buttons) {
+    if (b.key == key && (playing_ || !b.onlyWhilePlaying)) vi.SetButton(b.virtualButton, true);
+  }
+}
+
+void DesktopAdapter::Release(std::string_view key, VirtualInput& vi) {
+  for (const auto& b : keyMap_.buttons) {
+    if (b.key == key && !ButtonStillHeld(b.virtualButton, key)) vi.SetButton(b.virtualButton, false);
+  }
+}
+
+void DesktopAdapter::Apply(bool playing, int w, int h, InputDevices& devices, VirtualInput& vi) {
+  if (releaseAll_) {
+    releaseAll_ = false;
+    const auto keys = held_;
+    held_.clear();
+    for (const auto& k : keys) Release(k, vi);
+  }
+  if (playing_ && !playing) {
+    // Leaving play (pause, a dialog, focus lost): what only play uses lets go.
+    for (const auto& b : keyMap_.buttons) {
+      if (b.onlyWhilePlaying) vi.SetButton(b.virtualButton, false);
+    }
+  }
+  playing_ = playing;
+
+  for (const auto& [key, down] : pendingKeys_) {
+    if (down) {
+      if (held_.insert(key).second) Press(key, vi);
+    } else if (held_.erase(key) > 0) {
+      Release(key, vi);
+    }
+  }
+  pendingKeys_.clear();
+  if (pendingWheel_ > 0) {
+    Press("MouseWheel", vi);
+    Release("MouseWheel", vi);
+    pendingWheel_ = 0;
+  }
+
+  if (!playing) {
+    pendingMotion_ = Vec2(0, 0);
+    if (devices.TouchIsDown(kLookFinger)) devices.TouchUp(kLookFinger);
+    if (stickDown_) devices.TouchUp(kStickFinger);
+    stickDown_ = false;
+    return;
+  }
+
+  // Mouse y grows downwards, touch y upwards: moving the mouse up swipes up.
+  devices.TouchSwipe(kLookFinger, LookAnchor(w, h),
+                     Vec2(pendingMotion_.x, -pendingMotion_.y) * keyMap_.mouseLookScale);
+  pendingMotion_ = Vec2(0, 0);
+
+  const Vec2 dir(static_cast<float>(Held(keyMap_.moveRight)) - static_cast<float>(Held(keyMap_.moveLeft)),
+                 static_cast<float>(Held(keyMap_.moveForward)) - static_cast<float>(Held(keyMap_.moveBack)));
+  if (dir != Vec2(0, 0)) {
+    if (!stickDown_) {
+      // The stick takes the first touch as its centre, so the finger lands there first and
+      // pushes from the next frame on.
+      devices.TouchDown(kStickFinger, StickCentre(w, h));
+      stickDown_ = true;
+    } else {
+      devices.TouchMove(kStickFinger, StickCentre(w, h) + dir * StickReach(w, h));
+    }
+  } else if (stickDown_) {
+    devices.TouchUp(kStickFinger);
+    stickDown_ = false;
+  }
+}
+
+}  // namespace engine

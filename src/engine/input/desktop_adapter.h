@@ -1,0 +1,63 @@
+#pragma once
+// Engine-internal: keyboard and mouse standing in for the touch screen and the on-screen
+// controls, so the game components cannot tell a desktop from a phone. While the game is being
+// played (the mouse captured):
+// - relative mouse motion is a swipe of a finger held on the right part of the screen;
+// - the movement keys hold a finger on the left part of the screen, pushed towards the keys'
+//   direction, as the touch stick would be;
+// - keys and mouse buttons hold virtual buttons through the key map.
+// Key-map entries that are not only for play ("Pause", "SwitchWeapon") work in menus too.
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/input/desktop_key_map.h"
+
+namespace engine {
+
+class InputDevices;
+class VirtualInput;
+
+class DesktopAdapter {
+ public:
+  static constexpr int kLookFinger = 1000;
+  static constexpr int kStickFinger = 1001;
+
+  explicit DesktopAdapter(DesktopKeyMap keyMap = {});
+
+  // Device events, by key name (SDL key names or "MouseLeft" ...), between two input steps.
+  void KeyDown(std::string_view key);
+  void KeyUp(std::string_view key);
+  void Wheel(int ticks);                 // each tick presses and releases the wheel's buttons once
+  void MouseMotion(float dx, float dy);  // relative motion in pixels, y downwards as the mouse has it
+  void ReleaseAll();                     // focus lost: nothing stays held
+
+  // The input step, before the devices publish the frame: turns what is held into touches and
+  // virtual buttons. `playing` is whether the mouse is captured for play.
+  void Apply(bool playing, int screenWidth, int screenHeight, InputDevices& devices, VirtualInput& virtualInput);
+
+  // Where the stand-in fingers rest on a screen of that size.
+  static Vec2 LookAnchor(int screenWidth, int screenHeight);
+  static Vec2 StickCentre(int screenWidth, int screenHeight);
+  static float StickReach(int screenWidth, int screenHeight);
+
+  const DesktopKeyMap& keyMap() const { return keyMap_; }
+
+ private:
+  bool Held(const std::vector<std::string>& keys) const;
+  bool ButtonStillHeld(const std::string& button, std::string_view exceptKey) const;
+  void Press(std::string_view key, VirtualInput& virtualInput);
+  void Release(std::string_view key, VirtualInput& virtualInput);
+
+  DesktopKeyMap keyMap_;
+  std::set<std::string, std::less<>> held_;
+  std::vector<std::pair<std::string, bool>> pendingKeys_;  // key, down: applied at the input step
+  int pendingWheel_ = 0;
+  Vec2 pendingMotion_{0, 0};
+  bool playing_ = false;
+  bool stickDown_ = false;
+  bool releaseAll_ = false;
+};
+
+}  // namespace engine

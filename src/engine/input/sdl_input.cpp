@@ -1,0 +1,272 @@
+#include "engine/input/sdl_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/desktop_adapter.h"
+#include "engine/input/input_devices.h"
+#include "engine/input/screen.h"
+#include "engine/input/sdl_events.h"
+
+namespace engine {
+
+namespace {
+
+struct Listeners {
+  std::vector<std::pair<int, SdlEventListener>> list;
+  int nextId = 1;
+};
+Listeners& EventListeners() {
+  static Listeners listeners;
+  return listeners;
+}
+bool g_quitRequested = false;
+bool g_mouseCaptured = false;
+
+void Notify(const SDL_Event& e) {
+  const auto listeners = EventListeners().list;  // a listener may add or remove listeners
+  for (const auto& [id, fn] : listeners) fn(e);
+}
+
+float AxisValue(Sint16 raw) { return raw < 0 ? static_cast<float>(raw) / 32768.0f : static_cast<float>(raw) / 32767.0f; }
+
+class SdlInput;
+SdlInput* g_active = nullptr;
+
+class SdlInput : public Input {
+ public:
+  explicit SdlInput(DesktopKeyMap keyMap) : desktop_(std::move(keyMap)) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
+      Log::Warning(std::string("controllers are not available: ") + SDL_GetError());
+    } else {
+      initialised_ = true;
+    }
+    g_active = this;
+  }
+
+  ~SdlInput() override {
+    if (g_active == this) g_active = nullptr;
+    for (auto& [id, joystick] : joysticks_) SDL_JoystickClose(joystick.sdl);
+    if (g_mouseCaptured) SDL_SetRelativeMouseMode(SDL_FALSE);
+    g_mouseCaptured = false;
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
+  }
+
+  // Pumps SDL's queue. With `forGame` false (the world is not stepping) only listeners, the quit
+  // flag, connections and releases are taken; presses and motion are dropped.
+  void Pump(bool forGame) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      Notify(e);
+      Handle(e, forGame);
+    }
+  }
+
+ protected:
+  void ReadDevices(World& world) override {
+    if (const Screen* screen = world.Service<Screen>()) {
+      width_ = screen->width();
+      height_ = screen->height();
+    }
+    Pump(true);
+    if (g_quitRequested) world.Quit();
+    const bool playing = focused_ && world.timeScale() > 0 && world.FindWithTag("Player") != nullptr;
+    SetCaptured(playing);
+    desktop_.Apply(playing, width_, height_, devices(), virtualInput());
+  }
+
+ private:
+  struct Joystick {
+    SDL_Joystick* sdl;
+    int handle;
+  };
+
+  void SetCaptured(bool captured) {
+    if (captured == g_mouseCaptured) return;
+    g_mouseCaptured = captured;
+    SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);  // may fail without a window
+  }
+
+  Vec2 TouchPixels(float x, float y) const {
+    return Vec2(x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_));
+  }
+
+  int FingerId(SDL_TouchID touch, SDL_FingerID finger, bool create) {
+    const auto key = std::make_pair(touch, finger);
+    if (auto it = fingers_.find(key); it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    int id = 0;  // the lowest id no finger is using
+    for (bool used = true; used; ++id) {
+      used = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; });
+      if (!used) break;
+    }
+    fingers_[key] = id;
+    return id;
+  }
+
+  void Handle(const SDL_Event& e, bool forGame) {
+    switch (e.type) {
+      case SDL_QUIT:
+        g_quitRequested = true;
+        break;
+      case SDL_JOYDEVICEADDED:
+        OpenJoystick(e.jdevice.which);
+        break;
+      case SDL_JOYDEVICEREMOVED:
+        CloseJoystick(e.jdevice.which);
+        break;
+      case SDL_JOYBUTTONDOWN:
+      case SDL_JOYBUTTONUP:
+        if (auto it = joysticks_.find(e.jbutton.which); it != joysticks_.end() && (forGame || !e.jbutton.state))
+          devices().SetButton(it->second.handle, e.jbutton.button, e.jbutton.state == SDL_PRESSED);
+        break;
+      case SDL_JOYAXISMOTION:
+        if (auto it = joysticks_.find(e.jaxis.which); it != joysticks_.end())
+          devices().SetAxis(it->second.handle, e.jaxis.axis, AxisValue(e.jaxis.value));
+        break;
+      case SDL_FINGERDOWN:
+        if (forGame) devices().TouchDown(FingerId(e.tfinger.touchId, e.tfinger.fingerId, true), TouchPixels(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERMOTION:
+        if (int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId, false); id >= 0 && forGame)
+          devices().TouchMove(id, TouchPixels(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        if (int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId, false); id >= 0) {
+          devices().TouchUp(id);
+          fingers_.erase(std::make_pair(e.tfinger.touchId, e.tfinger.fingerId));
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (forGame && !e.key.repeat) desktop_.KeyDown(SDL_GetScancodeName(e.key.keysym.scancode));
+        break;
+      case SDL_KEYUP:
+        desktop_.KeyUp(SDL_GetScancodeName(e.key.keysym.scancode));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a touch
+        const char* name = e.button.button == SDL_BUTTON_LEFT    ? "MouseLeft"
+                           : e.button.button == SDL_BUTTON_RIGHT ? "MouseRight"
+                           : e.button.button == SDL_BUTTON_MIDDLE ? "MouseMiddle"
+                                                                  : nullptr;
+        if (!name) break;
+        if (e.type == SDL_MOUSEBUTTONUP) {
+          desktop_.KeyUp(name);
+        } else if (forGame) {
+          desktop_.KeyDown(name);
+        }
+        break;
+      }
+      case SDL_MOUSEWHEEL:
+        if (forGame && e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) desktop_.Wheel(e.wheel.y);
+        break;
+      case SDL_MOUSEMOTION:
+        if (forGame && e.motion.which != SDL_TOUCH_MOUSEID && g_mouseCaptured)
+          desktop_.MouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          focused_ = false;
+          desktop_.ReleaseAll();
+          devices().ReleaseAllTouches();
+          fingers_.clear();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          focused_ = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  void OpenJoystick(int deviceIndex) {
+    SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex);
+    if (!joystick) {
+      Log::Warning(std::string("cannot open controller: ") + SDL_GetError());
+      return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+    if (joysticks_.contains(id)) {  // already open (an add event for a device seen at start)
+      SDL_JoystickClose(joystick);
+      return;
+    }
+    const char* name = SDL_JoystickName(joystick);
+    const int handle = devices().Connect(name ? name : "");
+    joysticks_[id] = {joystick, handle};
+    // A button held or a stick off-centre when the controller arrives counts from now on.
+    const int buttons = std::min(SDL_JoystickNumButtons(joystick), kJoystickButtonCount);
+    for (int b = 0; b < buttons; ++b) {
+      if (SDL_JoystickGetButton(joystick, b)) devices().SetButton(handle, b, true);
+    }
+    const int axes = std::min(SDL_JoystickNumAxes(joystick), kJoystickAxisCount);
+    for (int a = 0; a < axes; ++a) devices().SetAxis(handle, a, AxisValue(SDL_JoystickGetAxis(joystick, a)));
+    ReorderAsSdl();
+  }
+
+  void CloseJoystick(SDL_JoystickID id) {
+    auto it = joysticks_.find(id);
+    if (it == joysticks_.end()) return;
+    devices().Remove(it->second.handle);
+    SDL_JoystickClose(it->second.sdl);
+    joysticks_.erase(it);
+    ReorderAsSdl();
+  }
+
+  // The names are listed in SDL's device order.
+  void ReorderAsSdl() {
+    std::vector<int> order;
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count; ++i) {
+      if (auto it = joysticks_.find(SDL_JoystickGetDeviceInstanceID(i)); it != joysticks_.end())
+        order.push_back(it->second.handle);
+    }
+    devices().Reorder(order);
+  }
+
+  DesktopAdapter desktop_;
+  std::map<SDL_JoystickID, Joystick> joysticks_;
+  std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+  int width_ = 1280;
+  int height_ = 720;
+  bool focused_ = true;
+  bool initialised_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Input> CreateSdlInput(DesktopKeyMap keyMap) { return std::make_unique<SdlInput>(std::move(keyMap)); }
+
+int AddSdlEventListener(SdlEventListener listener) {
+  auto& l = EventListeners();
+  l.list.emplace_back(l.nextId, std::move(listener));
+  return l.nextId++;
+}
+
+void RemoveSdlEventListener(int id) {
+  std::erase_if(EventListeners().list, [id](const auto& entry) { return entry.first == id; });
+}
+
+void PumpSdlEventsWithoutGame() {
+  if (g_active) {
+    g_active->Pump(false);
+    return;
+  }
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    Notify(e);
+    if (e.type == SDL_QUIT) g_quitRequested = true;
+  }
+}
+
+bool SdlQuitRequested() { return g_quitRequested; }
+bool SdlMouseCaptured() { return g_mouseCaptured; }
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+#include "engine/storage/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "engine/core/log.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/scratch_dir.h"
+
+namespace {
+
+using engine::AtomicWriteStep;
+using engine::DataDirectory;
+using engine::Log;
+using engine::Preferences;
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  PreferencesTest() {
+    Log::SetEcho(false);
+    Log::Clear();
+  }
+  ~PreferencesTest() override { Log::SetEcho(true); }
+  yftest::ScratchDir dir;
+};
+
+TEST_F(PreferencesTest, ValuesSurviveASaveAndAReload) {
+  {
+    DataDirectory data(dir.path());
+    Preferences prefs(&data);
+    prefs.SetInt("HighScore", 123456);
+    prefs.SetInt("Negative", -7);
+    prefs.SetFloat("lookSense", 0.7254902f);
+    prefs.SetFloat("Tiny", 1e-30f);
+    prefs.SetString("Name", "Sn\xC3\xB8 \"quoted\"\nnext line");
+    prefs.SetString("Empty", "");
+    ASSERT_TRUE(prefs.Save());
+  }
+  DataDirectory data(dir.path());
+  Preferences prefs(&data);
+  EXPECT_EQ(prefs.GetInt("HighScore", 0), 123456);
+  EXPECT_EQ(prefs.GetInt("Negative", 0), -7);
+  EXPECT_EQ(prefs.GetFloat("lookSense", 0), 0.7254902f);  // exactly, not nearly
+  EXPECT_EQ(prefs.GetFloat("Tiny", 0), 1e-30f);
+  EXPECT_EQ(prefs.GetString("Name", ""), "Sn\xC3\xB8 \"quoted\"\nnext line");
+  EXPECT_TRUE(prefs.HasKey("Empty"));
+  EXPECT_TRUE(Log::Entries().empty());
+}
+
+TEST_F(PreferencesTest, MissingKeysAndOtherTypesReadTheDefault) {
+  Preferences prefs(nullptr);
+  EXPECT_EQ(prefs.GetInt("Difficulty", 1), 1);
+  EXPECT_EQ(prefs.GetFloat("xJoystickSense", 0.5f), 0.5f);
+  prefs.SetFloat("Windowed", 1.0f);
+  EXPECT_EQ(prefs.GetInt("Windowed", 0), 0);  // a float is not an int
+  prefs.SetInt("Windowed", 1);
+  EXPECT_EQ(prefs.GetInt("Windowed", 0), 1);
+  EXPECT_EQ(prefs.GetFloat("Windowed", 9.0f), 9.0f);
+  prefs.DeleteKey("Windowed");
+  EXPECT_FALSE(prefs.HasKey("Windowed"));
+  EXPECT_FALSE(prefs.Save());  // memory only
+}
+
+TEST_F(PreferencesTest, ANotANumberWriteKeepsTheOldValueAndTheStoreReadable) {
+  DataDirectory data(dir.path());
+  Preferences prefs(&data);
+  prefs.SetFloat("lookSense", 0.25f);
+  prefs.SetFloat("lookSense", std::numeric_limits<float>::quiet_NaN());
+  prefs.SetFloat("lookSense", std::numeric_limits<float>::infinity());
+  EXPECT_EQ(prefs.GetFloat("lookSense", 0), 0.25f);
+  ASSERT_TRUE(prefs.Save());
+  Log::Clear();
+  Preferences again(&data);
+  EXPECT_EQ(again.GetFloat("lookSense", 0), 0.25f);
+  EXPECT_TRUE(Log::Entries().empty());
+}
+
+TEST_F(PreferencesTest, ItsFileNamesCanNeverBeAControlsFileName) {
+  const std::regex controlsFile("[A-Za-z0-9]+\\.ini");
+  for (const std::string& name : {std::string(Preferences::kFileName), engine::TempPathFor(Preferences::kFileName),
+                                 std::string(Preferences::kFileName) + ".corrupt-1"}) {
+    EXPECT_FALSE(std::regex_match(name, controlsFile)) << name;
+  }
+}
+
+struct DamagedStore {
+  const char* label;
+  std::string bytes;
+};
+
+class DamagedStoreTest : public PreferencesTest, public ::testing::WithParamInterface<DamagedStore> {};
+
+TEST_P(DamagedStoreTest, IsSetAsideWithAWarningAndTheGameRunsOnDefaults) {
+  dir.Write(Preferences::kFileName, GetParam().bytes);
+  DataDirectory data(dir.path());
+  Preferences prefs(&data);
+  EXPECT_EQ(prefs.GetInt("HighScore", 0), 0);
+  ASSERT_EQ(Log::Entries().size(), 1u);
+  EXPECT_TRUE(Log::Contains("preferences.json.corrupt-1"));
+  // Set aside whole, never deleted.
+  EXPECT_EQ(dir.Read("preferences.json.corrupt-1"), GetParam().bytes);
+  EXPECT_FALSE(dir.Exists(Preferences::kFileName));
+  // And the next save gives a good store again.
+  prefs.SetInt("HighScore", 5);
+  ASSERT_TRUE(prefs.Save());
+  Preferences again(&data);
+  EXPECT_EQ(again.GetInt("HighScore", 0), 5);
+}
+
+std::string Junk(size_t size) {
+  std::string s(size, '\0');
+  uint32_t x = 2463534242u;
+  for (auto& c : s) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = static_cast<char>(x);
+  }
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, DamagedStoreTest,
+    ::testing::Values(DamagedStore{"binary_junk", Junk(4096)}, DamagedStore{"ten_megabytes_of_junk", Junk(10u << 20)},
+                      DamagedStore{"empty_file", ""},
+                      DamagedStore{"cut_short", R"({"format":"yulefire-preferences","version":1,"values":{"HighSc)"},
+                      DamagedStore{"nul_bytes", std::string("{\"format\"\0:1}", 13)},
+                      DamagedStore{"some_other_json", R"([1, 2, 3])"},
+                      DamagedStore{"newer_version", R"({"format":"yulefire-preferences","version":99,"values":{}})"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(PreferencesTest, UnreadableEntriesAreDroppedButTheReadableOnesKept) {
+  dir.Write(Preferences::kFileName, R"({"format":"yulefire-preferences","version":1,"values":{
+    "HighScore":{"int":42}, "Difficulty":{"int":"three"}, "lookSense":{"float":0.5},
+    "UnitCap":{"int":99999999999}, "Odd":[1]}})");
+  DataDirectory data(dir.path());
+  Preferences prefs(&data);
+  EXPECT_EQ(prefs.GetInt("HighScore", 0), 42);
+  EXPECT_EQ(prefs.GetFloat("lookSense", 0), 0.5f);
+  EXPECT_FALSE(prefs.HasKey("Difficulty"));
+  EXPECT_FALSE(prefs.HasKey("UnitCap"));
+  EXPECT_TRUE(Log::Contains("3 unreadable values"));
+  EXPECT_TRUE(dir.Exists("preferences.json.corrupt-1"));  // the original is kept for a look
+}
+
+TEST_F(PreferencesTest, ASecondDamagedStoreDoesNotReplaceTheFirstSetAside) {
+  dir.Write(Preferences::kFileName, "first");
+  { DataDirectory data(dir.path()); Preferences prefs(&data); }
+  dir.Write(Preferences::kFileName, "second");
+  { DataDirectory data(dir.path()); Preferences prefs(&data); }
+  EXPECT_EQ(dir.Read("preferences.json.corrupt-1"), "first");
+  EXPECT_EQ(dir.Read("preferences.json.corrupt-2"), "second");
+}
+
+// A save that dies at any step leaves the old store or the new one, whole; never a mix.
+class InterruptedSaveTest : public PreferencesTest, public ::testing::WithParamInterface<AtomicWriteStep> {};
+
+TEST_P(InterruptedSaveTest, LeavesTheOldOrTheNewStoreWhole) {
+  {
+    DataDirectory data(dir.path());
+    Preferences prefs(&data);
+    prefs.SetInt("HighScore", 1);
+    prefs.SetFloat("lookSense", 0.5f);
+    ASSERT_TRUE(prefs.Save());
+  }
+  {
+    DataDirectory data(dir.path());
+    Preferences prefs(&data);
+    prefs.SetInt("HighScore", 2);
+    prefs.SetFloat("lookSense", 0.9f);
+    prefs.SetInt("Difficulty", 3);
+    const AtomicWriteStep crashAt = GetParam();
+    prefs.SetCrashHookForTesting([crashAt](AtomicWriteStep step) { return step == crashAt; });
+    prefs.Save();
+  }
+  Log::Clear();
+  DataDirectory data(dir.path());
+  Preferences prefs(&data);
+  EXPECT_TRUE(Log::Entries().empty()) << Log::Entries().front().message;
+  const bool renamed = GetParam() == AtomicWriteStep::SyncDirectory;
+  if (renamed) {
+    EXPECT_EQ(prefs.GetInt("HighScore", 0), 2);
+    EXPECT_EQ(prefs.GetFloat("lookSense", 0), 0.9f);
+    EXPECT_EQ(prefs.GetInt("Difficulty", 0), 3);
+  } else {
+    EXPECT_EQ(prefs.GetInt("HighScore", 0), 1);
+    EXPECT_EQ(prefs.GetFloat("lookSense", 0), 0.5f);
+    EXPECT_FALSE(prefs.HasKey("Difficulty"));
+  }
+  EXPECT_FALSE(dir.Exists(engine::TempPathFor(Preferences::kFileName)));  // the dead save's leftovers go
+  prefs.SetInt("HighScore", 3);
+  EXPECT_TRUE(prefs.Save());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, InterruptedSaveTest,
+                         ::testing::Values(AtomicWriteStep::CreateTemp, AtomicWriteStep::WriteTemp,
+                                           AtomicWriteStep::SyncTemp, AtomicWriteStep::CloseTemp,
+                                           AtomicWriteStep::Rename, AtomicWriteStep::SyncDirectory));
+
+TEST_F(PreferencesTest, AFirstSaveThatDiesLeavesNoStoreAndNoWarning) {
+  DataDirectory data(dir.path());
+  Preferences prefs(&data);
+  prefs.SetInt("HighScore", 9);
+  prefs.SetCrashHookForTesting([](AtomicWriteStep s) { return s == AtomicWriteStep::WriteTemp; });
+  EXPECT_FALSE(prefs.Save());
+  Log::Clear();
+  DataDirectory nextRun(dir.path());
+  Preferences again(&nextRun);
+  EXPECT_FALSE(again.HasKey("HighScore"));
+  EXPECT_TRUE(Log::Entries().empty());
+}
+
+TEST_F(PreferencesTest, AnUncreatableDirectoryKeepsPreferencesInMemoryAndWarnsOnce) {
+  dir.Write("in-the-way", "a file where the directory should be");
+  DataDirectory data(dir.File("in-the-way") + "/data");
+  Preferences prefs(&data);
+  prefs.SetInt("HighScore", 10);
+  EXPECT_FALSE(prefs.Save());
+  prefs.SetInt("HighScore", 11);
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_EQ(prefs.GetInt("HighScore", 0), 11);
+  EXPECT_EQ(Log::Entries().size(), 1u);
+}
+
+TEST_F(PreferencesTest, AReadOnlyDirectoryKeepsPreferencesInMemory) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  DataDirectory data(dir.path());
+  Preferences prefs(&data);
+  prefs.SetInt("HighScore", 10);
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_EQ(prefs.GetInt("HighScore", 0), 10);
+  EXPECT_EQ(Log::Entries().size(), 1u);
+}
+
+}  // namespace
