@@ -72,7 +72,10 @@ class Weapon : public engine::Component {
   void FireHitScan();
   void EndBeam();
   bool TimeHasCome(double t) const;
-  engine::Transform* FirePointTransform() const;
+  // The fire point's placement, or the weapon's own without one.
+  const engine::Transform& Muzzle() const;
+  // A copy of an effect at `at` with the template's own rotation.
+  engine::GameObject* SpawnAsTemplate(const engine::TemplateRef& effect, engine::Vec3 at);
   UserInterface* Hud();
 
   double nextFireTime = 0;
