@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/data/scene_manager.h"
+#include "engine/render/presentation.h"
 
 namespace yf {
 
@@ -12,6 +13,8 @@ void InstallServices(engine::World& world, const AppOptions& options) {
   // options.headless picks the scripted input devices and the null render and audio back ends.
 
   world.AddService(std::make_unique<engine::SceneManager>(world, options.assetsDir));
+  // GUI pass, renderer, widgets and audio (null back ends and the dummy audio driver headless).
+  engine::InstallPresentation(world, options.headless);
 }
 
 }  // namespace yf

@@ -1,7 +1,9 @@
 #include "engine/audio/audio_types.h"
 
+#include "engine/audio/audio_source.h"
+
 namespace engine {
 
-void RegisterAudioTypes() {}
+void RegisterAudioTypes() { AudioSource::Register(); }
 
 }  // namespace engine

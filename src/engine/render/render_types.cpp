@@ -1,7 +1,19 @@
 #include "engine/render/render_types.h"
 
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+
 namespace engine {
 
-void RegisterRenderTypes() {}
+void RegisterRenderTypes() {
+  Camera::Register();
+  LineRenderer::Register();
+  Animator::Register();
+  MeshRenderer::Register();
+  ParticleEffect::Register();
+}
 
 }  // namespace engine

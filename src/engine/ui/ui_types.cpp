@@ -1,7 +1,18 @@
 #include "engine/ui/ui_types.h"
 
+#include "engine/ui/widgets.h"
+
 namespace engine {
 
-void RegisterUiTypes() {}
+void RegisterUiTypes() {
+  RectTransform::Register();
+  Text::Register();
+  Button::Register();
+  Toggle::Register();
+  Slider::Register();
+  Dropdown::Register();
+  Image::Register();
+  Panel::Register();
+}
 
 }  // namespace engine

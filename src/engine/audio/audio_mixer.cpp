@@ -1,0 +1,179 @@
+#include "engine/audio/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+
+namespace engine {
+
+struct AudioMixer::Voice {
+  const AudioClip* clip = nullptr;
+  double position = 0;  // in samples of the clip
+  float pitch = 1;
+  float gain = 0;       // target gain
+  float appliedGain = 0;  // gain reached by the last mixed sample (ramps towards `gain`)
+  bool loop = false;
+  bool active = false;
+  long order = 0;       // start order, for stealing the oldest voice
+  ComponentHandle<Component> owner;
+  const Component* ownerRaw = nullptr;
+};
+
+struct AudioMixer::Impl {
+  mutable std::recursive_mutex mutex;
+  Voice voices[kVoiceCount];
+  long nextOrder = 0;
+  std::vector<std::string> history;
+};
+
+AudioMixer::AudioMixer() : impl_(std::make_unique<Impl>()) {}
+AudioMixer::~AudioMixer() = default;
+
+float DistanceGain(float d, float minDistance, float maxDistance) {
+  if (d <= minDistance) return 1;
+  if (d >= maxDistance || maxDistance <= minDistance) return 0;
+  return 1 - (d - minDistance) / (maxDistance - minDistance);
+}
+
+const AudioClip* AudioMixer::FindClip(const std::string& name) const { return FindClipByName(name); }
+
+int AudioMixer::Play(const std::string& clipName, float gain, bool loop, const Component* owner, float pitch) {
+  const AudioClip* clip = FindClip(clipName);
+  if (!clip) return -1;
+  std::lock_guard lock(impl_->mutex);
+  int slot = -1;
+  for (int i = 0; i < kVoiceCount; ++i) {
+    if (!impl_->voices[i].active) { slot = i; break; }
+  }
+  if (slot < 0) {  // all busy: the oldest one-shot gives way (a loop only if nothing else)
+    long best = 0;
+    for (int pass = 0; pass < 2 && slot < 0; ++pass) {
+      for (int i = 0; i < kVoiceCount; ++i) {
+        const Voice& v = impl_->voices[i];
+        if (pass == 0 && v.loop) continue;
+        if (slot < 0 || v.order < best) { slot = i; best = v.order; }
+      }
+    }
+  }
+  Voice& v = impl_->voices[slot];
+  v = Voice{};
+  v.clip = clip;
+  v.pitch = pitch > 0 ? pitch : 1;
+  v.gain = std::clamp(gain, 0.0f, 1.0f);
+  v.appliedGain = v.gain;
+  v.loop = loop;
+  v.active = true;
+  v.order = impl_->nextOrder++;
+  v.owner = ComponentHandle<Component>(const_cast<Component*>(owner));
+  v.ownerRaw = owner;
+  impl_->history.push_back(clipName);
+  return slot;
+}
+
+void AudioMixer::Stop(int voice) {
+  if (voice < 0 || voice >= kVoiceCount) return;
+  std::lock_guard lock(impl_->mutex);
+  impl_->voices[voice].active = false;
+}
+
+void AudioMixer::StopOwner(const Component* owner) {
+  std::lock_guard lock(impl_->mutex);
+  for (auto& v : impl_->voices) {
+    if (v.active && v.ownerRaw == owner) v.active = false;
+  }
+}
+
+bool AudioMixer::IsPlaying(int voice) const {
+  if (voice < 0 || voice >= kVoiceCount) return false;
+  std::lock_guard lock(impl_->mutex);
+  return impl_->voices[voice].active;
+}
+
+bool AudioMixer::IsOwnerPlaying(const Component* owner) const {
+  std::lock_guard lock(impl_->mutex);
+  for (const auto& v : impl_->voices) {
+    if (v.active && v.ownerRaw == owner) return true;
+  }
+  return false;
+}
+
+void AudioMixer::SetGain(int voice, float gain) {
+  if (voice < 0 || voice >= kVoiceCount) return;
+  std::lock_guard lock(impl_->mutex);
+  impl_->voices[voice].gain = std::clamp(gain, 0.0f, 1.0f);
+}
+
+std::vector<VoiceInfo> AudioMixer::Playing() const {
+  std::lock_guard lock(impl_->mutex);
+  std::vector<VoiceInfo> out;
+  for (int i = 0; i < kVoiceCount; ++i) {
+    const Voice& v = impl_->voices[i];
+    if (v.active) out.push_back({i, v.clip->name, v.gain, v.loop, v.ownerRaw, v.order});
+  }
+  return out;
+}
+
+std::vector<std::string> AudioMixer::history() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->history;
+}
+
+void AudioMixer::ClearHistory() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->history.clear();
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+  std::fill(out, out + size_t(frames) * 2, 0.0f);
+  std::lock_guard lock(impl_->mutex);
+  const float master = std::clamp(masterVolume, 0.0f, 1.0f);
+  for (auto& v : impl_->voices) {
+    if (!v.active) continue;
+    const auto& s = v.clip->samples;
+    const double length = double(s.size());
+    // Gain changes ramp over the buffer, so following a moving source does not click.
+    const float g0 = v.appliedGain, g1 = v.gain;
+    for (int i = 0; i < frames; ++i) {
+      if (v.position >= length) {
+        if (!v.loop || length == 0) { v.active = false; break; }
+        v.position = std::fmod(v.position, length);
+      }
+      const size_t a = size_t(v.position);
+      const size_t b = a + 1 < s.size() ? a + 1 : (v.loop ? 0 : a);
+      const float frac = float(v.position - double(a));
+      const float sample = s[a] + (s[b] - s[a]) * frac;
+      const float g = (g0 + (g1 - g0) * float(i + 1) / float(frames)) * master;
+      out[2 * i] += sample * g;
+      out[2 * i + 1] += sample * g;
+      v.position += v.pitch;
+    }
+    v.appliedGain = g1;
+  }
+  for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::EndFrame(World& world) {
+  {
+    std::lock_guard lock(impl_->mutex);
+    for (auto& v : impl_->voices) {
+      if (!v.active || !v.ownerRaw) continue;
+      Component* owner = v.owner.Get();
+      if (!owner) { v.active = false; continue; }  // its object is gone
+      if (&owner->type() == &TypeOf<AudioSource>()) {
+        v.gain = static_cast<AudioSource*>(owner)->HeardGain();
+      }
+    }
+  }
+  if (!dummy_) return;
+  // The dummy driver: as many samples as the real frame lasted, carried over exactly.
+  pulledFrames_ += double(world.time().unscaledDeltaTime) * kSampleRate;
+  const int frames = int(pulledFrames_);
+  pulledFrames_ -= frames;
+  lastFrame_.resize(size_t(frames) * 2);
+  if (frames > 0) Mix(lastFrame_.data(), frames);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// The audio mixer service: a fixed set of voices mixed to stereo floats. The SDL back end
+// pulls samples from its device thread; the dummy driver of headless runs pulls exactly one
+// frame's worth of samples at the end of each frame, so tests see repeatable output.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+struct AudioClip;
+
+// What one voice plays, as tests and the state dump see it.
+struct VoiceInfo {
+  int voice = -1;
+  std::string clip;
+  float gain = 0;  // volume after distance attenuation
+  bool loop = false;
+  const Component* owner = nullptr;
+  long order = 0;  // start order: tells a voice's later reuse from the sound first started
+};
+
+class AudioMixer : public EngineService {
+ public:
+  static constexpr int kVoiceCount = 24;
+  static constexpr int kSampleRate = 44100;
+
+  AudioMixer();
+  ~AudioMixer() override;
+
+  // Starts `clip` on a free voice (or steals the oldest one-shot); -1 when the clip is unknown.
+  int Play(const std::string& clip, float gain, bool loop, const Component* owner, float pitch = 1);
+  void Stop(int voice);
+  void StopOwner(const Component* owner);
+  bool IsPlaying(int voice) const;
+  bool IsOwnerPlaying(const Component* owner) const;
+  void SetGain(int voice, float gain);
+  float masterVolume = 1;
+
+  // Every voice playing now.
+  std::vector<VoiceInfo> Playing() const;
+  // Every clip started since the last ClearHistory (tests check what was heard).
+  std::vector<std::string> history() const;
+  void ClearHistory();
+
+  // Mixes `frames` stereo frames (interleaved left, right) into `out`, advancing the voices.
+  void Mix(float* out, int frames);
+
+  // Headless: the samples the dummy driver pulled in the last frame.
+  const std::vector<float>& lastFrameSamples() const { return lastFrame_; }
+
+  // Follows the sources (volume, distance to the listener: the main camera), then, with the
+  // dummy driver, pulls the frame's samples.
+  void EndFrame(World& world) override;
+
+  // Headless runs pull one frame's samples at the end of each frame; otherwise a device
+  // thread calls Mix (every member is safe to call from it).
+  void UseDummyDriver() { dummy_ = true; }
+  bool usesDummyDriver() const { return dummy_; }
+
+  const AudioClip* FindClip(const std::string& name) const;
+
+ private:
+  struct Voice;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::vector<float> lastFrame_;
+  double pulledFrames_ = 0;
+  bool dummy_ = false;
+};
+
+// A float gain in 0..1 for a listener at distance `d`: 1 up to `minDistance`, then falling
+// linearly to 0 at `maxDistance`.
+float DistanceGain(float d, float minDistance, float maxDistance);
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/audio/audio_source.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+
+void AudioSource::Register() {
+  Reflect<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnStart", &AudioSource::playOnStart)
+      .Field("spatial", &AudioSource::spatial)
+      .Field("minDistance", &AudioSource::minDistance)
+      .Field("maxDistance", &AudioSource::maxDistance)
+      .Operation("Play", &AudioSource::Play)
+      .Operation("PlayOneShot", &AudioSource::PlayOneShot)
+      .Operation("Stop", &AudioSource::Stop)
+      .Operation("SetClip", &AudioSource::SetClip);
+}
+
+void AudioSource::Start() {
+  if (playOnStart) Play();
+}
+
+// A source that goes away (deactivated or destroyed) falls silent with it.
+void AudioSource::OnDisable() { Stop(); }
+
+float AudioSource::HeardGain() const {
+  float gain = volume;
+  if (spatial) {
+    if (Camera* listener = Camera::Main(world())) {
+      gain *= DistanceGain(Distance(listener->transform().position(), transform().position()),
+                           minDistance, maxDistance);
+    }
+  }
+  return gain;
+}
+
+void AudioSource::Play() {
+  auto* mixer = world().Service<AudioMixer>();
+  if (!mixer) return;
+  if (voice_ >= 0) mixer->Stop(voice_);
+  voice_ = mixer->Play(clip, HeardGain(), loop, this, pitch);
+  voiceOrder_ = -1;
+  for (const auto& v : mixer->Playing()) {
+    if (v.voice == voice_) voiceOrder_ = v.order;
+  }
+}
+
+void AudioSource::PlayOneShot(std::string clipName) {
+  if (auto* mixer = world().Service<AudioMixer>()) mixer->Play(clipName, HeardGain(), false, this, pitch);
+}
+
+void AudioSource::Stop() {
+  if (auto* mixer = world().Service<AudioMixer>()) mixer->StopOwner(this);
+  voice_ = -1;
+}
+
+bool AudioSource::isPlaying() const {
+  // The source's own voice, not its one-shots (a stolen voice no longer counts).
+  auto* mixer = world().Service<AudioMixer>();
+  if (!mixer || voice_ < 0) return false;
+  for (const auto& v : mixer->Playing()) {
+    if (v.voice == voice_ && v.order == voiceOrder_) return true;
+  }
+  return false;
+}
+
+}  // namespace engine

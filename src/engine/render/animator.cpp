@@ -1,0 +1,51 @@
+#include "engine/render/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Animator::Register() {
+  Reflect<Animator>("Animator")
+      .Field("pauseWalkBool", &Animator::pauseWalkBool)
+      .Field("attackBool", &Animator::attackBool)
+      .Field("walkBob", &Animator::walkBob)
+      .Field("bobHeight", &Animator::bobHeight)
+      .Field("bobFrequency", &Animator::bobFrequency)
+      .Field("lungeDistance", &Animator::lungeDistance)
+      .Field("lungeSpeed", &Animator::lungeSpeed)
+      .Operation("SetBool", &Animator::SetBoolByText);
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  for (auto& [n, v] : bools_) {
+    if (n == name) { v = value; return; }
+  }
+  bools_.emplace_back(std::string(name), value);
+}
+
+bool Animator::GetBool(std::string_view name) const {
+  for (const auto& [n, v] : bools_) {
+    if (n == name) return v;
+  }
+  return false;
+}
+
+void Animator::SetBoolByText(std::string nameAndValue) {
+  if (!nameAndValue.empty() && nameAndValue[0] == '!') SetBool(nameAndValue.substr(1), false);
+  else SetBool(nameAndValue, true);
+}
+
+void Animator::Update() {
+  // Animations follow the scaled clock: a paused game freezes them where they are.
+  const float dt = time().deltaTime;
+  const bool walking = walkBob && !GetBool(pauseWalkBool);
+  if (walking) phase_ += double(dt) * bobFrequency;
+  const float target = GetBool(attackBool) ? 1.0f : 0.0f;
+  const float step = lungeSpeed * dt;
+  lunge_ = lunge_ < target ? std::min(target, lunge_ + step) : std::max(target, lunge_ - step);
+  const float bob = walking ? bobHeight * float(std::abs(std::sin(phase_ * 3.14159265358979))) : 0.0f;
+  offset_ = Vec3(0, bob, lunge_ * lungeDistance);
+}
+
+}  // namespace engine

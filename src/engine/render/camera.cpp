@@ -1,0 +1,76 @@
+#include "engine/render/camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/input/screen.h"
+
+namespace engine {
+
+void Camera::Register() {
+  Reflect<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClip", &Camera::nearClip)
+      .Field("farClip", &Camera::farClip)
+      .Field("isMain", &Camera::isMain)
+      .Field("backgroundColor", &Camera::backgroundColor);
+}
+
+Vec2 ScreenSize(const World& world) {
+  if (const auto* screen = world.Service<Screen>()) {
+    if (screen->width() > 0 && screen->height() > 0) return {float(screen->width()), float(screen->height())};
+  }
+  return {1280, 720};
+}
+
+Camera* Camera::Main(World& world) {
+  for (const auto& object : world.scene().objects()) {
+    if (!object->activeInHierarchy() || object->isDestroying()) continue;
+    for (const auto& c : object->components()) {
+      if (&c->type() != &TypeOf<Camera>() || !c->isActiveAndEnabled()) continue;
+      auto* camera = static_cast<Camera*>(c.get());
+      if (camera->isMain) return camera;
+    }
+  }
+  return nullptr;
+}
+
+Mat4 Camera::ViewMatrix() const {
+  // The inverse of the camera's placement without scale: scale on a camera's parent must not
+  // distort the view.
+  const Mat4 rotation = glm::mat4_cast(transform().rotation());
+  const Mat4 placement = glm::translate(Mat4(1), transform().position()) * rotation;
+  return glm::inverse(placement);
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+  const float f = 1.0f / std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float n = nearClip, fa = farClip;
+  // Left-handed: view +z maps to clip w; depth -1..1 from near to far (GL convention).
+  Mat4 p(0);
+  p[0][0] = f / aspect;
+  p[1][1] = f;
+  p[2][2] = (fa + n) / (fa - n);
+  p[2][3] = 1;
+  p[3][2] = -2 * fa * n / (fa - n);
+  return p;
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 worldPoint) const {
+  return WorldToScreenPoint(worldPoint, ScreenSize(world()));
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 worldPoint, Vec2 screenSize) const {
+  const Vec3 v = Vec3(ViewMatrix() * Vec4(worldPoint, 1));
+  const float depth = v.z;
+  const float f = 1.0f / std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float aspect = screenSize.x / screenSize.y;
+  // A point on the camera plane has no projection; keep it finite, far off the screen.
+  const float w = std::abs(depth) < 1e-6f ? (depth < 0 ? -1e-6f : 1e-6f) : depth;
+  const float ndcX = v.x * f / aspect / w;
+  const float ndcY = v.y * f / w;
+  return {(ndcX + 1) * 0.5f * screenSize.x, (ndcY + 1) * 0.5f * screenSize.y, depth};
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/render/draw_list.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/animator.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+
+namespace engine {
+namespace {
+
+// The drawn offset of procedural animation: from the nearest animator on the object or above.
+Vec3 AnimationOffset(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    if (auto* a = o->GetComponent<Animator>()) {
+      return a->isActiveAndEnabled() ? o->transform().rotation() * a->visualOffset() : Vec3(0);
+    }
+  }
+  return Vec3(0);
+}
+
+MeshBatch& BatchFor(DrawList& list, const MeshRenderer& r, size_t& used) {
+  const bool custom = r.mesh == "custom";
+  for (size_t i = 0; i < used; ++i) {
+    MeshBatch& b = list.batches[i];
+    if (custom ? b.custom == &r : (!b.custom && b.mesh == r.mesh && b.texture == r.texture)) return b;
+  }
+  if (used == list.batches.size()) list.batches.emplace_back();
+  MeshBatch& b = list.batches[used++];
+  b.mesh = custom ? std::string() : (IsProceduralMesh(r.mesh) ? r.mesh : "box");
+  b.custom = custom ? &r : nullptr;
+  b.texture = r.texture;
+  b.instances.clear();
+  return b;
+}
+
+}  // namespace
+
+void DrawList::Clear() {
+  for (auto& b : batches) b.instances.clear();
+  lines.clear();
+  particles.clear();
+}
+
+void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
+  list.lines.clear();
+  list.particles.clear();
+  list.view = camera.ViewMatrix();
+  list.cameraPosition = camera.transform().position();
+  size_t used = 0;
+  for (const auto& object : world.scene().objects()) {
+    if (object->isDestroying() || !object->activeInHierarchy()) continue;
+    for (const auto& c : object->components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      const ComponentType* t = &c->type();
+      if (t == &TypeOf<MeshRenderer>()) {
+        const auto& r = static_cast<const MeshRenderer&>(*c);
+        if (!r.isVisible || r.color.w <= 0) continue;
+        if (r.mesh == "custom" && r.indices.size() < 3) continue;
+        const Transform& tr = object->transform();
+        Mat4 model = glm::translate(Mat4(1), AnimationOffset(*object)) * tr.localToWorld();
+        model = glm::translate(model, r.offset) * glm::scale(Mat4(1), r.scale);
+        BatchFor(list, r, used).instances.push_back({model, r.color, r.emission, r.textureScale});
+      } else if (t == &TypeOf<LineRenderer>()) {
+        const auto& l = static_cast<const LineRenderer&>(*c);
+        if (!l.isVisible || l.positions.size() < 2 || l.width <= 0) continue;
+        list.lines.push_back({l.positions, l.width, l.color + Color(Vec3(l.emission), 0)});
+      } else if (t == &TypeOf<ParticleEffect>()) {
+        for (const Particle& p : static_cast<const ParticleEffect&>(*c).particles()) {
+          const float life = p.lifetime > 0 ? p.age / p.lifetime : 1;
+          Color col = p.color;
+          col.w *= 1 - life;  // fade out over the particle's life
+          list.particles.push_back({p.position, p.size * (1 + life * 0.5f), col});
+        }
+      }
+    }
+  }
+  // Batches left over from an earlier frame stay allocated but draw nothing.
+  for (size_t i = used; i < list.batches.size(); ++i) list.batches[i].instances.clear();
+}
+
+void CountDrawList(const DrawList& list, RenderStats& stats) {
+  for (const auto& b : list.batches) {
+    if (b.instances.empty()) continue;
+    ++stats.drawCalls;
+    ++stats.meshBatches;
+    stats.instances += int(b.instances.size());
+    const size_t tris = b.custom ? b.custom->indices.size() / 3 : ProceduralMesh(b.mesh).triangleCount();
+    stats.triangles += long(tris * b.instances.size());
+  }
+  stats.lines = int(list.lines.size());
+  stats.drawCalls += stats.lines;
+  for (const auto& l : list.lines) stats.triangles += long(l.points.size() - 1) * 2;
+  stats.particles = int(list.particles.size());
+  if (stats.particles > 0) {
+    ++stats.drawCalls;
+    stats.triangles += long(stats.particles) * 2;
+  }
+}
+
+}  // namespace engine

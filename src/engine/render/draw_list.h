@@ -1,0 +1,57 @@
+#pragma once
+// What one frame draws, gathered from the scene through a camera: mesh instances grouped into
+// batches of one mesh and one material pattern (each batch is one instanced draw), lines and
+// particles. Back-end independent, so the null renderer counts what the GL renderer would draw.
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class MeshRenderer;
+
+struct MeshInstance {
+  Mat4 model;
+  Color color;
+  Color emission;
+  float textureScale;
+};
+
+struct MeshBatch {
+  std::string mesh;                      // a procedural mesh name
+  const MeshRenderer* custom = nullptr;  // a level mesh of its own
+  std::string texture;
+  std::vector<MeshInstance> instances;
+};
+
+struct LineDraw {
+  std::vector<Vec3> points;
+  float width;
+  Color color;
+};
+
+struct ParticleDraw {
+  Vec3 position;
+  float size;
+  Color color;
+};
+
+struct DrawList {
+  Mat4 view{1};
+  Vec3 cameraPosition{0};
+  std::vector<MeshBatch> batches;
+  std::vector<LineDraw> lines;
+  std::vector<ParticleDraw> particles;
+  void Clear();
+};
+
+// Gathers the shown renderers, lines and particles of the running scene. Batches keep their
+// storage from frame to frame.
+void BuildDrawList(World& world, const Camera& camera, DrawList& list);
+// Draw calls: one per batch, one per line, one for all particles.
+void CountDrawList(const DrawList& list, RenderStats& stats);
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/render/mesh_renderer.h"
+
+namespace engine {
+
+void MeshRenderer::Register() {
+  Reflect<MeshRenderer>("MeshRenderer")
+      .Field("mesh", &MeshRenderer::mesh)
+      .Field("color", &MeshRenderer::color)
+      .Field("emission", &MeshRenderer::emission)
+      .Field("texture", &MeshRenderer::texture)
+      .Field("textureScale", &MeshRenderer::textureScale)
+      .Field("visible", &MeshRenderer::isVisible)
+      .Field("offset", &MeshRenderer::offset)
+      .Field("scale", &MeshRenderer::scale)
+      .Field("vertices", &MeshRenderer::vertices)
+      .Field("indices", &MeshRenderer::indices)
+      .Operation("SetVisible", &MeshRenderer::SetVisible);
+}
+
+}  // namespace engine

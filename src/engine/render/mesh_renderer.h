@@ -1,0 +1,39 @@
+#pragma once
+// Draws a mesh at its object's transform with a lit material.
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+ public:
+  static void Register();
+
+  // "box", "sphere", "capsule", "cylinder", "cone", "plane", or "custom" for the level mesh
+  // given in `vertices` / `indices` (triangles, object space).
+  std::string mesh = "box";
+  Color color{1, 1, 1, 1};
+  Color emission{0, 0, 0, 1};
+  // "" (plain), "snow", "ice", "bark", "wrappingPaper", "checker".
+  std::string texture;
+  float textureScale = 1;  // repeats per world unit of the texture pattern
+  bool isVisible = true;
+  Vec3 offset{0};          // object-space offset of the mesh
+  Vec3 scale{1, 1, 1};     // mesh scale on top of the transform's
+  std::vector<Vec3> vertices;
+  std::vector<int> indices;
+
+  void SetVisible(bool shown) { isVisible = shown; }
+  bool visible() const { return isVisible; }
+  void SetColor(Color c) { color = c; }
+  // Bumped when `vertices` or `indices` change, so the back end rebuilds a custom mesh.
+  void MarkMeshChanged() { ++meshVersion_; }
+  int meshVersion() const { return meshVersion_; }
+
+ private:
+  int meshVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/render/particle_effect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// What each kind looks like unless the level data says otherwise.
+struct KindLook {
+  const char* name;
+  int burst;
+  float rate;
+  float size;
+  float speed;
+  float radius;
+  float gravity;  // added to the vertical velocity per second
+  Color color;
+};
+
+constexpr KindLook kKinds[] = {
+    {"explosion", 60, 0, 0.45f, 7.0f, 0.3f, -2.0f, {1.0f, 0.55f, 0.15f, 1}},
+    {"fire", 0, 40, 0.35f, 1.6f, 0.3f, 2.5f, {1.0f, 0.45f, 0.10f, 1}},
+    {"sparks", 30, 0, 0.08f, 9.0f, 0.1f, -9.8f, {1.0f, 0.90f, 0.50f, 1}},
+    {"snowPuff", 25, 0, 0.30f, 2.5f, 0.4f, -1.0f, {0.95f, 0.97f, 1.0f, 1}},
+    {"snowfall", 0, 120, 0.09f, 1.2f, 40.0f, 0.0f, {1.0f, 1.0f, 1.0f, 1}},
+};
+
+const KindLook& LookOf(const std::string& kind) {
+  for (const auto& k : kKinds) {
+    if (kind == k.name) return k;
+  }
+  return kKinds[0];
+}
+
+constexpr size_t kMaxParticles = 4000;
+
+// Visual randomness has its own generator, so effects never shift the game's random draws.
+Random& EffectRandom() {
+  static Random r(0x5eed);
+  return r;
+}
+
+}  // namespace
+
+void ParticleEffect::Register() {
+  Reflect<ParticleEffect>("ParticleEffect")
+      .Field("kind", &ParticleEffect::kind)
+      .Field("lifetime", &ParticleEffect::lifetime)
+      .Field("rate", &ParticleEffect::rate)
+      .Field("burst", &ParticleEffect::burst)
+      .Field("duration", &ParticleEffect::duration)
+      .Field("size", &ParticleEffect::size)
+      .Field("speed", &ParticleEffect::speed)
+      .Field("radius", &ParticleEffect::radius)
+      .Field("color", &ParticleEffect::color)
+      .Field("playOnStart", &ParticleEffect::playOnStart)
+      .Operation("Play", &ParticleEffect::Play)
+      .Operation("Stop", &ParticleEffect::Stop);
+}
+
+void ParticleEffect::Start() {
+  if (playOnStart) Play();
+}
+
+void ParticleEffect::Play() {
+  playing_ = true;
+  emitTime_ = 0;
+  emitCarry_ = 0;
+  const KindLook& look = LookOf(kind);
+  Emit(burst >= 0 ? burst : look.burst);
+}
+
+void ParticleEffect::Stop() { playing_ = false; }
+
+void ParticleEffect::Emit(int count) {
+  const KindLook& look = LookOf(kind);
+  Random& r = EffectRandom();
+  const float baseSpeed = speed > 0 ? speed : look.speed;
+  const float area = radius > 0 ? radius : look.radius;
+  const float baseSize = size > 0 ? size : look.size;
+  const Color tint = color.w > 0 ? color : look.color;
+  const Vec3 origin = transform().position();
+  const bool falling = kind == "snowfall";
+  for (int i = 0; i < count && particles_.size() < kMaxParticles; ++i) {
+    Particle p;
+    const Vec3 dir = SafeNormalize(Vec3(r.Range(-1.f, 1.f), r.Range(-1.f, 1.f), r.Range(-1.f, 1.f)));
+    if (falling) {
+      // A wide, flat sheet of flakes above the emitter, drifting down.
+      p.position = origin + Vec3(r.Range(-area, area), r.Range(0.f, 6.f), r.Range(-area, area));
+      p.velocity = Vec3(r.Range(-0.3f, 0.3f), -baseSpeed * r.Range(0.7f, 1.3f), r.Range(-0.3f, 0.3f));
+    } else {
+      p.position = origin + dir * area * r.Value();
+      p.velocity = dir * baseSpeed * r.Range(0.4f, 1.0f);
+      if (kind == "fire") p.velocity.y = std::abs(p.velocity.y) + baseSpeed * 0.5f;
+    }
+    p.size = baseSize * r.Range(0.7f, 1.3f);
+    p.color = tint;
+    p.lifetime = std::max(0.05f, lifetime * r.Range(0.7f, 1.0f));
+    particles_.push_back(p);
+  }
+}
+
+void ParticleEffect::Update() {
+  const float dt = time().deltaTime;
+  if (dt <= 0) return;
+  const KindLook& look = LookOf(kind);
+  for (auto& p : particles_) {
+    p.age += dt;
+    p.velocity.y += look.gravity * dt;
+    p.position += p.velocity * dt;
+  }
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                  [](const Particle& p) { return p.age >= p.lifetime; }),
+                   particles_.end());
+  if (!playing_) return;
+  emitTime_ += dt;
+  if (duration > 0 && emitTime_ > duration) { playing_ = false; return; }
+  const float perSecond = rate > 0 ? rate : look.rate;
+  emitCarry_ += perSecond * dt;
+  const int n = int(emitCarry_);
+  emitCarry_ -= float(n);
+  Emit(n);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// The renderer service: draws the scene through the main camera once per frame (the null
+// back end of a headless run only plans the draws) and counts what it drew.
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+struct RenderStats {
+  int drawCalls = 0;   // every GL draw of the frame (meshes, lines, particles, GUI)
+  int meshBatches = 0; // instanced mesh draws
+  int instances = 0;   // meshes drawn
+  long triangles = 0;
+  int lines = 0;
+  int particles = 0;
+  int guiRects = 0;
+};
+
+struct LightSettings {
+  Vec3 sunDirection{-0.4f, -0.8f, 0.45f};  // direction the light travels
+  Color sunColor{1.0f, 0.96f, 0.90f, 1};
+  Color ambientColor{0.50f, 0.56f, 0.66f, 1};
+  Color fogColor{0.78f, 0.84f, 0.92f, 1};
+  float fogStart = 25;
+  float fogEnd = 140;
+};
+
+class Renderer : public EngineService {
+ public:
+  // The statistics of the last rendered frame.
+  const RenderStats& stats() const { return stats_; }
+  LightSettings& lights() { return lights_; }
+  // Asks for a PNG of the next presented frame (windowed back end only).
+  virtual bool RequestScreenshot(const std::string& /*path*/) { return false; }
+
+ protected:
+  RenderStats stats_;
+  LightSettings lights_;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/ui/ui_system.h"
+
+#include "engine/render/camera.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+namespace {
+
+// The widget's rectangle: its own RectTransform's, else its nearest ancestor's, else the screen.
+Rect GuiRectOf(const GameObject& object, Vec2 screen) {
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    if (auto* r = o->GetComponent<RectTransform>()) return r->GuiRect();
+  }
+  return {0, 0, screen.x, screen.y};
+}
+
+bool KindOf(const Component& c, WidgetKind& kind, std::string& text) {
+  const ComponentType* t = &c.type();
+  if (t == &TypeOf<Text>()) { kind = WidgetKind::Text; text = static_cast<const Text&>(c).text; }
+  else if (t == &TypeOf<Button>()) { kind = WidgetKind::Button; text = static_cast<const Button&>(c).label; }
+  else if (t == &TypeOf<Toggle>()) { kind = WidgetKind::Toggle; text = static_cast<const Toggle&>(c).label; }
+  else if (t == &TypeOf<Slider>()) kind = WidgetKind::Slider;
+  else if (t == &TypeOf<Dropdown>()) { kind = WidgetKind::Dropdown; text = static_cast<const Dropdown&>(c).selectedText(); }
+  else if (t == &TypeOf<Image>()) kind = WidgetKind::Image;
+  else if (t == &TypeOf<Panel>()) kind = WidgetKind::Panel;
+  else return false;
+  return true;
+}
+
+void Collect(GameObject& object, Vec2 screen, std::vector<WidgetDraw>& out) {
+  if (!object.activeSelf()) return;
+  for (const auto& c : object.components()) {
+    WidgetKind kind;
+    std::string text;
+    if (!c->isActiveAndEnabled() || !KindOf(*c, kind, text)) continue;
+    out.push_back({kind, c.get(), GuiRectOf(object, screen), object.Path(), std::move(text)});
+  }
+  // Children draw over their parent, in the order they were attached.
+  for (GameObject* child : object.children()) Collect(*child, screen, out);
+}
+
+bool Interactive(WidgetKind k) {
+  return k == WidgetKind::Button || k == WidgetKind::Toggle || k == WidgetKind::Slider || k == WidgetKind::Dropdown;
+}
+
+}  // namespace
+
+void UiSystem::DrawGui(World& world) {
+  drawn_.clear();
+  const Vec2 screen = ScreenSize(world);
+  for (GameObject* root : world.scene().roots()) Collect(*root, screen, drawn_);
+  if (painter_) painter_->Paint(world, drawn_, UiScaleFactor(screen));
+}
+
+Component* UiSystem::WidgetAt(float x, float y) const {
+  for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
+    const Rect& r = it->rect;
+    if (!Interactive(it->kind)) continue;
+    if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return it->widget;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// The widget service: after the components' GUI callbacks it lays out every shown widget of the
+// scene, in hierarchy order, and hands the list to a painter (Dear ImGui in a window; none in a
+// headless run). The list of the last frame stays readable for tests and the state dump.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/gui.h"
+
+namespace engine {
+
+enum class WidgetKind { Text, Button, Toggle, Slider, Dropdown, Image, Panel };
+
+struct WidgetDraw {
+  WidgetKind kind;
+  Component* widget;  // valid during the frame it was laid out in
+  Rect rect;          // screen pixels from the top-left corner
+  std::string path;   // object path
+  std::string text;   // shown text: Text::text, the button/toggle label, the dropdown choice
+};
+
+// Draws the laid-out widgets and reports the user's presses by calling the widgets' own
+// Click / SetIsOn / SetValue.
+class WidgetPainter {
+ public:
+  virtual ~WidgetPainter() = default;
+  virtual void Paint(World& world, const std::vector<WidgetDraw>& widgets, float scale) = 0;
+};
+
+class UiSystem : public EngineService {
+ public:
+  void DrawGui(World& world) override;
+  void SetPainter(std::unique_ptr<WidgetPainter> painter) { painter_ = std::move(painter); }
+
+  const std::vector<WidgetDraw>& drawn() const { return drawn_; }
+  // The topmost interactive widget under a point in GUI pixels (top-left origin), or nullptr.
+  Component* WidgetAt(float x, float y) const;
+
+ private:
+  std::vector<WidgetDraw> drawn_;
+  std::unique_ptr<WidgetPainter> painter_;
+};
+
+// How much reference pixels (a 1280 × 720 layout) grow on a screen of `size`.
+float UiScaleFactor(Vec2 size);
+
+}  // namespace engine

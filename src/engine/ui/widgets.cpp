@@ -1,0 +1,219 @@
+#include "engine/ui/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+namespace {
+
+const RectTransform* ParentRect(const GameObject& object) {
+  for (GameObject* p = object.parent(); p; p = p->parent()) {
+    if (auto* r = p->GetComponent<RectTransform>()) return r;
+  }
+  return nullptr;
+}
+
+// The bound argument, read as the operation's argument kind. False when the text does not fit.
+bool ParseArgument(const std::string& text, ArgKind kind, FieldValue& out) {
+  char* end = nullptr;
+  switch (kind) {
+    case ArgKind::None: out = {}; return true;
+    case ArgKind::String: out = text; return true;
+    case ArgKind::Int: {
+      const long v = std::strtol(text.c_str(), &end, 10);
+      if (end == text.c_str() || *end) return false;
+      out = int(v);
+      return true;
+    }
+    case ArgKind::Float: {
+      const float v = std::strtof(text.c_str(), &end);
+      if (end == text.c_str() || *end) return false;
+      out = v;
+      return true;
+    }
+    case ArgKind::Bool:
+      if (text == "true" || text == "True" || text == "1") { out = true; return true; }
+      if (text == "false" || text == "False" || text == "0") { out = false; return true; }
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+// --- placement ---------------------------------------------------------------------------
+
+void RectTransform::Register() {
+  Reflect<RectTransform>("RectTransform")
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("offsetMin", &RectTransform::offsetMin)
+      .Field("offsetMax", &RectTransform::offsetMax)
+      .Field("pivot", &RectTransform::pivot);
+}
+
+Rect RectTransform::ScreenRect() const {
+  const Vec2 screen = ScreenSize(world());
+  Rect parent{0, 0, screen.x, screen.y};
+  if (const RectTransform* p = ParentRect(gameObject())) parent = p->ScreenRect();
+  const float k = UiScaleFactor(screen);
+  const float x0 = parent.x + anchorMin.x * parent.width + offsetMin.x * k;
+  const float y0 = parent.y + anchorMin.y * parent.height + offsetMin.y * k;
+  const float x1 = parent.x + anchorMax.x * parent.width + offsetMax.x * k;
+  const float y1 = parent.y + anchorMax.y * parent.height + offsetMax.y * k;
+  // The object's own scale shrinks or grows the rectangle about its pivot (a health bar's fill).
+  const Vec3 s = transform().localScale();
+  const float px = x0 + (x1 - x0) * pivot.x, py = y0 + (y1 - y0) * pivot.y;
+  const float ax = px + (x0 - px) * s.x, bx = px + (x1 - px) * s.x;
+  const float ay = py + (y0 - py) * s.y, by = py + (y1 - py) * s.y;
+  return {std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay)};
+}
+
+Rect RectTransform::GuiRect() const {
+  const Rect r = ScreenRect();
+  return {r.x, ScreenSize(world()).y - (r.y + r.height), r.width, r.height};
+}
+
+float UiScaleFactor(Vec2 size) {
+  // Halfway (in log terms) between matching the reference width and height, so a phone in
+  // landscape and a desktop window both keep the layout's proportions.
+  const float k = std::sqrt((size.x / 1280.0f) * (size.y / 720.0f));
+  return k > 0 ? k : 1;
+}
+
+// --- notifications -----------------------------------------------------------------------
+
+void Notifier::Notify(const FieldValue& value) {
+  if (operation.empty()) return;
+  GameObject* object = target ? target.Get() : &gameObject();
+  if (!object) {
+    Log::Warning("widget " + gameObject().Path() + ": its target is gone; " + operation + " not called");
+    return;
+  }
+  for (const auto& c : object->components()) {
+    if (!targetComponent.empty() && c->type().name != targetComponent) continue;
+    const int op = c->type().FindOperation(operation);
+    if (op < 0) continue;
+    const ArgKind kind = c->type().operations[size_t(op)].arg;
+    FieldValue arg = value;
+    if (!argument.empty() && !ParseArgument(argument, kind, arg)) {
+      Log::Warning("widget " + gameObject().Path() + ": argument \"" + argument + "\" does not fit " +
+                   c->type().name + "." + operation);
+      return;
+    }
+    // A text operation fed by a value hears the value's text (a dropdown passes its index).
+    if (kind == ArgKind::String && argument.empty() && !arg.as<std::string>()) {
+      if (auto i = arg.as<int>()) arg = std::to_string(*i);
+      else if (auto f = arg.as<float>()) arg = std::to_string(*f);
+      else if (auto b = arg.as<bool>()) arg = std::string(*b ? "true" : "false");
+    }
+    c->Call(operation, arg);
+    return;
+  }
+  Log::Warning("widget " + gameObject().Path() + ": no component of " + object->Path() + " has " +
+               (targetComponent.empty() ? std::string() : targetComponent + ".") + operation);
+}
+
+// --- widgets -----------------------------------------------------------------------------
+
+void Text::Register() {
+  Reflect<Text>("Text")
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("color", &Text::color)
+      .Field("alignment", &Text::alignment)
+      .Operation("SetText", &Text::SetText);
+}
+
+void Button::Register() {
+  Reflect<Button> r("Button");
+  RegisterNotifier(r);
+  r.Field("label", &Button::label).Field("color", &Button::color).Operation("Click", &Button::Click);
+}
+
+void Button::Click() {
+  if (!interactable || !isActiveAndEnabled()) return;
+  Notify({});
+}
+
+void Toggle::Register() {
+  Reflect<Toggle> r("Toggle");
+  RegisterNotifier(r);
+  r.Field("isOn", &Toggle::isOn).Field("label", &Toggle::label).Operation("SetIsOn", &Toggle::SetIsOn);
+}
+
+void Toggle::SetIsOn(bool on) {
+  if (isOn == on) return;
+  isOn = on;
+  Notify(on);
+}
+
+void Slider::Register() {
+  Reflect<Slider> r("Slider");
+  RegisterNotifier(r);
+  r.Field("value", &Slider::value)
+      .Field("minValue", &Slider::minValue)
+      .Field("maxValue", &Slider::maxValue)
+      .Field("wholeNumbers", &Slider::wholeNumbers)
+      .Operation("SetValue", &Slider::SetValue);
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+  const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  if (std::isnan(v)) v = lo;
+  v = std::clamp(v, lo, hi);
+  if (wholeNumbers) v = std::round(v);
+  value = v;
+}
+
+void Slider::SetValue(float v) {
+  const float before = value;
+  SetValueWithoutNotify(v);
+  if (value != before) Notify(value);
+}
+
+float Slider::normalizedValue() const {
+  return maxValue == minValue ? 0 : (value - minValue) / (maxValue - minValue);
+}
+
+void Dropdown::Register() {
+  Reflect<Dropdown> r("Dropdown");
+  RegisterNotifier(r);
+  r.Field("value", &Dropdown::value).Field("options", &Dropdown::options).Operation("SetValue", &Dropdown::SetValue);
+}
+
+void Dropdown::SetValueWithoutNotify(int index) {
+  value = options.empty() ? 0 : std::clamp(index, 0, int(options.size()) - 1);
+}
+
+void Dropdown::SetValue(int index) {
+  const int before = value;
+  SetValueWithoutNotify(index);
+  if (value != before) Notify(value);
+}
+
+void Dropdown::SetOptions(std::vector<std::string> o) {
+  options = std::move(o);
+  SetValueWithoutNotify(value);
+}
+
+std::string Dropdown::selectedText() const {
+  return value >= 0 && size_t(value) < options.size() ? options[size_t(value)] : std::string();
+}
+
+void Image::Register() {
+  Reflect<Image>("Image").Field("color", &Image::color).Field("icon", &Image::icon);
+}
+
+void Panel::Register() {
+  Reflect<Panel>("Panel")
+      .Field("color", &Panel::color)
+      .Field("cornerRadius", &Panel::cornerRadius)
+      .Field("borderColor", &Panel::borderColor);
+}
+
+}  // namespace engine

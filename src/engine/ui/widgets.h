@@ -1,0 +1,130 @@
+#pragma once
+// UI widgets. Each sits on an object with a RectTransform that places it on the screen; widgets
+// of inactive objects are neither drawn nor clickable. A widget's change notification calls one
+// bound component operation, as set in level data by four ordinary fields:
+//   target (object), targetComponent (component type name; empty: the first component of the
+//   target that has the operation), operation (its name) and argument (text converted to the
+//   operation's argument kind; empty: a toggle, slider or dropdown passes its new value).
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/gui.h"
+
+namespace engine {
+
+// Placement in pixels: the parent's rectangle (the nearest ancestor RectTransform, else the
+// screen) spans anchors 0..1 with y upwards; the widget's corners are the anchor points plus
+// pixel offsets. Offsets are in reference pixels of a 1280 × 720 screen and scale with the
+// screen (see UiSystem::ScaleFactor). The object's local scale x, y scales the rectangle
+// about its pivot.
+class RectTransform : public Component {
+ public:
+  static void Register();
+
+  Vec3 anchorMin{0.5f, 0.5f, 0};
+  Vec3 anchorMax{0.5f, 0.5f, 0};
+  Vec3 offsetMin{-50, -15, 0};
+  Vec3 offsetMax{50, 15, 0};
+  Vec3 pivot{0.5f, 0.5f, 0};
+
+  // The rectangle in screen pixels with y upwards: x, y is its bottom-left corner.
+  Rect ScreenRect() const;
+  // The same rectangle counted from the top-left corner, as the GUI pass draws.
+  Rect GuiRect() const;
+};
+
+// A bound notification: the fields every interactive widget shares.
+class Notifier : public Component {
+ public:
+  ObjectHandle target;
+  std::string targetComponent;
+  std::string operation;
+  std::string argument;
+  bool interactable = true;
+
+ protected:
+  // Calls the bound operation; `value` is passed when `argument` is empty.
+  void Notify(const FieldValue& value);
+  template <class T>
+  static void RegisterNotifier(Reflect<T>& r) {
+    r.Field("target", &Notifier::target)
+        .Field("targetComponent", &Notifier::targetComponent)
+        .Field("operation", &Notifier::operation)
+        .Field("argument", &Notifier::argument)
+        .Field("interactable", &Notifier::interactable);
+  }
+};
+
+class Text : public Component {
+ public:
+  static void Register();
+  std::string text;
+  float fontSize = 22;  // reference pixels
+  Color color{0.12f, 0.20f, 0.32f, 1};
+  std::string alignment = "center";  // "left", "center", "right"
+  void SetText(std::string t) { text = std::move(t); }
+};
+
+class Button : public Notifier {
+ public:
+  static void Register();
+  std::string label;  // drawn on the button (a child Text may be used instead)
+  Color color{0.86f, 0.93f, 1.0f, 0.95f};
+  // A click: runs the notification (nothing when not interactable or not shown).
+  void Click();
+};
+
+class Toggle : public Notifier {
+ public:
+  static void Register();
+  bool isOn = false;
+  std::string label;
+  // Sets the state; a change runs the notification with the new state.
+  void SetIsOn(bool on);
+  void SetIsOnWithoutNotify(bool on) { isOn = on; }
+  void Click() { SetIsOn(!isOn); }  // what a press on the widget does
+};
+
+class Slider : public Notifier {
+ public:
+  static void Register();
+  float value = 0;
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
+  // Clamps (and rounds with wholeNumbers); a change runs the notification with the new value.
+  void SetValue(float v);
+  void SetValueWithoutNotify(float v);
+  float normalizedValue() const;
+};
+
+class Dropdown : public Notifier {
+ public:
+  static void Register();
+  int value = 0;  // index into options
+  std::vector<std::string> options;
+  // Clamps to the options; a change runs the notification with the new index.
+  void SetValue(int index);
+  void SetValueWithoutNotify(int index);
+  void SetOptions(std::vector<std::string> o);
+  std::string selectedText() const;
+};
+
+class Image : public Component {
+ public:
+  static void Register();
+  Color color{1, 1, 1, 1};
+  // "" plain colour, "snowflake", "gamepad", "circle" (simple drawn icons).
+  std::string icon;
+};
+
+class Panel : public Component {
+ public:
+  static void Register();
+  Color color{0.93f, 0.97f, 1.0f, 0.85f};
+  float cornerRadius = 14;  // reference pixels
+  Color borderColor{0.55f, 0.72f, 0.90f, 1};
+};
+
+}  // namespace engine
