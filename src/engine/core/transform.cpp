@@ -6,9 +6,9 @@
 
 namespace engine {
 
-void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
-void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); ++version_; }
-void Transform::SetLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; ++changeCount_; }
+void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); ++version_; ++changeCount_; }
+void Transform::SetLocalScale(Vec3 s) { localScale_ = s; ++version_; ++changeCount_; }
 
 Mat4 Transform::localToWorld() const {
   Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *

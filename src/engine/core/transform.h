@@ -44,6 +44,8 @@ class Transform {
 
   // Bumped on every change, so back ends (physics) can tell when game code moved an object.
   uint32_t version() const { return version_; }
+  // Bumped on every change of any transform, so a back end can skip a scan when nothing moved.
+  static uint64_t changeCount() { return changeCount_; }
 
   GameObject& gameObject() const { return owner_; }
 
@@ -53,6 +55,7 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   uint32_t version_ = 0;
+  static inline uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

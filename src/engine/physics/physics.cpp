@@ -1,48 +1,55 @@
-// Placeholder bodies so game code links while the Bullet back end lands.
 #include "engine/physics/physics.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 
-class PhysicsWorld {};
-
-Physics::Physics() : world_(std::make_unique<PhysicsWorld>()) {}
+Physics::Physics() : world_(std::make_unique<PhysicsWorld>(*this)) {}
 Physics::~Physics() = default;
-bool Physics::Raycast(Vec3, Vec3, RaycastHit&, float, int) { return false; }
-std::vector<RaycastHit> Physics::RaycastAll(Vec3, Vec3, float, int) { return {}; }
-std::vector<Collider*> Physics::OverlapSphere(Vec3, float, int) { return {}; }
-bool Physics::SphereCastDown(Vec3, float, float, RaycastHit&, int) { return false; }
-void Physics::SetGravity(Vec3 g) { gravity_ = g; }
-void Physics::PhysicsStep(World&, float) {}
-void Physics::DispatchContacts(World&) {}
-void Physics::SceneUnloading(World&, Scene&) {}
-Physics* PhysicsOf(const Component&) { return nullptr; }
 
-Vec3 Rigidbody::velocity() const { return pendingVelocity_; }
-void Rigidbody::SetVelocity(Vec3 v) { pendingVelocity_ = v; }
-Vec3 Rigidbody::angularVelocity() const { return pendingAngularVelocity_; }
-void Rigidbody::SetAngularVelocity(Vec3 w) { pendingAngularVelocity_ = w; }
-void Rigidbody::AddForce(Vec3, ForceMode) {}
-void Rigidbody::AddForceAtPosition(Vec3, Vec3, ForceMode) {}
-void Rigidbody::AddTorque(Vec3, ForceMode) {}
-void Rigidbody::Sleep() { pendingSleep_ = true; }
-void Rigidbody::WakeUp() { pendingSleep_ = false; }
-bool Rigidbody::IsSleeping() const { return pendingSleep_; }
-void Rigidbody::SetUseGravity(bool on) { useGravity = on; }
-void Rigidbody::SetKinematic(bool on) { isKinematic = on; }
-void Rigidbody::MovePosition(Vec3 p) { transform().SetPosition(p); }
-void Rigidbody::MoveRotation(Quat q) { transform().SetRotation(q); }
-void Rigidbody::OnEnable() {}
-void Rigidbody::OnDisable() {}
+void Physics::SetGravity(Vec3 g) {
+  if (!IsFinite(g)) {
+    Log::Warning("physics gravity must be a finite vector; it is left unchanged");
+    return;
+  }
+  gravity_ = g;
+  world_->SetGravity(g);
+}
 
-Rigidbody* Collider::attachedRigidbody() const { return nullptr; }
-void Collider::AppendTriangles(std::vector<Vec3>&, std::vector<int>&) const {}
-void Collider::OnEnable() {}
-void Collider::OnDisable() {}
-ColliderShape BoxCollider::shape() const { ColliderShape s; s.center = center; s.size = size; return s; }
-ColliderShape SphereCollider::shape() const { ColliderShape s; s.kind = ColliderShape::Sphere; s.center = center; s.radius = radius; return s; }
-ColliderShape CapsuleCollider::shape() const { ColliderShape s; s.kind = ColliderShape::Capsule; s.center = center; s.radius = radius; s.height = height; s.direction = direction; return s; }
-ColliderShape MeshCollider::shape() const { ColliderShape s; s.kind = ColliderShape::Mesh; s.vertices = &vertices; s.indices = &indices; return s; }
-ColliderShape CharacterController::shape() const { ColliderShape s; s.kind = ColliderShape::Capsule; s.center = center; s.radius = radius; s.height = height; return s; }
-int CharacterController::Move(Vec3 motion) { transform().Translate(motion); return 0; }
+void Physics::PhysicsStep(World&, float dt) {
+  if (!(dt > 0) || !std::isfinite(dt)) return;
+  world_->Step(dt);
+}
+
+void Physics::DispatchContacts(World& world) {
+  // Entries were collected after the step; callbacks may add, move or remove colliders, which
+  // only touches Bullet between steps.
+  for (const ContactPair& p : world_->TakeNewContacts()) {
+    GameObject* a = p.a.Get();
+    GameObject* b = p.b.Get();
+    if (!a || !b) continue;
+    auto send = [&](GameObject& self, GameObject& other) {
+      if (p.trigger) world.SendTriggerEnter(self, other);
+      else world.SendCollisionEnter(self, other);
+    };
+    send(*a, *b);
+    if (GameObject* body = p.bodyA.Get(); body && body != a) send(*body, *b);
+    if ((b = p.b.Get()) && (a = p.a.Get())) {
+      send(*b, *a);
+      if (GameObject* body = p.bodyB.Get(); body && body != b) send(*body, *a);
+    }
+  }
+}
+
+void Physics::SceneUnloading(World&, Scene&) { world_->Clear(); }
+
+Physics* PhysicsOf(const Component& c) {
+  World* w = c.gameObject().world();
+  return w ? w->Service<Physics>() : nullptr;
+}
 
 }  // namespace engine

@@ -1,0 +1,243 @@
+// Ray, sphere-overlap and downward sphere-sweep queries.
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+namespace {
+
+int LayerOf(const ColliderRecord& r) {
+  const GameObject* o = r.object.Get();
+  return o ? o->layer() : -1;
+}
+
+RaycastHit MakeHit(ColliderRecord& r, Vec3 point, Vec3 normal, float distance) {
+  RaycastHit h;
+  h.collider = r.collider;
+  h.rigidbody = r.role == ColliderRecord::BodyChild || r.role == ColliderRecord::Sensor
+                    ? (r.body ? r.body->rigidbody : nullptr)
+                    : nullptr;
+  h.object = h.rigidbody ? &h.rigidbody->gameObject() : r.object.Get();
+  h.point = point;
+  h.normal = SafeNormalize(normal);
+  h.distance = distance;
+  return h;
+}
+
+// Accepts broadphase candidates on the mask's layers; each collider gives one hit, its nearest.
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  PhysicsWorld& world;
+  int mask;
+  bool closestOnly;
+  uint32_t mark;
+  struct Found {
+    ColliderRecord* record;
+    btScalar fraction;
+    btVector3 normal;
+  };
+  std::vector<Found> found;
+
+  RayCollector(PhysicsWorld& w, int m, bool closest) : world(w), mask(m), closestOnly(closest), mark(w.NextQueryMark()) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!world.IsQueryable(o)) return false;
+    if (o->getUserIndex() == kColliderTag) {
+      return LayerInMask(LayerOf(*static_cast<const ColliderRecord*>(o->getUserPointer())), mask);
+    }
+    return true;  // a body's colliders are tested one by one below
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRecord* rec = world.RecordOf(r.m_collisionObject, child);
+    // A ray that starts inside a collider does not see it.
+    if (!rec || r.m_hitFraction <= 0 || !LayerInMask(LayerOf(*rec), mask)) return m_closestHitFraction;
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (closestOnly) {
+      found.assign(1, Found{rec, r.m_hitFraction, n});
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      return r.m_hitFraction;
+    }
+    if (rec->queryMark == mark) {
+      for (Found& f : found) {
+        if (f.record == rec && r.m_hitFraction < f.fraction) f = Found{rec, r.m_hitFraction, n};
+      }
+    } else {
+      rec->queryMark = mark;
+      found.push_back(Found{rec, r.m_hitFraction, n});
+    }
+    m_collisionObject = r.m_collisionObject;
+    return m_closestHitFraction;  // stays 1: every hit along the ray
+  }
+};
+
+bool CheckRay(Vec3 origin, Vec3 direction, float& maxDistance, const char* query) {
+  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
+    Log::Warning(std::string(query) + " refused: the ray is not made of finite numbers");
+    return false;
+  }
+  if (SqrLength(direction) < 1e-12f || maxDistance <= 0) {
+    Log::Warning(std::string(query) + " refused: the ray has zero length");
+    return false;
+  }
+  if (maxDistance > Physics::kMaxRayDistance) maxDistance = Physics::kMaxRayDistance;
+  return true;
+}
+
+}  // namespace
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask) {
+  if (!CheckRay(origin, direction, maxDistance, "Raycast")) return false;
+  world_->Sync(false);
+  const Vec3 dir = glm::normalize(direction);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+  RayCollector cb(*world_, layerMask, true);
+  world_->bullet().rayTest(from, to, cb);
+  if (cb.found.empty()) return false;
+  const auto& f = cb.found[0];
+  const float d = float(f.fraction) * maxDistance;
+  hit = MakeHit(*f.record, origin + dir * d, FromBt(f.normal), d);
+  return true;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
+  std::vector<RaycastHit> hits;
+  if (!CheckRay(origin, direction, maxDistance, "RaycastAll")) return hits;
+  world_->Sync(false);
+  const Vec3 dir = glm::normalize(direction);
+  RayCollector cb(*world_, layerMask, false);
+  world_->bullet().rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
+  hits.reserve(cb.found.size());
+  for (const auto& f : cb.found) {
+    const float d = float(f.fraction) * maxDistance;
+    hits.push_back(MakeHit(*f.record, origin + dir * d, FromBt(f.normal), d));
+  }
+  return hits;
+}
+
+namespace {
+
+// Every collider overlapping a probe object, once each, in the order Bullet reports them.
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  PhysicsWorld& world;
+  const btCollisionObject* probe;
+  int mask;
+  bool solidOnly;
+  uint32_t mark;
+  std::vector<ColliderRecord*> found;
+
+  OverlapCollector(PhysicsWorld& w, const btCollisionObject* p, int m, bool solid)
+      : world(w), probe(p), mask(m), solidOnly(solid), mark(w.NextQueryMark()) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == probe || !world.IsQueryable(o)) return false;
+    if (o->getUserIndex() == kColliderTag) {
+      const auto* r = static_cast<const ColliderRecord*>(o->getUserPointer());
+      if (solidOnly && r->trigger) return false;
+      return LayerInMask(LayerOf(*r), mask);
+    }
+    return true;
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > 0) return 0;
+    const bool probeFirst = w0->getCollisionObject() == probe;
+    const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+    ColliderRecord* rec = world.RecordOf(other, probeFirst ? index1 : index0);
+    if (!rec || rec->queryMark == mark || !LayerInMask(LayerOf(*rec), mask)) return 0;
+    if (solidOnly && rec->trigger) return 0;
+    rec->queryMark = mark;
+    found.push_back(rec);
+    return 0;
+  }
+};
+
+std::vector<ColliderRecord*> Overlapping(PhysicsWorld& world, btCollisionShape& shape, Vec3 center, int mask,
+                                         bool solidOnly) {
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  OverlapCollector cb(world, &probe, mask, solidOnly);
+  world.bullet().contactTest(&probe, cb);
+  return cb.found;
+}
+
+struct DownSweep : btCollisionWorld::ClosestConvexResultCallback {
+  PhysicsWorld& world;
+  int mask;
+  uint32_t skipMark;  // colliders the sphere starts in
+  ColliderRecord* record = nullptr;
+
+  DownSweep(PhysicsWorld& w, btVector3 from, btVector3 to, int m, uint32_t skip)
+      : ClosestConvexResultCallback(from, to), world(w), mask(m), skipMark(skip) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!world.IsQueryable(o)) return false;
+    if (o->getUserIndex() == kColliderTag) {
+      const auto* r = static_cast<const ColliderRecord*>(o->getUserPointer());
+      return !r->trigger && r->queryMark != skipMark && LayerInMask(LayerOf(*r), mask);
+    }
+    return true;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRecord* rec = world.RecordOf(r.m_hitCollisionObject, child);
+    if (!rec || rec->trigger || rec->queryMark == skipMark || !LayerInMask(LayerOf(*rec), mask)) {
+      return m_closestHitFraction;
+    }
+    record = rec;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+};
+
+}  // namespace
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask) {
+  std::vector<Collider*> out;
+  if (!IsFinite(center) || !std::isfinite(radius) || radius < 0) {
+    Log::Warning("OverlapSphere refused: centre and radius must be finite, the radius 0 or more");
+    return out;
+  }
+  world_->Sync(false);
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  for (ColliderRecord* r : Overlapping(*world_, sphere, center, layerMask, false)) out.push_back(r->collider);
+  return out;
+}
+
+bool Physics::SphereCastDown(Vec3 origin, float radius, float maxDistance, RaycastHit& hit, int layerMask) {
+  if (!IsFinite(origin) || !std::isfinite(radius) || radius <= 0 || std::isnan(maxDistance)) {
+    Log::Warning("SphereCastDown refused: origin, radius and distance must be finite, the radius above 0");
+    return false;
+  }
+  if (maxDistance <= 0) {
+    Log::Warning("SphereCastDown refused: the cast has zero length");
+    return false;
+  }
+  maxDistance = std::min(maxDistance, kMaxRayDistance);
+  world_->Sync(false);
+  btSphereShape sphere(radius);
+  // Colliders the sphere starts in are not hits, as for rays.
+  const uint32_t skip = world_->NextQueryMark();
+  for (ColliderRecord* r : Overlapping(*world_, sphere, origin, layerMask, true)) r->queryMark = skip;
+  const btVector3 from = ToBt(origin), to = ToBt(origin - Vec3(0, maxDistance, 0));
+  DownSweep cb(*world_, from, to, layerMask, skip);
+  world_->bullet().convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                   btTransform(btQuaternion::getIdentity(), to), cb);
+  if (!cb.hasHit() || !cb.record) return false;
+  const float d = float(cb.m_closestHitFraction) * maxDistance;
+  hit = MakeHit(*cb.record, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld), d);
+  return true;
+}
+
+}  // namespace engine

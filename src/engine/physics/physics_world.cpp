@@ -1,0 +1,553 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace {
+
+// A pair starts touching at this distance; it keeps touching while Bullet keeps its points.
+constexpr float kTouchDistance = 0.001f;
+constexpr float kFriction = 0.6f;
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (uint64_t(a) << 32) | b;
+}
+
+btTransform Placement(Vec3 position, Quat rotation) {
+  return btTransform(ToBt(glm::normalize(rotation)), ToBt(position));
+}
+
+template <class Fn>
+void ForEachColliderBelow(GameObject& o, Fn&& fn) {
+  for (const auto& c : o.components()) {
+    if (auto* col = dynamic_cast<Collider*>(c.get())) fn(*col);
+  }
+  for (GameObject* child : o.children()) ForEachColliderBelow(*child, fn);
+}
+
+}  // namespace
+
+int MaskForGroup(int group) {
+  switch (group) {
+    case kGroupDynamic: return ~0;
+    case kGroupKinematic: return kGroupDynamic | kGroupMovingSensor | kGroupStaticSensor;
+    case kGroupStatic: return kGroupDynamic | kGroupMovingSensor;
+    case kGroupMovingSensor: return ~0;
+    case kGroupStaticSensor: return kGroupDynamic | kGroupKinematic | kGroupMovingSensor;
+  }
+  return 0;
+}
+
+uint64_t PlacementStamp(const GameObject& o) {
+  uint64_t s = 0;
+  for (const GameObject* p = &o; p; p = p->parent()) s += p->transform().version() + 1;
+  return s;
+}
+
+PhysicsWorld* BackendOf(const Component& c) {
+  GameObject& o = c.gameObject();
+  if (!o.isLive()) return nullptr;
+  World* w = o.world();
+  Physics* p = w ? w->Service<Physics>() : nullptr;
+  return p ? &p->backend() : nullptr;
+}
+
+PhysicsWorld::PhysicsWorld(Physics& service) : service_(service) {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                     config_.get());
+  world_->setGravity(ToBt(service_.gravity()));
+  // Only moving objects need their bounds refreshed each step; the rest are refreshed when moved.
+  world_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() { Clear(); }
+
+void PhysicsWorld::Clear() {
+  for (auto& r : colliders_) {
+    RemoveOwn(*r);
+    r->collider->record_ = nullptr;
+  }
+  for (auto& b : bodies_) {
+    UnbuildBody(*b);
+    b->rigidbody->record_ = nullptr;
+  }
+  colliders_.clear();
+  bodies_.clear();
+  touching_.clear();
+  newContacts_.clear();
+  structureDirty_ = false;
+}
+
+// ---- registration -------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  if (c.record_) return;
+  auto r = std::make_unique<ColliderRecord>();
+  r->collider = &c;
+  r->object = ObjectHandle(&c.gameObject());
+  r->id = nextId_++;
+  c.record_ = r.get();
+  colliders_.push_back(std::move(r));
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  ColliderRecord* r = c.record_;
+  if (!r) return;
+  Detach(*r);
+  c.record_ = nullptr;
+  auto it = std::find_if(colliders_.begin(), colliders_.end(), [r](const auto& p) { return p.get() == r; });
+  if (it != colliders_.end()) colliders_.erase(it);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+  if (rb.record_) return;
+  auto b = std::make_unique<BodyRecord>();
+  b->rigidbody = &rb;
+  b->object = ObjectHandle(&rb.gameObject());
+  rb.record_ = b.get();
+  BodyRecord* raw = b.get();
+  bodies_.push_back(std::move(b));
+  // Colliders below that belonged elsewhere now belong to this body.
+  ForEachColliderBelow(rb.gameObject(), [&](Collider& c) {
+    if (c.record_ && c.record_->body != raw && FindBodyFor(c) == raw) Detach(*c.record_);
+  });
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+  BodyRecord* b = rb.record_;
+  if (!b) return;
+  UnbuildBody(*b);
+  for (auto& r : colliders_) {
+    if (r->body == b) Detach(*r);
+  }
+  rb.record_ = nullptr;
+  auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](const auto& p) { return p.get() == b; });
+  if (it != bodies_.end()) bodies_.erase(it);
+  structureDirty_ = true;
+}
+
+// Takes a collider out of Bullet; it is placed again by the next structure pass.
+void PhysicsWorld::Detach(ColliderRecord& r) {
+  if (r.role == ColliderRecord::BodyChild && r.body) {
+    BodyRecord& b = *r.body;
+    UnbuildBody(b);  // the body's shape holds this collider's shape
+    b.colliders.erase(std::remove(b.colliders.begin(), b.colliders.end(), &r), b.colliders.end());
+    b.needsBuild = true;
+  }
+  RemoveOwn(r);
+  r.body = nullptr;
+  r.role = ColliderRecord::Pending;
+  structureDirty_ = true;
+}
+
+BodyRecord* PhysicsWorld::FindBodyFor(const Collider& c) const {
+  for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+    for (const auto& comp : o->components()) {
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->record_) return rb->record_;
+    }
+  }
+  return nullptr;
+}
+
+// ---- sync ---------------------------------------------------------------------------------
+
+void PhysicsWorld::Sync(bool full) {
+  if (structureDirty_) ResolveStructure();
+  if (full) ApplyFieldChanges();
+  if (structureDirty_) ResolveStructure();
+  if (Transform::changeCount() != seenChanges_) {
+    FollowTransforms();
+    seenChanges_ = Transform::changeCount();
+  }
+}
+
+void PhysicsWorld::ResolveStructure() {
+  structureDirty_ = false;
+  for (auto& rp : colliders_) {
+    ColliderRecord& r = *rp;
+    if (r.role != ColliderRecord::Pending || !r.object.Get()) continue;
+    r.trigger = r.collider->isTrigger;
+    if (dynamic_cast<CharacterController*>(r.collider)) {
+      r.role = ColliderRecord::Controller;
+      r.trigger = false;
+      BuildOwn(r);
+      continue;
+    }
+    BodyRecord* b = FindBodyFor(*r.collider);
+    const bool mesh = r.collider->shape().kind == ColliderShape::Mesh;
+    if (b && mesh && !r.trigger) {
+      Log::Warning("MeshCollider on '" + r.object->name + "' is level geometry; it stays static");
+      b = nullptr;
+    }
+    if (b && !r.trigger) {
+      r.role = ColliderRecord::BodyChild;
+      r.body = b;
+      if (BuildShape(r)) {
+        UnbuildBody(*b);
+        b->colliders.push_back(&r);
+        b->needsBuild = true;
+      }
+      continue;
+    }
+    r.role = r.trigger ? ColliderRecord::Sensor : ColliderRecord::Static;
+    r.body = b;
+    BuildOwn(r);
+  }
+  for (auto& b : bodies_) {
+    if (b->needsBuild) BuildBody(*b);
+  }
+}
+
+void PhysicsWorld::ApplyFieldChanges() {
+  for (auto& rp : colliders_) {
+    ColliderRecord& r = *rp;
+    if (r.role == ColliderRecord::Pending || !r.object.Get()) continue;
+    const bool triggerNow = r.role != ColliderRecord::Controller && r.collider->isTrigger;
+    if (triggerNow != r.trigger || ShapeChanged(r)) Detach(r);
+  }
+  for (auto& b : bodies_) {
+    if (!b->body) continue;
+    const Rigidbody& rb = *b->rigidbody;
+    if (rb.isKinematic != b->kinematic) {
+      UnbuildBody(*b);
+      b->needsBuild = true;
+      structureDirty_ = true;
+      continue;
+    }
+    if (rb.mass != b->mass || rb.drag != b->drag || rb.angularDrag != b->angularDrag ||
+        rb.useGravity != b->useGravity || rb.freezeRotation != b->freezeRotation ||
+        rb.constraints != b->constraints) {
+      ApplyBodyFields(*b);
+    }
+  }
+}
+
+void PhysicsWorld::FollowTransforms() {
+  for (auto& bp : bodies_) {
+    BodyRecord& b = *bp;
+    GameObject* o = b.object.Get();
+    if (!b.body || !o) continue;
+    const uint64_t s = PlacementStamp(*o);
+    if (s == b.stamp) continue;
+    b.stamp = s;
+    const btTransform t = Placement(o->transform().position(), o->transform().rotation());
+    if (b.kinematic) {
+      // The motion state carries the target; Bullet derives the body's velocity from it.
+      b.motion->setWorldTransform(t);
+      b.body->setWorldTransform(t);
+    } else {
+      b.body->setWorldTransform(t);
+      b.body->setInterpolationWorldTransform(t);
+      b.body->activate(true);
+    }
+    world_->updateSingleAabb(b.body.get());
+  }
+  for (auto& rp : colliders_) {
+    ColliderRecord& r = *rp;
+    GameObject* o = r.object.Get();
+    if (!r.own || !o) continue;
+    const uint64_t s = PlacementStamp(*o);
+    if (s == r.stamp) continue;
+    PlaceOwn(r, o->transform().position(), o->transform().rotation());
+  }
+}
+
+void PhysicsWorld::PlaceOwn(ColliderRecord& r, Vec3 position, Quat rotation) {
+  GameObject* o = r.object.Get();
+  if (!r.own || !o) return;
+  r.stamp = PlacementStamp(*o);
+  const ColliderShape s = r.collider->shape();
+  btTransform t;
+  if (r.role == ColliderRecord::Controller) {
+    t = Placement(position + s.center, IdentityRotation());  // a controller stays upright
+  } else if (s.kind == ColliderShape::Mesh) {
+    t = Placement(position, rotation);
+  } else {
+    t = Placement(position + rotation * (s.center * o->transform().lossyScale()), rotation);
+  }
+  r.own->setWorldTransform(t);
+  r.own->setInterpolationWorldTransform(t);
+  world_->updateSingleAabb(r.own.get());
+}
+
+// ---- building -----------------------------------------------------------------------------
+
+void PhysicsWorld::BuildOwn(ColliderRecord& r) {
+  RemoveOwn(r);
+  GameObject* o = r.object.Get();
+  if (!o || !BuildShape(r)) return;
+  r.own = std::make_unique<btCollisionObject>();
+  r.own->setCollisionShape(r.shape.get());
+  r.own->setUserPointer(&r);
+  r.own->setUserIndex(kColliderTag);
+  r.own->setFriction(kFriction);
+  int group = kGroupStatic;
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  switch (r.role) {
+    case ColliderRecord::Sensor:
+      group = r.body ? kGroupMovingSensor : kGroupStaticSensor;
+      flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
+              (r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
+      break;
+    case ColliderRecord::Controller:
+      group = kGroupKinematic;
+      flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+      break;
+    default: break;
+  }
+  r.own->setCollisionFlags(flags);
+  if (r.role != ColliderRecord::Static) r.own->setActivationState(DISABLE_DEACTIVATION);
+  world_->addCollisionObject(r.own.get(), group, MaskForGroup(group));
+  PlaceOwn(r, o->transform().position(), o->transform().rotation());
+}
+
+void PhysicsWorld::RemoveOwn(ColliderRecord& r) {
+  if (!r.own) return;
+  world_->removeCollisionObject(r.own.get());
+  r.own.reset();
+}
+
+void PhysicsWorld::BuildBody(BodyRecord& b) {
+  UnbuildBody(b);
+  b.needsBuild = false;
+  GameObject* o = b.object.Get();
+  if (!o) return;
+  Rigidbody& rb = *b.rigidbody;
+  const Vec3 bodyPos = o->transform().position();
+  const Quat bodyRot = o->transform().rotation();
+  const Quat invRot = glm::inverse(bodyRot);
+
+  btCollisionShape* shape = nullptr;
+  bool single = false;
+  if (b.colliders.size() == 1) {
+    ColliderRecord& c = *b.colliders[0];
+    single = c.object.Get() == o && c.collider->shape().center == Vec3(0);
+    if (single) shape = c.shape.get();
+  }
+  if (!single && !b.colliders.empty()) {
+    b.compound = std::make_unique<btCompoundShape>(true, int(b.colliders.size()));
+    for (ColliderRecord* c : b.colliders) {
+      GameObject* co = c->object.Get();
+      const Vec3 cpos = co->transform().position();
+      const Quat crot = co->transform().rotation();
+      const Vec3 center = cpos + crot * (c->collider->shape().center * co->transform().lossyScale());
+      b.compound->addChildShape(Placement(invRot * (center - bodyPos), invRot * crot), c->shape.get());
+    }
+    shape = b.compound.get();
+  }
+  if (!shape) {
+    b.placeholder = std::make_unique<btSphereShape>(0.05f);
+    shape = b.placeholder.get();
+  }
+
+  b.kinematic = rb.isKinematic;
+  const btTransform t = Placement(bodyPos, bodyRot);
+  if (b.kinematic) b.motion = std::make_unique<btDefaultMotionState>(t);
+  btRigidBody::btRigidBodyConstructionInfo info(0, b.motion.get(), shape);
+  info.m_startWorldTransform = t;
+  info.m_friction = kFriction;
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setWorldTransform(t);
+  b.body->setInterpolationWorldTransform(t);
+  b.body->setUserPointer(&b);
+  b.body->setUserIndex(kBodyTag);
+  b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  ApplyBodyFields(b);
+
+  int group = b.kinematic ? kGroupKinematic : kGroupDynamic;
+  int mask = MaskForGroup(group);
+  if (b.colliders.empty()) group = mask = 0;  // a body without colliders touches nothing
+  if (b.kinematic) {
+    b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.body->setActivationState(DISABLE_DEACTIVATION);
+  }
+  world_->addRigidBody(b.body.get(), group, mask);
+  b.stamp = PlacementStamp(*o);
+  if (!b.kinematic) {
+    b.body->setLinearVelocity(ToBt(rb.pendingVelocity_));
+    b.body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
+    if (rb.pendingSleep_) {
+      b.body->setActivationState(ISLAND_SLEEPING);
+    }
+  }
+}
+
+void PhysicsWorld::ApplyBodyFields(BodyRecord& b) {
+  Rigidbody& rb = *b.rigidbody;
+  btRigidBody& body = *b.body;
+  b.mass = rb.mass;
+  b.drag = rb.drag;
+  b.angularDrag = rb.angularDrag;
+  b.useGravity = rb.useGravity;
+  b.freezeRotation = rb.freezeRotation;
+  b.constraints = rb.constraints;
+  if (!b.kinematic) {
+    const float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.0f;
+    btVector3 inertia(0, 0, 0);
+    body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+    body.updateInertiaTensor();
+  }
+  // Drag slows a body by the factor 1 / (1 + drag) per second, near enough for small steps.
+  auto damping = [](float drag) {
+    if (!std::isfinite(drag) || drag <= 0) return 0.0f;
+    return std::clamp(1.0f - 1.0f / (1.0f + drag), 0.0f, 1.0f);
+  };
+  body.setDamping(damping(rb.drag), damping(rb.angularDrag));
+  const int c = rb.constraints;
+  body.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
+                                 c & kFreezePositionZ ? 0 : 1));
+  if (rb.freezeRotation) {
+    body.setAngularFactor(btVector3(0, 0, 0));
+  } else {
+    body.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
+                                    c & kFreezeRotationZ ? 0 : 1));
+  }
+  body.setGravity(rb.useGravity && !b.kinematic ? ToBt(service_.gravity()) : btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::UnbuildBody(BodyRecord& b) {
+  if (!b.body) return;
+  Rigidbody& rb = *b.rigidbody;
+  if (!b.kinematic) {
+    rb.pendingVelocity_ = FromBt(b.body->getLinearVelocity());
+    rb.pendingAngularVelocity_ = FromBt(b.body->getAngularVelocity());
+    rb.pendingSleep_ = b.body->getActivationState() == ISLAND_SLEEPING;
+  }
+  world_->removeRigidBody(b.body.get());
+  b.body.reset();
+  b.compound.reset();
+  b.placeholder.reset();
+  b.motion.reset();
+}
+
+btRigidBody* PhysicsWorld::BodyOf(const Rigidbody& rb) {
+  if (!rb.record_) return nullptr;
+  if (structureDirty_ || rb.record_->needsBuild) Sync(false);
+  return rb.record_->body.get();
+}
+
+ColliderRecord* PhysicsWorld::ControllerRecord(CharacterController& cc) {
+  if (!cc.record_) return nullptr;
+  if (structureDirty_) Sync(false);
+  return cc.record_->own ? cc.record_ : nullptr;
+}
+
+ColliderRecord* PhysicsWorld::RecordOf(const btCollisionObject* o, int childIndex) const {
+  if (!o) return nullptr;
+  if (o->getUserIndex() == kColliderTag) return static_cast<ColliderRecord*>(o->getUserPointer());
+  if (o->getUserIndex() != kBodyTag) return nullptr;
+  const auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+  if (b->colliders.empty()) return nullptr;
+  if (b->colliders.size() == 1) return b->colliders[0];
+  if (childIndex < 0 || childIndex >= int(b->colliders.size())) return nullptr;
+  return b->colliders[size_t(childIndex)];
+}
+
+bool PhysicsWorld::IsQueryable(const btCollisionObject* o) const {
+  if (o->getUserIndex() == kColliderTag) return true;
+  if (o->getUserIndex() != kBodyTag) return false;
+  return !static_cast<const BodyRecord*>(o->getUserPointer())->colliders.empty();
+}
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+  world_->setGravity(ToBt(g));
+  for (auto& b : bodies_) {
+    if (b->body) ApplyBodyFields(*b);
+  }
+}
+
+// ---- stepping -----------------------------------------------------------------------------
+
+void PhysicsWorld::Step(float dt) {
+  Sync(true);
+  world_->stepSimulation(dt, 0, dt);
+  WriteBackDynamic();
+  CollectContacts();
+}
+
+void PhysicsWorld::WriteBackDynamic() {
+  for (auto& bp : bodies_) {
+    BodyRecord& b = *bp;
+    GameObject* o = b.object.Get();
+    if (!b.body || b.kinematic || !o || !b.body->isActive()) continue;
+    const btTransform& t = b.body->getWorldTransform();
+    o->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    b.stamp = PlacementStamp(*o);
+  }
+  // Triggers riding on bodies follow them now, ready for the next step.
+  FollowTransforms();
+  seenChanges_ = Transform::changeCount();
+}
+
+void PhysicsWorld::CollectContacts() {
+  std::vector<uint64_t> now;
+  std::vector<ContactPair> fresh;
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    float nearest = 1e30f;
+    int index0 = -1, index1 = -1;
+    for (int j = 0; j < points; ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (p.getDistance() < nearest) {
+        nearest = float(p.getDistance());
+        index0 = p.m_index0;
+        index1 = p.m_index1;
+      }
+    }
+    ColliderRecord* ra = RecordOf(m->getBody0(), index0);
+    ColliderRecord* rb = RecordOf(m->getBody1(), index1);
+    if (!ra || !rb || ra == rb) continue;
+    if (ra->object == rb->object || (ra->body && ra->body == rb->body)) continue;  // a body's own parts
+    const uint64_t key = PairKey(ra->id, rb->id);
+    const bool was = std::binary_search(touching_.begin(), touching_.end(), key);
+    if (!was && nearest > kTouchDistance) continue;
+    now.push_back(key);
+    if (was) continue;
+    ContactPair pair;
+    pair.key = key;
+    pair.trigger = ra->trigger || rb->trigger;
+    auto dynamicBody = [](const ColliderRecord* r) {
+      return r->role == ColliderRecord::BodyChild && r->body && !r->body->kinematic;
+    };
+    if (!pair.trigger && !dynamicBody(ra) && !dynamicBody(rb)) continue;
+    pair.a = ra->object;
+    pair.b = rb->object;
+    pair.bodyA = ra->body ? ra->body->object : ra->object;
+    pair.bodyB = rb->body ? rb->body->object : rb->object;
+    fresh.push_back(pair);
+  }
+  std::sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end()), now.end());
+  touching_ = std::move(now);
+  // One entry per pair, in the order of the colliders' registration, the same every run.
+  std::stable_sort(fresh.begin(), fresh.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+  fresh.erase(std::unique(fresh.begin(), fresh.end(),
+                          [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; }),
+              fresh.end());
+  newContacts_.insert(newContacts_.end(), fresh.begin(), fresh.end());
+}
+
+std::vector<ContactPair> PhysicsWorld::TakeNewContacts() {
+  std::vector<ContactPair> out;
+  out.swap(newContacts_);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+// The Bullet side of the physics service. Private to src/engine/physics: game code never sees
+// this header.
+//
+// Components register when enabled and leave when disabled; the Bullet objects are built
+// lazily by Sync(), which runs before every step, query and body call, so field values set
+// right after AddComponent are in force. Nothing here runs inside Bullet's step but Bullet.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/physics/physics.h"
+
+namespace engine {
+
+// Broadphase groups: which kinds of collision objects meet at all.
+enum PhysicsGroup : int {
+  kGroupDynamic = 1,
+  kGroupKinematic = 2,   // kinematic bodies and character controllers
+  kGroupStatic = 4,
+  kGroupMovingSensor = 8,
+  kGroupStaticSensor = 16,
+};
+int MaskForGroup(int group);
+
+enum RecordTag : int { kColliderTag = 1, kBodyTag = 2 };
+
+struct BodyRecord;
+
+struct ColliderRecord {
+  enum Role { Pending, Static, Sensor, BodyChild, Controller };
+  Collider* collider = nullptr;
+  ObjectHandle object;
+  uint32_t id = 0;
+  Role role = Pending;
+  BodyRecord* body = nullptr;  // BodyChild, or a Sensor that rides on a body
+  bool trigger = false;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> meshData;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btCollisionObject> own;  // Static, Sensor and Controller roles
+  ColliderShape built;                     // what `shape` was built from
+  Vec3 builtScale{1};
+  uint64_t stamp = 0;                      // placement stamp `own` was placed at
+  uint32_t queryMark = 0;
+};
+
+struct BodyRecord {
+  Rigidbody* rigidbody = nullptr;
+  ObjectHandle object;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;  // a body without colliders
+  std::unique_ptr<btDefaultMotionState> motion;
+  std::vector<ColliderRecord*> colliders;      // solid colliders, in child order
+  bool needsBuild = true;
+  bool kinematic = false;
+  uint64_t stamp = 0;
+  // Field values in force, to notice level-data or game-code changes.
+  float mass = 0, drag = -1, angularDrag = -1;
+  bool useGravity = true, freezeRotation = false;
+  int constraints = -1;
+};
+
+// One pair of colliders in contact.
+struct ContactPair {
+  uint64_t key = 0;
+  ObjectHandle a, b;            // the colliders' objects
+  ObjectHandle bodyA, bodyB;    // their rigid bodies' objects (may be the same as a, b)
+  bool trigger = false;
+};
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Physics& service);
+  ~PhysicsWorld();
+
+  // Registration from component callbacks.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  void Clear();
+
+  // Brings Bullet in line with the components: structure always; placements when some
+  // transform changed; field values only when `full`.
+  void Sync(bool full);
+  void Step(float dt);
+  void CollectContacts();
+  std::vector<ContactPair> TakeNewContacts();
+  void SetGravity(Vec3 g);
+
+  btRigidBody* BodyOf(const Rigidbody& rb);  // built on demand; nullptr when not registered
+  ColliderRecord* RecordOf(const btCollisionObject* o, int childIndex) const;
+  btCollisionWorld& bullet() { return *world_; }
+  uint32_t NextQueryMark() { return ++queryMark_; }
+  bool IsQueryable(const btCollisionObject* o) const;
+
+  // Character controller support.
+  ColliderRecord* ControllerRecord(CharacterController& cc);
+  void PlaceOwn(ColliderRecord& r, Vec3 position, Quat rotation);
+
+  size_t bodyCount() const { return bodies_.size(); }
+
+ private:
+  void ResolveStructure();
+  void FollowTransforms();
+  void ApplyFieldChanges();
+  void BuildBody(BodyRecord& b);
+  void UnbuildBody(BodyRecord& b);
+  void BuildOwn(ColliderRecord& r);
+  void RemoveOwn(ColliderRecord& r);
+  void Detach(ColliderRecord& r);
+  void WriteBackDynamic();
+  BodyRecord* FindBodyFor(const Collider& c) const;
+  bool ShapeChanged(const ColliderRecord& r) const;
+  bool BuildShape(ColliderRecord& r);
+  void ApplyBodyFields(BodyRecord& b);
+
+  Physics& service_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // registration order
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  bool structureDirty_ = false;
+  uint64_t seenChanges_ = ~uint64_t(0);
+  uint32_t nextId_ = 1;
+  uint32_t queryMark_ = 0;
+
+  std::vector<uint64_t> touching_;  // sorted keys of pairs in contact after the last step
+  std::vector<ContactPair> newContacts_;
+};
+
+// Sum of the transform versions up the parent chain: changes whenever the world placement may.
+uint64_t PlacementStamp(const GameObject& o);
+
+inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(float(v.x()), float(v.y()), float(v.z())); }
+inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+
+// The physics back end of the world `c` lives in, or nullptr.
+PhysicsWorld* BackendOf(const Component& c);
+
+}  // namespace engine

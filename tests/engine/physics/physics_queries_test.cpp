@@ -1,0 +1,154 @@
+// Rays, all-hits rays with masks, the hit object rule, sphere overlaps and the downward cast.
+#include <algorithm>
+
+#include "engine/physics/physics.h"
+#include "physics_fixture.h"
+
+namespace yftest {
+namespace {
+
+using engine::Vec3;
+
+class PhysicsQueries : public PhysicsFixture {};
+
+TEST_F(PhysicsQueries, NearestHitReportsPointNormalAndDistance) {
+  Box("Near", {0, 0, 5}, {1, 1, 1});
+  Box("Far", {0, 0, 10}, {1, 1, 1});
+  engine::RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+  EXPECT_EQ(hit.object->name, "Near");
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+  EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 4.0f)) << "out of reach";
+  EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 1, 0}, hit, 100)) << "nothing above";
+}
+
+TEST_F(PhysicsQueries, DefaultRaysSkipLayerTwoUnlessTheMaskNamesIt) {
+  Box("Ignored", {0, 0, 5}, {1, 1, 1}, 2);
+  Box("Seen", {0, 0, 10}, {1, 1, 1}, 0);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+  EXPECT_EQ(hit.object->name, "Seen");
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1 << 2));
+  EXPECT_EQ(hit.object->name, "Ignored");
+}
+
+TEST_F(PhysicsQueries, MaskNineSeesLayersZeroAndThreeOnly) {
+  for (int layer : {0, 1, 2, 3, 4, 8, 31}) Box("L" + std::to_string(layer), {0, 0, 3.0f + layer}, {0.5f, 0.5f, 0.5f}, layer);
+  std::vector<std::string> names;
+  for (const auto& h : physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 9999, 9)) names.push_back(h.object->name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"L0", "L3"}));
+}
+
+TEST_F(PhysicsQueries, AllHitsGivesEveryColliderOnceWithinDistance) {
+  for (int i = 0; i < 5; ++i) Box("B" + std::to_string(i), {0, 0, 2.0f + 2 * i}, {1, 1, 1});
+  auto hits = physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 7);
+  ASSERT_EQ(hits.size(), 3u) << "boxes starting at 1.5, 3.5 and 5.5";
+  std::vector<float> d;
+  for (const auto& h : hits) d.push_back(h.distance);
+  std::sort(d.begin(), d.end());
+  EXPECT_NEAR(d[0], 1.5f, 1e-3f);
+  EXPECT_NEAR(d[1], 3.5f, 1e-3f);
+  EXPECT_NEAR(d[2], 5.5f, 1e-3f);
+}
+
+TEST_F(PhysicsQueries, HitObjectIsTheBodysObjectElseTheCollidersOwn) {
+  engine::GameObject* body = Create("Body");
+  body->transform().SetPosition({0, 0, 5});
+  body->AddComponent<engine::Rigidbody>()->useGravity = false;
+  engine::GameObject* part = Create("Part", body);
+  part->transform().SetLocalPosition({0, 0, 0});
+  auto* partCollider = part->AddComponent<engine::BoxCollider>();
+  Box("Wall", {0, 0, 10}, {1, 1, 1});
+
+  auto hits = physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 100);
+  ASSERT_EQ(hits.size(), 2u);
+  for (const auto& h : hits) {
+    if (h.collider == partCollider) {
+      EXPECT_EQ(h.object, body) << "a child collider of a body reports the body's object";
+      EXPECT_EQ(h.rigidbody, body->GetComponent<engine::Rigidbody>());
+    } else {
+      EXPECT_EQ(h.object->name, "Wall");
+      EXPECT_EQ(h.rigidbody, nullptr);
+    }
+  }
+}
+
+TEST_F(PhysicsQueries, RaysDoNotSeeTheColliderTheyStartIn) {
+  Box("Around", {0, 0, 0}, {2, 2, 2});
+  Box("Ahead", {0, 0, 5}, {1, 1, 1});
+  engine::RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+  EXPECT_EQ(hit.object->name, "Ahead");
+}
+
+TEST_F(PhysicsQueries, QueriesSeeObjectsMovedByGameCodeAtOnce) {
+  engine::GameObject* box = Box("Mover", {0, 0, 5}, {1, 1, 1});
+  engine::RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+  box->transform().SetPosition({0, 10, 5});
+  EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+  box->GetComponent<engine::BoxCollider>()->size = {1, 30, 1};
+  Step(2);  // field changes take effect at the next physics step
+  EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+}
+
+TEST_F(PhysicsQueries, OverlapSphereFindsEveryColliderTriggersIncludedAndHonoursTheMask) {
+  Box("Inside", {1, 0, 0}, {1, 1, 1});
+  Box("Outside", {10, 0, 0}, {1, 1, 1});
+  engine::GameObject* trigger = Box("Trigger", {0, 0, 1}, {1, 1, 1}, 5);
+  trigger->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  engine::GameObject* twoParts = Create("TwoParts");
+  twoParts->AddComponent<engine::SphereCollider>()->center = {-1, 0, 0};
+  twoParts->AddComponent<engine::BoxCollider>()->center = {-1, 0, -1};
+
+  auto names = [](const std::vector<engine::Collider*>& cs) {
+    std::vector<std::string> n;
+    for (auto* c : cs) n.push_back(c->gameObject().name);
+    std::sort(n.begin(), n.end());
+    return n;
+  };
+  EXPECT_EQ(names(physics.OverlapSphere({0, 0, 0}, 2)),
+            (std::vector<std::string>{"Inside", "Trigger", "TwoParts", "TwoParts"}))
+      << "each collider counts on its own";
+  EXPECT_EQ(names(physics.OverlapSphere({0, 0, 0}, 2, 1 << 5)), (std::vector<std::string>{"Trigger"}));
+  EXPECT_TRUE(physics.OverlapSphere({0, 50, 0}, 2).empty());
+}
+
+TEST_F(PhysicsQueries, SphereCastDownFindsTheGroundNormalAndIgnoresTriggers) {
+  // A ramp of 30 degrees under the origin, a trigger in between.
+  engine::GameObject* ramp = Box("Ramp", {0, -2, 0}, {10, 1, 10});
+  ramp->transform().SetRotation(engine::FromEuler({30, 0, 0}));
+  engine::GameObject* trigger = Box("Trigger", {0, -0.5f, 0}, {3, 0.2f, 3});
+  trigger->GetComponent<engine::BoxCollider>()->isTrigger = true;
+
+  engine::RaycastHit hit;
+  ASSERT_TRUE(physics.SphereCastDown({0, 1, 0}, 0.5f, 10, hit, engine::kAllLayers));
+  EXPECT_EQ(hit.object->name, "Ramp");
+  EXPECT_NEAR(engine::AngleBetween(hit.normal, engine::kUp), 30, 0.5f);
+  EXPECT_GT(hit.distance, 0);
+  EXPECT_FALSE(physics.SphereCastDown({0, 1, 0}, 0.5f, 0.5f, hit, engine::kAllLayers)) << "too short";
+}
+
+TEST_F(PhysicsQueries, SphereCastDownSkipsTheCastersOwnCapsule) {
+  Floor();
+  engine::GameObject* player = Create("Player");
+  player->transform().SetPosition({0, 1.1f, 0});
+  player->AddComponent<engine::CharacterController>();
+  engine::RaycastHit hit;
+  ASSERT_TRUE(physics.SphereCastDown(player->transform().position(), 0.5f, 1.0f, hit, engine::kAllLayers));
+  EXPECT_EQ(hit.object->name, "Floor");
+  EXPECT_NEAR(hit.distance, 0.6f, 0.02f);
+  EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+}
+
+TEST_F(PhysicsQueries, GravityIsReadAndSet) {
+  EXPECT_NEAR(physics.gravity().y, -9.81f, 1e-4f);
+  physics.SetGravity({0, -20, 0});
+  EXPECT_EQ(physics.gravity(), Vec3(0, -20, 0));
+}
+
+}  // namespace
+}  // namespace yftest
