@@ -3,33 +3,43 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/engine.h"
+#include "app/command_line.h"
+#include "app/headless_runner.h"
+#include "app/scenario.h"
 #include "version.h"
 
 namespace yf {
 
+namespace {
+
+// The windowed game: a window, the measured frame delta, SDL input. Until the window exists
+// it runs the scene headless, so `yulefire` alone still starts the game's loop.
+int RunWindowed(const AppOptions& options) {
+  std::printf("Yulefire %s: the window is not built yet; running the game headless.\n", YF_VERSION_STRING);
+  return RunHeadlessCommand(options);
+}
+
+}  // namespace
+
 int RunApp(int argc, char** argv) {
-  bool headless = false;
-  int frames = 600;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--version") {
+  AppOptions options;
+  std::string error;
+  switch (ParseCommandLine(argc, argv, options, error)) {
+    case CommandAction::Help:
+      std::fputs(UsageText(), stdout);
+      return 0;
+    case CommandAction::Version:
       std::printf("Yulefire %s\n", YF_VERSION_STRING);
       return 0;
-    }
-    if (a == "--help") {
-      std::printf("Usage: yulefire [--headless] [--frames N] [--version] [--help]\n");
-      return 0;
-    }
-    if (a == "--headless") headless = true;
-    if (a == "--frames" && i + 1 < argc) frames = std::stoi(argv[++i]);
+    case CommandAction::Error:
+      std::fprintf(stderr, "yulefire: %s\n\n%s", error.c_str(), UsageText());
+      return 2;
+    case CommandAction::CheckScenario:
+      return CheckScenarioCommand(options.scenarioFile, options);
+    case CommandAction::Run:
+      break;
   }
-  std::printf("Yulefire %s: the window is not built yet; running the headless game loop%s.\n",
-              YF_VERSION_STRING, headless ? "" : " instead");
-  engine::World world;
-  for (int f = 0; f < frames && !world.quitRequested(); ++f) world.Step(1.0f / 60.0f);
-  std::printf("ran %ld frames, game time %.2f s\n", world.time().frameCount, world.time().gameTime);
-  return 0;
+  return options.headless ? RunHeadlessCommand(options) : RunWindowed(options);
 }
 
 }  // namespace yf

@@ -1,0 +1,108 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace yf {
+
+namespace {
+
+bool ParseDouble(std::string_view s, double& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+template <class I>
+bool ParseInt(std::string_view s, I& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "Usage: yulefire [options]\n"
+         "\n"
+         "  --help                 show this text\n"
+         "  --version              show the game's version\n"
+         "  --data-dir DIR         where preferences and controls files live\n"
+         "  --seed N               seed of the game's random draws (default 1)\n"
+         "\n"
+         "Headless runs (no window; see docs/scenarios.md):\n"
+         "  --headless             run without a window\n"
+         "  --scene NAME|FILE      a shipped scene name or a scene file (default MainMenu)\n"
+         "  --seconds S            run S seconds of frames (default 10)\n"
+         "  --frames N             run N frames\n"
+         "  --dt D                 fixed frame delta in seconds (default 1/60)\n"
+         "  --input FILE           input script\n"
+         "  --dump FILE            write the final state as JSON\n"
+         "  --trace FILE           write the event trace as JSON lines\n"
+         "  --check-scenario FILE  run a scenario file and check its expectations\n";
+}
+
+CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::string& error) {
+  CommandAction action = CommandAction::Run;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    const auto value = [&](std::string_view& v) {
+      if (i + 1 >= argc) {
+        error = std::string(a) + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--help" || a == "-h") return CommandAction::Help;
+    if (a == "--version") return CommandAction::Version;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--scene") {
+      if (!value(v)) return CommandAction::Error;
+      o.scene = std::string(v);
+    } else if (a == "--seconds") {
+      if (!value(v)) return CommandAction::Error;
+      if (!ParseDouble(v, o.seconds) || o.seconds < 0) { error = "--seconds needs a number of seconds, 0 or more"; return CommandAction::Error; }
+    } else if (a == "--frames") {
+      if (!value(v)) return CommandAction::Error;
+      if (!ParseInt(v, o.frames) || o.frames < 0) { error = "--frames needs a whole number, 0 or more"; return CommandAction::Error; }
+    } else if (a == "--dt") {
+      if (!value(v)) return CommandAction::Error;
+      double dt = 0;
+      if (!ParseDouble(v, dt) || !(dt > 0) || dt > 1) { error = "--dt needs a frame delta above 0 and at most 1"; return CommandAction::Error; }
+      o.dt = float(dt);
+    } else if (a == "--seed") {
+      if (!value(v)) return CommandAction::Error;
+      if (!ParseInt(v, o.seed)) { error = "--seed needs a whole number, 0 or more"; return CommandAction::Error; }
+    } else if (a == "--data-dir") {
+      if (!value(v)) return CommandAction::Error;
+      o.dataDir = std::string(v);
+    } else if (a == "--input") {
+      if (!value(v)) return CommandAction::Error;
+      o.inputScript = std::string(v);
+    } else if (a == "--dump") {
+      if (!value(v)) return CommandAction::Error;
+      o.dumpFile = std::string(v);
+    } else if (a == "--trace") {
+      if (!value(v)) return CommandAction::Error;
+      o.traceFile = std::string(v);
+    } else if (a == "--check-scenario") {
+      if (!value(v)) return CommandAction::Error;
+      o.scenarioFile = std::string(v);
+      action = CommandAction::CheckScenario;
+    } else {
+      error = "unknown option '" + std::string(a) + "'";
+      return CommandAction::Error;
+    }
+  }
+  if (o.seconds >= 0 && o.frames >= 0) {
+    error = "give --seconds or --frames, not both";
+    return CommandAction::Error;
+  }
+  return action;
+}
+
+}  // namespace yf

@@ -1,0 +1,98 @@
+#include "app/headless_runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "app/register_types.h"
+#include "app/services.h"
+#include "app/state_dump.h"
+#include "app/trace_recorder.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/data/scene_manager.h"
+
+namespace yf {
+
+long RunLength(const AppOptions& options) {
+  if (options.frames >= 0) return options.frames;
+  const double seconds = options.seconds >= 0 ? options.seconds : 10.0;
+  return long(std::ceil(seconds / double(options.dt) - 1e-6));
+}
+
+bool IsSceneFile(const std::string& scene) {
+  return scene.find('/') != std::string::npos || scene.find('\\') != std::string::npos ||
+         (scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0);
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.flush();
+  return bool(out);
+}
+
+HeadlessResult RunHeadless(const AppOptions& given, InputScript* script) {
+  AppOptions options = given;
+  options.headless = true;
+  HeadlessResult result;
+
+  InputScript fromFile;
+  if (!script && !options.inputScript.empty()) {
+    if (!fromFile.LoadFile(options.inputScript, result.scriptErrors)) return result;
+    script = &fromFile;
+  }
+
+  RegisterAllTypes();
+  engine::Log::Clear();
+  engine::GameRandom().Seed(options.seed);
+
+  engine::World world;
+  TraceRecorder trace(world);
+  InstallServices(world, options);
+  auto* scenes = world.Service<engine::SceneManager>();
+
+  const std::string scene = options.scene.empty() ? std::string("MainMenu") : options.scene;
+  result.sceneLoaded = IsSceneFile(scene) ? scenes->LoadSceneFileNow(scene) : scenes->LoadSceneNow(scene);
+  if (!result.sceneLoaded) {
+    for (const auto& e : scenes->lastErrors()) result.loadErrors.push_back(e.ToString());
+    if (result.loadErrors.empty()) result.loadErrors.push_back("'" + scene + "' is not a scene of the game");
+  } else {
+    const long frames = RunLength(options);
+    for (long f = 1; f <= frames && !world.quitRequested(); ++f) {
+      if (script) script->ApplyDue(world, f, double(f - 1) * double(options.dt), result.scriptErrors);
+      world.Step(options.dt);
+      result.framesRun = f;
+    }
+  }
+  result.dump = DumpState(world);
+  result.trace = trace.events();
+  result.traceText = trace.Text();
+  return result;
+}
+
+int RunHeadlessCommand(const AppOptions& options) {
+  HeadlessResult r = RunHeadless(options);
+  int code = 0;
+  for (const auto& e : r.scriptErrors) std::fprintf(stderr, "input: %s\n", e.c_str());
+  for (const auto& e : r.loadErrors) std::fprintf(stderr, "error: %s\n", e.c_str());
+  if (!r.loadErrors.empty()) code = 3;
+  else if (!r.scriptErrors.empty() && r.framesRun == 0) code = 4;
+  if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, r.dump.dump(2) + "\n")) {
+    std::fprintf(stderr, "error: cannot write the dump to '%s'\n", options.dumpFile.c_str());
+    code = code ? code : 5;
+  }
+  if (!options.traceFile.empty() && !WriteTextFile(options.traceFile, r.traceText)) {
+    std::fprintf(stderr, "error: cannot write the trace to '%s'\n", options.traceFile.c_str());
+    code = code ? code : 5;
+  }
+  if (code == 0) {
+    std::printf("ran %ld frames of '%s', game time %.3f s\n", r.framesRun, r.dump["scene"].get<std::string>().c_str(),
+                r.dump["time"]["gameTime"].get<double>());
+  }
+  return code;
+}
+
+}  // namespace yf

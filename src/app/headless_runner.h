@@ -1,0 +1,40 @@
+#pragma once
+// The headless runner: a scene (by name or file) run for a fixed number of frames of a fixed
+// delta, with scripted input, seeded randomness, and a final dump and an event trace.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app_options.h"
+#include "app/input_script.h"
+
+namespace yf {
+
+struct HeadlessResult {
+  bool sceneLoaded = false;
+  std::vector<std::string> loadErrors;    // the scene's level-data problems
+  std::vector<std::string> scriptErrors;  // input-script problems (parse and run time)
+  long framesRun = 0;
+  nlohmann::json dump;
+  std::vector<nlohmann::json> trace;
+  std::string traceText;
+};
+
+// The number of frames a run of these options lasts (--frames, else --seconds / --dt, else 10 s).
+long RunLength(const AppOptions& options);
+
+// A shipped scene name, or a file: anything with a path separator or ending in ".json".
+bool IsSceneFile(const std::string& scene);
+
+// Runs `options` headless. `script` (may be null) is the input script; when null and
+// options.inputScript is set, that file is read.
+HeadlessResult RunHeadless(const AppOptions& options, InputScript* script = nullptr);
+
+// --headless from the command line: runs, writes --dump and --trace, returns the exit code
+// (0 ran, 3 the scene did not load, 4 the input script is invalid, 5 an output cannot be written).
+int RunHeadlessCommand(const AppOptions& options);
+
+bool WriteTextFile(const std::string& path, const std::string& text);
+
+}  // namespace yf

@@ -1,0 +1,338 @@
+#include "app/input_script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/data/field_json.h"
+#include "engine/input/scripted_input.h"
+
+namespace yf {
+
+using json = nlohmann::json;
+
+namespace {
+
+// The fields each event type needs besides "time"/"frame" and "type" ("?" marks optional).
+const std::map<std::string, std::vector<std::string>, std::less<>>& EventFields() {
+  static const std::map<std::string, std::vector<std::string>, std::less<>> fields = {
+      {"touchDown", {"id", "position"}},
+      {"touchMove", {"id", "position"}},
+      {"touchUp", {"id"}},
+      {"controllerConnected", {"name"}},
+      {"controllerRemoved", {"name"}},
+      {"buttonDown", {"key", "?controller"}},
+      {"buttonUp", {"key", "?controller"}},
+      {"axis", {"name", "value", "?controller"}},
+      {"virtualButtonDown", {"name"}},
+      {"virtualButtonUp", {"name"}},
+      {"virtualAxis", {"name", "value"}},
+      {"click", {"object"}},
+      {"toggle", {"object", "?value"}},
+      {"slider", {"object", "value"}},
+      {"dropdown", {"object", "?value", "?choice"}},
+      {"call", {"object", "operation", "?component", "?argument"}},
+  };
+  return fields;
+}
+
+std::string Where(size_t index) { return "input event " + std::to_string(index); }
+
+engine::ScriptedInput* Scripted(engine::World& world) {
+  return dynamic_cast<engine::ScriptedInput*>(world.Service<engine::Input>());
+}
+
+engine::Vec2 Position(const json& p) { return {p[0].get<float>(), p[1].get<float>()}; }
+
+engine::GameObject* Widget(engine::World& world, const InputEvent& e, const char* typeName,
+                           engine::Component*& widget, std::vector<std::string>& errors) {
+  const std::string path = e.body.at("object").get<std::string>();
+  engine::GameObject* o = world.scene().FindByPath(path);
+  widget = nullptr;
+  if (!o) {
+    errors.push_back(e.type + ": no object at '" + path + "'");
+    return nullptr;
+  }
+  const engine::ComponentType* type = engine::ComponentRegistry::Find(typeName);
+  widget = type ? o->GetComponent(*type) : nullptr;
+  if (!widget) {
+    errors.push_back(e.type + ": '" + path + "' has no " + typeName);
+    return nullptr;
+  }
+  if (!o->activeInHierarchy()) {
+    errors.push_back(e.type + ": '" + path + "' is not shown");
+    widget = nullptr;
+    return nullptr;
+  }
+  return o;
+}
+
+void CallOn(engine::Component& c, const char* op, const json& arg, const InputEvent& e,
+            std::vector<std::string>& errors) {
+  std::string problem;
+  if (!CallOperation(c.world(), c.gameObject().Path(), c.type().name, op, arg, problem)) {
+    errors.push_back(e.type + ": " + problem);
+  }
+}
+
+}  // namespace
+
+bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
+  const size_t before = errors.size();
+  events_.clear();
+  next_ = 0;
+  const json* list = &script;
+  if (script.is_object()) {
+    auto it = script.find("events");
+    if (it == script.end() || script.size() != 1) {
+      errors.push_back("input script: expected {\"events\": [...]}");
+      return false;
+    }
+    list = &*it;
+  }
+  if (!list->is_array()) {
+    errors.push_back("input script: the events must be a list");
+    return false;
+  }
+  for (size_t i = 0; i < list->size(); ++i) {
+    const json& j = (*list)[i];
+    if (!j.is_object()) {
+      errors.push_back(Where(i) + ": expected a JSON object");
+      continue;
+    }
+    InputEvent e;
+    auto type = j.find("type");
+    if (type == j.end() || !type->is_string()) {
+      errors.push_back(Where(i) + ": needs a \"type\"");
+      continue;
+    }
+    e.type = type->get<std::string>();
+    auto spec = EventFields().find(e.type);
+    if (spec == EventFields().end()) {
+      errors.push_back(Where(i) + ": unknown type '" + e.type + "'");
+      continue;
+    }
+    bool ok = true;
+    auto time = j.find("time");
+    auto frame = j.find("frame");
+    if (time != j.end() && time->is_number() && time->get<double>() >= 0 && frame == j.end()) {
+      e.time = time->get<double>();
+    } else if (frame != j.end() && frame->is_number_integer() && frame->get<long>() >= 1 && time == j.end()) {
+      e.frame = frame->get<long>();
+    } else {
+      errors.push_back(Where(i) + " (" + e.type + "): needs either \"time\" (seconds, 0 or more) or \"frame\" (1 or more)");
+      ok = false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      if (k == "type" || k == "time" || k == "frame") continue;
+      const auto& names = spec->second;
+      const bool known = std::any_of(names.begin(), names.end(),
+                                     [&](const std::string& n) { return n == k || n == "?" + k; });
+      if (!known) {
+        errors.push_back(Where(i) + " (" + e.type + "): unknown field '" + k + "'");
+        ok = false;
+      } else {
+        e.body[k] = it.value();
+      }
+    }
+    for (const std::string& n : spec->second) {
+      if (n[0] != '?' && !e.body.contains(n)) {
+        errors.push_back(Where(i) + " (" + e.type + "): needs \"" + n + "\"");
+        ok = false;
+      }
+    }
+    // Shapes of the common fields.
+    const auto bad = [&](const char* field, bool good, const char* what) {
+      if (e.body.contains(field) && !good) {
+        errors.push_back(Where(i) + " (" + e.type + "): \"" + field + "\" must be " + what);
+        ok = false;
+      }
+    };
+    const json& b = e.body;
+    bad("id", b.contains("id") && b["id"].is_number_integer(), "an int");
+    bad("key", b.contains("key") && b["key"].is_number_integer(), "an int key code");
+    bad("controller", b.contains("controller") && b["controller"].is_number_integer() && b["controller"].get<int>() >= 0,
+        "a controller index (0 or more)");
+    bad("position", b.contains("position") && b["position"].is_array() && b["position"].size() == 2 &&
+                        b["position"][0].is_number() && b["position"][1].is_number(),
+        "[x, y] in pixels");
+    bad("name", b.contains("name") && b["name"].is_string(), "a string");
+    bad("object", b.contains("object") && b["object"].is_string(), "an object path");
+    bad("operation", b.contains("operation") && b["operation"].is_string(), "a string");
+    bad("component", b.contains("component") && b["component"].is_string(), "a component type name");
+    bad("choice", b.contains("choice") && b["choice"].is_string(), "a string");
+    if (e.type == "toggle") bad("value", b.contains("value") && b["value"].is_boolean(), "true or false");
+    else if (e.type == "dropdown") bad("value", b.contains("value") && b["value"].is_number_integer(), "an int index");
+    else bad("value", b.contains("value") && b["value"].is_number(), "a number");
+    if (e.type == "dropdown" && b.contains("value") == b.contains("choice")) {
+      errors.push_back(Where(i) + " (dropdown): needs \"value\" (an index) or \"choice\" (an option's text)");
+      ok = false;
+    }
+    if (ok) events_.push_back(std::move(e));
+  }
+  return errors.size() == before;
+}
+
+bool InputScript::LoadFile(const std::string& path, std::vector<std::string>& errors) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    errors.push_back("input script '" + path + "' cannot be read");
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  json j = json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded()) {
+    errors.push_back("input script '" + path + "' is not valid JSON");
+    return false;
+  }
+  return Parse(j, errors);
+}
+
+void InputScript::ApplyDue(engine::World& world, long frame, double frameStart, std::vector<std::string>& errors) {
+  for (auto& e : events_) {
+    if (e.type.empty()) continue;  // applied already
+    const bool due = e.frame >= 0 ? e.frame <= frame : e.time <= frameStart + 1e-9;
+    if (!due) continue;
+    ApplyInputEvent(world, e, errors);
+    e.type.clear();
+  }
+}
+
+bool CallOperation(engine::World& world, const std::string& objectPath, const std::string& component,
+                   const std::string& operation, const json& argument, std::string& problem) {
+  engine::GameObject* o = world.scene().FindByPath(objectPath);
+  if (!o) {
+    problem = "no object at '" + objectPath + "'";
+    return false;
+  }
+  engine::Component* target = nullptr;
+  int op = -1;
+  if (!component.empty()) {
+    const engine::ComponentType* type = engine::ComponentRegistry::Find(component);
+    target = type ? o->GetComponent(*type) : nullptr;
+    if (!target) {
+      problem = "'" + objectPath + "' has no component " + component;
+      return false;
+    }
+    op = target->type().FindOperation(operation);
+  } else {
+    for (const auto& c : o->components()) {
+      op = c->type().FindOperation(operation);
+      if (op >= 0) { target = c.get(); break; }
+    }
+  }
+  if (!target || op < 0) {
+    problem = "'" + objectPath + "' has no operation " + (component.empty() ? "" : component + ".") + operation;
+    return false;
+  }
+  const engine::OperationInfo& info = target->type().operations[size_t(op)];
+  engine::FieldValue arg;
+  if (!engine::ArgFromJson(argument, info.arg, arg, problem)) {
+    problem = target->type().name + "." + operation + ": " + problem;
+    return false;
+  }
+  info.invoke(info, *target, arg);
+  return true;
+}
+
+void ApplyInputEvent(engine::World& world, const InputEvent& e, std::vector<std::string>& errors) {
+  const json& b = e.body;
+  const std::string& t = e.type;
+
+  if (t == "click" || t == "toggle" || t == "slider" || t == "dropdown") {
+    engine::Component* w = nullptr;
+    if (t == "click") {
+      // A click presses a button, or flips a toggle.
+      engine::GameObject* o = world.scene().FindByPath(b.at("object").get<std::string>());
+      const auto has = [o](const char* typeName) {
+        const engine::ComponentType* type = engine::ComponentRegistry::Find(typeName);
+        return o && type && o->GetComponent(*type);
+      };
+      const bool isToggle = has("Toggle") && !has("Button");
+      if (isToggle) {
+        if (Widget(world, e, "Toggle", w, errors)) {
+          const engine::FieldInfo* isOn = w->type().FindField("isOn");
+          const engine::FieldValue v = isOn ? isOn->get(*isOn, *w) : engine::FieldValue(false);
+          CallOn(*w, "SetIsOn", !(v.as<bool>() && *v.as<bool>()), e, errors);
+        }
+      } else if (Widget(world, e, "Button", w, errors)) {
+        CallOn(*w, "Click", nullptr, e, errors);
+      }
+    } else if (t == "toggle") {
+      if (Widget(world, e, "Toggle", w, errors)) {
+        bool on;
+        if (b.contains("value")) on = b["value"].get<bool>();
+        else {
+          const engine::FieldInfo* isOn = w->type().FindField("isOn");
+          const engine::FieldValue v = isOn ? isOn->get(*isOn, *w) : engine::FieldValue(false);
+          on = !(v.as<bool>() && *v.as<bool>());
+        }
+        CallOn(*w, "SetIsOn", on, e, errors);
+      }
+    } else if (t == "slider") {
+      if (Widget(world, e, "Slider", w, errors)) CallOn(*w, "SetValue", b["value"].get<float>(), e, errors);
+    } else if (Widget(world, e, "Dropdown", w, errors)) {
+      int index = -1;
+      if (b.contains("value")) {
+        index = b["value"].get<int>();
+      } else {
+        const engine::FieldInfo* options = w->type().FindField("options");
+        const engine::FieldValue v = options ? options->get(*options, *w) : engine::FieldValue();
+        if (const auto* list = v.as<engine::FieldList>()) {
+          for (size_t i = 0; i < list->size(); ++i) {
+            const auto* s = (*list)[i].as<std::string>();
+            if (s && *s == b["choice"].get<std::string>()) { index = int(i); break; }
+          }
+        }
+        if (index < 0) {
+          errors.push_back("dropdown: '" + b["object"].get<std::string>() + "' has no option '" +
+                           b["choice"].get<std::string>() + "'");
+          return;
+        }
+      }
+      CallOn(*w, "SetValue", index, e, errors);
+    }
+    return;
+  }
+  if (t == "call") {
+    std::string problem;
+    if (!CallOperation(world, b["object"].get<std::string>(), b.value("component", std::string()),
+                       b["operation"].get<std::string>(), b.value("argument", json()), problem)) {
+      errors.push_back("call: " + problem);
+    }
+    return;
+  }
+
+  engine::ScriptedInput* in = Scripted(world);
+  if (!in) {
+    errors.push_back(t + ": this run has no scripted input devices");
+    return;
+  }
+  const int controller = b.value("controller", 0);
+  if (t == "touchDown") in->TouchDown(b["id"].get<int>(), Position(b["position"]));
+  else if (t == "touchMove") in->TouchMove(b["id"].get<int>(), Position(b["position"]));
+  else if (t == "touchUp") in->TouchUp(b["id"].get<int>());
+  else if (t == "controllerConnected") in->ControllerConnected(b["name"].get<std::string>());
+  else if (t == "controllerRemoved") {
+    if (!in->ControllerRemoved(b["name"].get<std::string>())) errors.push_back(t + ": no controller '" + b["name"].get<std::string>() + "'");
+  } else if (t == "buttonDown" || t == "buttonUp") {
+    const bool ok = t == "buttonDown" ? in->ButtonDown(b["key"].get<int>(), controller)
+                                      : in->ButtonUp(b["key"].get<int>(), controller);
+    if (!ok) errors.push_back(t + ": key " + std::to_string(b["key"].get<int>()) + " of controller " +
+                              std::to_string(controller) + " cannot be pressed");
+  } else if (t == "axis") {
+    if (!in->SetAxis(b["name"].get<std::string>(), b["value"].get<float>(), controller)) {
+      errors.push_back(t + ": axis '" + b["name"].get<std::string>() + "' of controller " + std::to_string(controller) +
+                       " cannot be set");
+    }
+  } else if (t == "virtualButtonDown") in->VirtualButtonDown(b["name"].get<std::string>());
+  else if (t == "virtualButtonUp") in->VirtualButtonUp(b["name"].get<std::string>());
+  else if (t == "virtualAxis") in->SetVirtualAxis(b["name"].get<std::string>(), b["value"].get<float>());
+}
+
+}  // namespace yf

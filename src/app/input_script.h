@@ -1,0 +1,47 @@
+#pragma once
+// The input script of a headless run (format in docs/scenarios.md): timed device events
+// (touches, controllers, buttons, axes, virtual input), widget use and operation calls.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+
+namespace yf {
+
+struct InputEvent {
+  double time = 0;  // real seconds from the start of the run; the event goes in before the
+                    // first frame that begins at or after it
+  long frame = -1;  // or: before this frame (frames count from 1)
+  std::string type;
+  nlohmann::json body;  // the event's own fields
+};
+
+class InputScript {
+ public:
+  // Reads a script ({"events": [...]} or a bare list of events). False, with every problem in
+  // `errors`, when it is not a valid script.
+  bool Parse(const nlohmann::json& script, std::vector<std::string>& errors);
+  bool LoadFile(const std::string& path, std::vector<std::string>& errors);
+
+  // Applies, in the order the script lists them, the events due before the frame about to run (`frame` counts from 1; it begins at
+  // real time `frameStart`). Problems met on the way (no such object, ...) go to `errors`.
+  void ApplyDue(engine::World& world, long frame, double frameStart, std::vector<std::string>& errors);
+
+  const std::vector<InputEvent>& events() const { return events_; }
+
+ private:
+  std::vector<InputEvent> events_;
+  size_t next_ = 0;
+};
+
+// One event, at once.
+void ApplyInputEvent(engine::World& world, const InputEvent& event, std::vector<std::string>& errors);
+
+// Calls `operation` of component `component` (a type name; empty: the first component of the
+// object that has it) on the object at `objectPath` with `argument` (null: none).
+bool CallOperation(engine::World& world, const std::string& objectPath, const std::string& component,
+                   const std::string& operation, const nlohmann::json& argument, std::string& problem);
+
+}  // namespace yf

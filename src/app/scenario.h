@@ -1,0 +1,40 @@
+#pragma once
+// Scenario files: a headless run and what its dump and trace must show (docs/scenarios.md).
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app_options.h"
+#include "app/headless_runner.h"
+
+namespace yf {
+
+struct Scenario {
+  std::string file;
+  AppOptions options;
+  nlohmann::json input = nlohmann::json::array();
+  nlohmann::json expect = nlohmann::json::array();
+  nlohmann::json trace = nlohmann::json::array();
+  std::vector<std::string> loadErrors;  // texts the scene's load errors must contain
+};
+
+// Reads a scenario file; paths inside it are relative to the file. False with reasons in `errors`.
+bool LoadScenario(const std::string& path, Scenario& scenario, std::vector<std::string>& errors);
+bool ParseScenario(const nlohmann::json& j, const std::string& baseDir, Scenario& scenario,
+                   std::vector<std::string>& errors);
+
+// What `result` fails of the scenario's expectations (empty: it passes).
+std::vector<std::string> CheckExpectations(const Scenario& scenario, const HeadlessResult& result);
+// One dump expectation or one trace expectation; "" when it holds.
+std::string CheckDumpExpectation(const nlohmann::json& expectation, const nlohmann::json& dump);
+std::string CheckTraceExpectation(const nlohmann::json& expectation, const std::vector<nlohmann::json>& trace);
+
+// Runs a scenario in a fresh data directory and checks it.
+std::vector<std::string> RunScenario(const Scenario& scenario, HeadlessResult* out = nullptr);
+
+// --check-scenario FILE: 0 when it passes, 1 when it fails, 2 when the file is not a scenario.
+// `options` supplies --dump and --trace (written for a look at a failing run).
+int CheckScenarioCommand(const std::string& path, const AppOptions& options);
+
+}  // namespace yf

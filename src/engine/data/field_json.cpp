@@ -1,0 +1,94 @@
+#include "engine/data/field_json.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+
+json FloatJson(float f) {
+  if (!std::isfinite(f)) return nullptr;
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  if (ec != std::errc()) return double(f);
+  return std::strtod(std::string(buf, end).c_str(), nullptr);
+}
+
+namespace {
+
+json Vec(const float* v, int n) {
+  json a = json::array();
+  for (int i = 0; i < n; ++i) a.push_back(FloatJson(v[i]));
+  return a;
+}
+
+struct ToJson {
+  json operator()(std::monostate) const { return nullptr; }
+  json operator()(bool b) const { return b; }
+  json operator()(int i) const { return i; }
+  json operator()(float f) const { return FloatJson(f); }
+  json operator()(const std::string& s) const { return s; }
+  json operator()(const Vec3& v) const { return Vec(&v.x, 3); }
+  json operator()(const Vec4& v) const { return Vec(&v.x, 4); }
+  json operator()(const ObjectHandle& h) const {
+    GameObject* o = h.Get();
+    return o ? json(o->Path()) : json(nullptr);
+  }
+  json operator()(const AnyComponentRef& r) const {
+    Component* c = r.Get();
+    if (!c) return nullptr;
+    return json{{"object", c->gameObject().Path()}, {"component", c->type().name}};
+  }
+  json operator()(const TemplateRef& t) const {
+    GameObject* o = t.Get();
+    return o ? json(o->Path()) : json(nullptr);
+  }
+  json operator()(const FieldList& list) const {
+    json a = json::array();
+    for (const auto& e : list) a.push_back(FieldToJson(e));
+    return a;
+  }
+};
+
+}  // namespace
+
+json FieldToJson(const FieldValue& value) { return std::visit(ToJson{}, value.value); }
+
+json ComponentFieldsJson(const Component& c) {
+  json fields = json::object();
+  for (const FieldInfo& f : c.type().fields) fields[f.name] = FieldToJson(f.get(f, c));
+  return fields;
+}
+
+bool ArgFromJson(const json& value, ArgKind kind, FieldValue& out, std::string& problem) {
+  out = FieldValue();
+  if (kind == ArgKind::None) {
+    if (!value.is_null()) problem = "the operation takes no argument";
+    return problem.empty();
+  }
+  switch (kind) {
+    case ArgKind::Int:
+      if (value.is_number_integer()) { out = FieldValue(value.get<int>()); return true; }
+      break;
+    case ArgKind::Float:
+      if (value.is_number()) { out = FieldValue(value.get<float>()); return true; }
+      break;
+    case ArgKind::Bool:
+      if (value.is_boolean()) { out = FieldValue(value.get<bool>()); return true; }
+      break;
+    case ArgKind::String:
+      if (value.is_string()) { out = FieldValue(value.get<std::string>()); return true; }
+      break;
+    case ArgKind::None:
+      break;
+  }
+  static const char* names[] = {"nothing", "an int", "a float", "a string", "a bool"};
+  problem = std::string("the operation takes ") + names[int(kind)] + ", got " + value.dump();
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Field values as JSON, for state dumps and calls by name from scripts. References read as
+// object paths (templates by name), so a dump never shows an address.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component_type.h"
+#include "engine/data/field_value.h"
+
+namespace engine {
+
+// A float as the shortest decimal that reads back as the same float (0.1f dumps as 0.1).
+nlohmann::json FloatJson(float value);
+nlohmann::json FieldToJson(const FieldValue& value);
+// Every registered field of `c`, by name.
+nlohmann::json ComponentFieldsJson(const Component& c);
+
+// The argument of an operation call from JSON (null or absent: none). False, with a reason,
+// when the value does not fit `kind`.
+bool ArgFromJson(const nlohmann::json& value, ArgKind kind, FieldValue& out, std::string& problem);
+
+}  // namespace engine
