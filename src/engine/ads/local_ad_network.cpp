@@ -102,7 +102,7 @@ bool LocalAdNetwork::TakeOverFrame(float realDeltaSeconds) {
   if (!ad) return false;
   showLeft_ -= std::max(0.0f, realDeltaSeconds);
   if (overlayHook_) overlayHook_({ad->adUnitId_, std::max(0.0f, showLeft_), settings_.videoSeconds});
-  if (showLeft_ <= 0) {
+  if (showLeft_ <= 1e-4f) {  // frame deltas summed in floats fall a hair short of the length
     // The video has run to its end: the viewer earned the reward, then the ad is dismissed.
     ad->state_ = Ad::State::Idle;
     showing_.reset();

@@ -49,6 +49,7 @@ class SdlInput : public Input {
       initialised_ = true;
     }
     g_active = this;
+    g_quitRequested = false;  // a new session
   }
 
   ~SdlInput() override {

@@ -1,0 +1,224 @@
+#include "engine/ads/local_ad_network.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/scratch_dir.h"
+
+namespace {
+
+using engine::LocalAdNetwork;
+using engine::LocalAdNetworkSettings;
+using engine::RewardedAd;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// Records an ad's events in order, as the continue dialog subscribes to them.
+struct Journal {
+  std::vector<std::string> events;
+  void Watch(RewardedAd& ad) {
+    ad.OnAdLoaded.Subscribe([this] { events.push_back("loaded"); });
+    ad.OnAdFailedToLoad.Subscribe([this](const engine::AdError&) { events.push_back("failed to load"); });
+    ad.OnAdFailedToShow.Subscribe([this](const engine::AdError&) { events.push_back("failed to show"); });
+    ad.OnUserEarnedReward.Subscribe([this](const engine::AdReward&) { events.push_back("reward"); });
+    ad.OnAdClosed.Subscribe([this] { events.push_back("closed"); });
+  }
+};
+
+LocalAdNetworkSettings Settings(float load, float fill, float video, uint32_t seed = 1) {
+  LocalAdNetworkSettings s;
+  s.loadSeconds = load;
+  s.fillRate = fill;
+  s.videoSeconds = video;
+  s.seed = seed;
+  return s;
+}
+
+TEST(LocalAdNetworkTest, LoadingTakesTheSetTimeAndNeverAnswersInsideTheCall) {
+  LocalAdNetwork network(Settings(0.5f, 1, 5));
+  auto ad = network.CreateRewardedAd(network.rewardedAdUnitId());
+  Journal journal;
+  journal.Watch(*ad);
+  ad->LoadAd();
+  EXPECT_TRUE(journal.events.empty());
+  network.Advance(0.49f);
+  EXPECT_TRUE(journal.events.empty());
+  EXPECT_FALSE(ad->IsLoaded());
+  network.Advance(0.01f);
+  EXPECT_EQ(journal.events, std::vector<std::string>{"loaded"});
+  EXPECT_TRUE(ad->IsLoaded());
+}
+
+TEST(LocalAdNetworkTest, NoFillFailsTheLoad) {
+  LocalAdNetwork network(Settings(0, 0, 5));
+  auto ad = network.CreateRewardedAd("unit");
+  Journal journal;
+  journal.Watch(*ad);
+  ad->LoadAd();
+  network.Advance(kDt);
+  EXPECT_EQ(journal.events, std::vector<std::string>{"failed to load"});
+  EXPECT_FALSE(ad->IsLoaded());
+}
+
+TEST(LocalAdNetworkTest, TheFillRateIsSeeded) {
+  auto fills = [](uint32_t seed) {
+    LocalAdNetwork network(Settings(0, 0.5f, 1, seed));
+    std::string result;
+    for (int i = 0; i < 400; ++i) {
+      auto ad = network.CreateRewardedAd("unit");
+      ad->LoadAd();
+      network.Advance(kDt);
+      result += ad->IsLoaded() ? '1' : '0';
+    }
+    return result;
+  };
+  const std::string a = fills(7);
+  EXPECT_EQ(a, fills(7));
+  EXPECT_NE(a, fills(8));
+  const auto filled = std::count(a.begin(), a.end(), '1');
+  EXPECT_GT(filled, 150);
+  EXPECT_LT(filled, 250);
+}
+
+TEST(LocalAdNetworkTest, ShowingAnAdThatIsNotLoadedFailsToShow) {
+  LocalAdNetwork network(Settings(1, 1, 5));
+  auto ad = network.CreateRewardedAd("unit");
+  Journal journal;
+  journal.Watch(*ad);
+  ad->Show();
+  EXPECT_FALSE(network.showingAd());
+  network.Advance(kDt);
+  EXPECT_EQ(journal.events, std::vector<std::string>{"failed to show"});
+}
+
+TEST(LocalAdNetworkTest, TheVideoPlaysThenRewardEarnedThenClosedAtTheNextInputStep) {
+  LocalAdNetwork network(Settings(0, 1, 2));
+  std::vector<float> overlay;
+  network.SetOverlayHook([&](const engine::AdOverlayState& s) { overlay.push_back(s.secondsLeft); });
+  auto ad = network.CreateRewardedAd("unit");
+  Journal journal;
+  journal.Watch(*ad);
+  ad->LoadAd();
+  network.Advance(kDt);
+  ad->Show();
+  EXPECT_TRUE(network.showingAd());
+  EXPECT_FALSE(ad->IsLoaded());  // an ad plays once
+  EXPECT_TRUE(network.TakeOverFrame(1.5f));
+  EXPECT_TRUE(network.TakeOverFrame(1.0f));
+  EXPECT_FALSE(network.showingAd());
+  EXPECT_FALSE(network.TakeOverFrame(kDt));
+  EXPECT_EQ(overlay, (std::vector<float>{0.5f, 0.0f}));
+  EXPECT_EQ(journal.events, std::vector<std::string>{"loaded"});  // nothing raised outside a frame
+  network.Advance(kDt);
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"loaded", "reward", "closed"}));
+}
+
+TEST(LocalAdNetworkTest, TheGamesFramesStandStillWhileTheAdPlays) {
+  engine::World world;
+  auto& network = world.AddService<engine::RewardedAdService>(std::make_unique<LocalAdNetwork>(Settings(0.1f, 1, 1)));
+  auto ad = network.CreateRewardedAd("unit");
+  Journal journal;
+  journal.Watch(*ad);
+  ad->LoadAd();
+  // The app loop: a playing ad takes the frame instead of the world.
+  auto frame = [&] {
+    if (!network.TakeOverFrame(kDt)) world.Step(kDt);
+  };
+  for (int i = 0; i < 10; ++i) frame();
+  ASSERT_TRUE(ad->IsLoaded());
+  ad->Show();
+  const long before = world.time().frameCount;
+  const double gameTime = world.time().gameTime;
+  int videoFrames = 0;
+  while (network.showingAd() && videoFrames < 1000) {
+    frame();
+    ++videoFrames;
+  }
+  EXPECT_EQ(videoFrames, 60);  // one second of video
+  EXPECT_EQ(world.time().frameCount, before);
+  EXPECT_EQ(world.time().gameTime, gameTime);
+  EXPECT_EQ(journal.events, std::vector<std::string>{"loaded"});
+  frame();
+  EXPECT_EQ(world.time().frameCount, before + 1);
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"loaded", "reward", "closed"}));
+}
+
+TEST(LocalAdNetworkTest, AClosedHandlerMayReplaceTheAdWithAFreshOne) {
+  LocalAdNetwork network(Settings(0, 1, 0));
+  std::shared_ptr<RewardedAd> current;
+  int loads = 0;
+  std::function<void()> createAndLoad = [&] {
+    current = network.CreateRewardedAd("unit");  // drops the ad whose event is being raised
+    current->OnAdLoaded.Subscribe([&] { ++loads; });
+    current->OnAdClosed.Subscribe([&] { createAndLoad(); });
+    current->LoadAd();
+  };
+  createAndLoad();
+  network.Advance(kDt);
+  ASSERT_EQ(loads, 1);
+  current->Show();
+  network.TakeOverFrame(kDt);
+  network.Advance(kDt);  // closed: a new ad is created and loads
+  network.Advance(kDt);
+  EXPECT_EQ(loads, 2);
+  EXPECT_TRUE(current->IsLoaded());
+}
+
+TEST(LocalAdNetworkTest, AnAdNobodyHoldsRaisesNothing) {
+  LocalAdNetwork network(Settings(0, 1, 1));
+  int heard = 0;
+  {
+    auto ad = network.CreateRewardedAd("unit");
+    ad->OnAdLoaded.Subscribe([&] { ++heard; });
+    ad->LoadAd();
+  }
+  network.Advance(kDt);
+  EXPECT_EQ(heard, 0);
+}
+
+TEST(LocalAdNetworkTest, InitialisationCompletesAtTheNextStepAndAdsWorkRightAway) {
+  LocalAdNetwork network(Settings(0, 1, 1));
+  bool done = false;
+  network.Initialize([&](const engine::AdInitializationStatus&) { done = true; });
+  auto ad = network.CreateRewardedAd("unit");
+  ad->LoadAd();
+  EXPECT_FALSE(done);
+  network.Advance(kDt);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(ad->IsLoaded());
+}
+
+TEST(LocalAdNetworkTest, AnAdOutlivingItsNetworkIsHarmless) {
+  std::shared_ptr<RewardedAd> ad;
+  {
+    LocalAdNetwork network(Settings(0, 1, 1));
+    ad = network.CreateRewardedAd("unit");
+  }
+  ad->LoadAd();
+  ad->Show();
+  EXPECT_FALSE(ad->IsLoaded());
+}
+
+TEST(LocalAdNetworkSettingsTest, ComeFromTheDataDirectoryWithBadFieldsKeptAtTheirDefaults) {
+  engine::Log::SetEcho(false);
+  engine::Log::Clear();
+  yftest::ScratchDir dir;
+  engine::DataDirectory data(dir.path());
+  EXPECT_EQ(LocalAdNetworkSettings::Load(&data).fillRate, LocalAdNetworkSettings{}.fillRate);
+  dir.Write("ads.json", R"({"rewardedAdUnitId": "test-unit", "loadSeconds": 2.5, "fillRate": 7,
+                            "videoSeconds": "long", "seed": 42})");
+  const LocalAdNetworkSettings s = LocalAdNetworkSettings::Load(&data);
+  EXPECT_EQ(s.rewardedAdUnitId, "test-unit");
+  EXPECT_EQ(s.loadSeconds, 2.5f);
+  EXPECT_EQ(s.fillRate, LocalAdNetworkSettings{}.fillRate);
+  EXPECT_EQ(s.videoSeconds, LocalAdNetworkSettings{}.videoSeconds);
+  EXPECT_EQ(s.seed, 42u);
+  EXPECT_EQ(engine::Log::Entries().size(), 2u);
+  dir.Write("ads.json", std::string("\0\1junk", 6));
+  EXPECT_EQ(LocalAdNetworkSettings::Load(&data).rewardedAdUnitId, LocalAdNetworkSettings{}.rewardedAdUnitId);
+  engine::Log::SetEcho(true);
+}
+
+}  // namespace

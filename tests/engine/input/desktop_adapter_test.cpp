@@ -1,0 +1,203 @@
+#include "engine/input/desktop_adapter.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/input_devices.h"
+#include "engine/input/virtual_input.h"
+
+namespace {
+
+using engine::DesktopAdapter;
+using engine::TouchPhase;
+using engine::Vec2;
+
+class DesktopAdapterTest : public ::testing::Test {
+ protected:
+  static constexpr int kW = 1280;
+  static constexpr int kH = 720;
+
+  // One input step, as the SDL back end runs it.
+  void Frame(bool playing = true) {
+    adapter.Apply(playing, kW, kH, devices, vi);
+    devices.BeginFrame();
+    vi.BeginFrame();
+  }
+  const engine::Touch* Finger(int id) const {
+    for (const auto& t : devices.touches()) {
+      if (t.fingerId == id) return &t;
+    }
+    return nullptr;
+  }
+
+  DesktopAdapter adapter;
+  engine::InputDevices devices;
+  engine::VirtualInput vi;
+};
+
+TEST_F(DesktopAdapterTest, MouseMotionIsASwipeOnTheRightPartOfTheScreen) {
+  Frame();
+  adapter.MouseMotion(10, 4);
+  adapter.MouseMotion(5, -2);
+  Frame();
+  const engine::Touch* look = Finger(DesktopAdapter::kLookFinger);
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->deltaPosition, Vec2(15, -2));  // mouse down is swipe down: touch y is upwards
+  EXPECT_EQ(look->phase, TouchPhase::Moved);
+  // Where the first-person view looks (right of the first third, above the bottom quarter) and
+  // where the movement stick does not (left half).
+  EXPECT_GT(look->position.x, kW / 3);
+  EXPECT_GT(look->position.y, kH / 4);
+  EXPECT_GT(look->position.x, 5 * (kW / 10));
+  Frame();
+  EXPECT_EQ(Finger(DesktopAdapter::kLookFinger)->deltaPosition, Vec2(0, 0));
+  EXPECT_EQ(Finger(DesktopAdapter::kLookFinger)->position, look->position);  // it never drifts away
+}
+
+TEST_F(DesktopAdapterTest, MovementKeysHoldAFingerOnTheStickThatPushesFromTheSecondFrame) {
+  adapter.KeyDown("W");
+  adapter.KeyDown("D");
+  Frame();
+  const Vec2 centre = DesktopAdapter::StickCentre(kW, kH);
+  ASSERT_NE(Finger(DesktopAdapter::kStickFinger), nullptr);
+  EXPECT_EQ(Finger(DesktopAdapter::kStickFinger)->position, centre);  // lands on the centre first
+  Frame();
+  const float reach = DesktopAdapter::StickReach(kW, kH);
+  EXPECT_EQ(Finger(DesktopAdapter::kStickFinger)->position, centre + Vec2(reach, reach));
+  EXPECT_GE(reach, 80.0f);  // past the stick's default range: full deflection
+  adapter.KeyUp("W");
+  Frame();
+  EXPECT_EQ(Finger(DesktopAdapter::kStickFinger)->position, centre + Vec2(reach, 0));
+  adapter.KeyUp("D");
+  Frame();
+  EXPECT_EQ(Finger(DesktopAdapter::kStickFinger)->phase, TouchPhase::Ended);
+  Frame();
+  EXPECT_EQ(Finger(DesktopAdapter::kStickFinger), nullptr);
+}
+
+struct DirectionCase {
+  std::vector<const char*> keys;
+  Vec2 direction;
+};
+
+TEST_F(DesktopAdapterTest, WasdAndTheArrowsPushTheStickTheirWay) {
+  const DirectionCase cases[] = {{{"W"}, {0, 1}},         {{"Up"}, {0, 1}},         {{"S"}, {0, -1}},
+                                 {{"Down"}, {0, -1}},     {{"A"}, {-1, 0}},         {{"Left"}, {-1, 0}},
+                                 {{"D"}, {1, 0}},         {{"Right"}, {1, 0}},      {{"A", "S"}, {-1, -1}},
+                                 {{"W", "Up", "S"}, {0, 0}}, {{"A", "D", "W"}, {0, 1}}};
+  const Vec2 centre = DesktopAdapter::StickCentre(kW, kH);
+  const float reach = DesktopAdapter::StickReach(kW, kH);
+  for (const auto& c : cases) {
+    DesktopAdapter fresh;
+    engine::InputDevices d;
+    engine::VirtualInput v;
+    for (const char* k : c.keys) fresh.KeyDown(k);
+    for (int i = 0; i < 2; ++i) {
+      fresh.Apply(true, kW, kH, d, v);
+      d.BeginFrame();
+    }
+    const engine::Touch* stick = nullptr;
+    for (const auto& t : d.touches()) {
+      if (t.fingerId == DesktopAdapter::kStickFinger) stick = &t;
+    }
+    if (c.direction == Vec2(0, 0)) {
+      EXPECT_EQ(stick, nullptr) << c.keys.size();  // opposite keys cancel: no finger at all
+      continue;
+    }
+    ASSERT_NE(stick, nullptr);
+    EXPECT_EQ(stick->position, centre + c.direction * reach) << c.keys.front();
+    // The stick finger stays on the left half and out of the look region.
+    EXPECT_LE(stick->position.x, 5 * (kW / 10));
+    EXPECT_LE(stick->position.x, kW / 3);
+  }
+}
+
+TEST_F(DesktopAdapterTest, TheLeftButtonHoldsFireAndSpacePressesJump) {
+  adapter.KeyDown("MouseLeft");
+  adapter.KeyDown("Space");
+  Frame();
+  EXPECT_TRUE(vi.GetButton("Fire"));
+  EXPECT_TRUE(vi.GetButtonDown("Jump"));
+  Frame();
+  EXPECT_TRUE(vi.GetButton("Fire"));
+  EXPECT_FALSE(vi.GetButtonDown("Jump"));
+  adapter.KeyUp("MouseLeft");
+  adapter.KeyUp("Space");
+  Frame();
+  EXPECT_FALSE(vi.GetButton("Fire"));
+  EXPECT_FALSE(vi.GetButton("Jump"));
+}
+
+TEST_F(DesktopAdapterTest, EscapeQAndTheWheelPressTheNamedOnScreenButtons) {
+  adapter.KeyDown("Escape");
+  Frame();
+  EXPECT_TRUE(vi.GetButtonDown("Pause"));
+  adapter.KeyUp("Escape");
+  adapter.Wheel(-3);
+  Frame();
+  EXPECT_TRUE(vi.GetButtonDown("SwitchWeapon"));
+  EXPECT_FALSE(vi.GetButton("SwitchWeapon"));  // a wheel step is a press and a release
+  EXPECT_FALSE(vi.GetButtonDown("Pause"));
+  Frame();
+  EXPECT_FALSE(vi.GetButtonDown("SwitchWeapon"));
+  adapter.KeyDown("Q");
+  adapter.Wheel(1);  // while Q holds the button, the wheel does not let it go
+  Frame();
+  EXPECT_TRUE(vi.GetButtonDown("SwitchWeapon"));
+  EXPECT_TRUE(vi.GetButton("SwitchWeapon"));
+}
+
+TEST_F(DesktopAdapterTest, OutsidePlayOnlyTheNamedButtonsWork) {
+  adapter.KeyDown("MouseLeft");
+  adapter.KeyDown("W");
+  adapter.KeyDown("Escape");
+  adapter.MouseMotion(50, 0);
+  Frame(false);
+  EXPECT_FALSE(vi.GetButton("Fire"));
+  EXPECT_TRUE(vi.GetButtonDown("Pause"));
+  EXPECT_TRUE(devices.touches().empty());
+}
+
+TEST_F(DesktopAdapterTest, LeavingPlayLetsGoOfFireAndLiftsTheFingers) {
+  adapter.KeyDown("MouseLeft");
+  adapter.KeyDown("A");
+  Frame();
+  Frame();
+  ASSERT_TRUE(vi.GetButton("Fire"));
+  Frame(false);  // paused
+  EXPECT_FALSE(vi.GetButton("Fire"));
+  for (const auto& t : devices.touches()) EXPECT_EQ(t.phase, TouchPhase::Ended);
+  Frame(false);
+  EXPECT_TRUE(devices.touches().empty());
+}
+
+TEST_F(DesktopAdapterTest, LosingFocusReleasesEverything) {
+  adapter.KeyDown("MouseLeft");
+  adapter.KeyDown("Q");
+  Frame();
+  adapter.ReleaseAll();
+  Frame();
+  EXPECT_FALSE(vi.GetButton("Fire"));
+  EXPECT_FALSE(vi.GetButton("SwitchWeapon"));
+}
+
+TEST_F(DesktopAdapterTest, TheKeyMapIsASetting) {
+  engine::DesktopKeyMap map;
+  map.buttons = {{"P", "Pause", false}};
+  map.mouseLookScale = 2;
+  DesktopAdapter custom(map);
+  auto frame = [&] {
+    custom.Apply(true, kW, kH, devices, vi);
+    devices.BeginFrame();
+    vi.BeginFrame();
+  };
+  custom.KeyDown("Escape");
+  frame();
+  EXPECT_FALSE(vi.GetButtonDown("Pause"));
+  custom.KeyDown("P");
+  custom.MouseMotion(3, 0);
+  frame();
+  EXPECT_TRUE(vi.GetButtonDown("Pause"));
+  EXPECT_EQ(Finger(DesktopAdapter::kLookFinger)->deltaPosition, Vec2(6, 0));
+}
+
+}  // namespace
