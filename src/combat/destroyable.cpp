@@ -1,0 +1,165 @@
+#include "combat/destroyable.h"
+
+#include "combat/create_object_on_destroy.h"
+#include "combat/object_groups.h"
+#include "combat/shot.h"
+#include "combat/spawn.h"
+#include "enemies/ai_unit.h"
+#include "enemies/unit_generator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/storage/preferences.h"
+#include "player/custom_player.h"
+
+namespace yf {
+namespace {
+
+constexpr float kHealthBarOffset = 100;
+constexpr engine::Color kHealthBarColor{0, 1, 0, 1};
+constexpr engine::Color kHealthBarContrast{1, 0, 0, 1};
+constexpr float kHealthShowSeconds = 0.5f;
+constexpr float kBurnSeconds = 60;
+constexpr int kGrenadeExplosionPercent = 40;
+
+bool IsPlayer(const engine::GameObject* object) {
+  return object && object->GetComponent<CustomPlayer>();
+}
+
+}  // namespace
+
+void Destroyable::Start() {
+  auto* prefs = world().Service<engine::Preferences>();
+  difficulty = prefs ? prefs->GetInt("Difficulty", 1) : 1;
+  // +10 % per difficulty step, computed in single precision.
+  health = health + (health * float(difficulty)) * 0.1f;
+  originalHealth = health;
+  healthBar = std::make_unique<StatusBar>(gameObject(), kHealthBarOffset, kHealthBarColor,
+                                          kHealthBarContrast);
+  healthBar->UpdateStatus(100);
+  if (engine::GameObject* b = bleeder.Get()) b->SetActive(false);
+  SetClearFrozen(false);
+}
+
+void Destroyable::Update() {
+  if (showingHealth && stopHealthTime < time().gameTime) showingHealth = false;
+}
+
+void Destroyable::OnGui() {
+  if (showingHealth && displayHealthBar && healthBar) healthBar->Display();
+}
+
+void Destroyable::TakeDamage(float damageAmount, engine::GameObject* attacker,
+                             engine::GameObject* shot, bool isGrenadeExplode, bool freezeBeam) {
+  if (deathRun) return;  // already dying this frame: one kill, one credit, one set of explosions
+  if (freezeBeam) {
+    frozenHealth -= damageAmount;
+  } else {
+    health -= damageAmount;
+  }
+  if (health < 0) health = 0;
+  if (healthBar && originalHealth > 0) healthBar->UpdateStatus(health / originalHealth * 100);
+
+  if (auto* unit = GetComponent<AIUnit>()) {
+    if (unit->gaurdMode) {
+      unit->WakeUp();
+    } else if (IsPlayer(attacker)) {
+      unit->ClearRandomMove();
+    }
+  }
+
+  if (!frozen && freezeBeam && frozenHealth <= 0 && freezable) Freeze();
+
+  if (health > 0) return;
+  Die(attacker, shot, isGrenadeExplode);
+}
+
+void Destroyable::Freeze() {
+  SetClearFrozen(true);
+  if (auto* unit = GetComponent<AIUnit>()) unit->Freeze(false);
+  if (auto* generator = GetComponent<UnitGenerator>()) generator->Freeze(false);
+  if (auto* spawner = GetComponent<CreateObjectOnDestroy>()) spawner->frozen = true;
+  if (!freezeSound.empty()) {
+    if (auto* audio = GetComponent<engine::AudioSource>()) audio->PlayOneShot(freezeSound);
+  }
+  frozen = true;
+}
+
+void Destroyable::Die(engine::GameObject* attacker, engine::GameObject* shot,
+                      bool isGrenadeExplode) {
+  deathRun = true;
+  if (auto* player = attacker ? attacker->GetComponent<CustomPlayer>() : nullptr) {
+    player->UpdateScore(score);
+  }
+
+  const engine::Vec3 here = transform().position();
+  const engine::Quat facing = transform().rotation();
+  engine::Random& random = engine::GameRandom();
+  // Both rolls are always drawn, so the sequence of draws does not depend on the data.
+  const int dropRoll = random.Range(0, 100);
+  if (!pickups.empty() && !dropDeployed && dropRoll < dropProb) {
+    const int pick = random.Range(0, int(pickups.size()));
+    Spawn(scene(), pickups[size_t(pick)], here, facing);
+    dropDeployed = true;
+  }
+  const int grenadeRoll = random.Range(0, 100);
+  if (grenadeRoll < kGrenadeExplosionPercent && isGrenadeExplode) {
+    Spawn(scene(), grenadeExplosion, here, facing);
+  }
+
+  if (engine::GameObject* blast = Spawn(scene(), explosion, here, facing); blast && adoptShotVel && shot) {
+    auto* from = shot->GetComponent<engine::Rigidbody>();
+    auto* to = blast->GetComponent<engine::Rigidbody>();
+    if (from && to) to->SetVelocity(from->velocity());
+  }
+
+  engine::GameObject* bleedObject = bleeder.Get();
+  if (bleedObject) bleedObject->SetActive(true);
+  if (engine::GameObject* owner = parent.Get()) {
+    if (auto* ownerDamage = owner->GetComponent<Destroyable>()) ownerDamage->AddItemToDestroy(bleedObject);
+  }
+  for (const engine::ObjectHandle& dependent : objectsToDestroy) {
+    if (engine::GameObject* o = dependent.Get()) world().Destroy(o);
+  }
+  if (auto* spawner = GetComponent<CreateObjectOnDestroy>()) spawner->noSpawn = true;
+  DestroyOwnObject(*this);
+}
+
+void Destroyable::HandleHit(engine::GameObject& attacker) {
+  auto* shot = attacker.GetComponent<Shot>();
+  if (!shot) return;
+  // Friendly fire and grenades pass: the shot is neither applied nor consumed here.
+  if (shot->shotTeam == team || shot->isGrenade) return;
+  if (shot->lightFire && fireEffectLocation) {
+    LightOnFire();
+  } else {
+    TakeDamage(shot->damage, shot->parent.Get(), &attacker, false, false);
+  }
+  world().Destroy(&attacker);
+}
+
+void Destroyable::LightOnFire() {
+  SetClearFrozen(false);
+  freezable = false;
+  if (engine::GameObject* location = fireEffectLocation.Get()) {
+    const engine::Transform& at = location->transform();
+    Spawn(scene(), fireEffect, at.position(), at.rotation(), &gameObject());
+  }
+  // Every ignition schedules its own call; the earliest one ends the object.
+  Invoke("DestroyAfterTime", kBurnSeconds);
+}
+
+void Destroyable::ShowHealth() {
+  if (!displayHealthBar) return;
+  showingHealth = true;
+  stopHealthTime = time().gameTime + kHealthShowSeconds;
+}
+
+void Destroyable::DestroyAfterTime() { TakeDamage(health, nullptr, nullptr, false, false); }
+
+void Destroyable::AddItemToDestroy(engine::GameObject* inObject) {
+  objectsToDestroy.emplace_back(inObject);
+}
+
+void Destroyable::SetClearFrozen(bool set) { SetActiveAll(frozenParts, set); }
+
+}  // namespace yf

@@ -1,0 +1,33 @@
+#include "combat/mine_explosion.h"
+
+#include <cmath>
+
+#include "combat/destroyable.h"
+#include "engine/physics/physics.h"
+#include "player/custom_player.h"
+
+namespace yf {
+
+void MineExplosion::FixedUpdate() {
+  auto* physics = world().Service<engine::Physics>();
+  if (!physics) return;
+  // Destructibles take whole points; the player takes the exact figure.
+  const float wholeDamage = std::trunc(damage);
+  engine::GameObject* credit = parent.Get();
+  // Every overlapping collider counts, so an object with two colliders inside is hit twice.
+  for (engine::Collider* collider : physics->OverlapSphere(transform().position(), size)) {
+    engine::GameObject& hit = collider->gameObject();
+    if (isEvil) {
+      if (auto* player = hit.GetComponent<CustomPlayer>()) player->TakeDamage(damage);
+      continue;
+    }
+    auto* target = hit.GetComponent<Destroyable>();
+    if (!target) continue;
+    if (!target->explosionImmune) {
+      target->TakeDamage(wholeDamage, credit, nullptr, isGrenadeExplosion, false);
+    }
+    if (target->isFireable) target->LightOnFire();
+  }
+}
+
+}  // namespace yf

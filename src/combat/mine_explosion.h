@@ -1,0 +1,19 @@
+#pragma once
+// A blast area: every physics step it hurts (and may set on fire) what lies inside its sphere.
+// Mine blasts, grenade blasts and enemy blasts use it.
+#include "engine/core/engine.h"
+
+namespace yf {
+
+class MineExplosion : public engine::Component {
+ public:
+  engine::ObjectHandle parent;     // credited for kills
+  float damage = 40;               // per physics step
+  float size = 10;                 // radius of the blast sphere
+  bool isEvil = false;             // an enemy blast: it hurts only the player
+  bool isGrenadeExplosion = false; // kills by it may leave a grenade explosion
+
+  void FixedUpdate();
+};
+
+}  // namespace yf

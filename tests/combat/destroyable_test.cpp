@@ -1,0 +1,370 @@
+// The damage model: health and difficulty, freezing, fire, shot contacts, the death sequence
+// and its random drops, dependent objects and the floating bar's timing.
+#include "combat/destroyable.h"
+
+#include "combat/create_object_on_destroy.h"
+#include "combat_fixture.h"
+#include "enemies/ai_unit.h"
+#include "enemies/unit_generator.h"
+
+namespace {
+
+using yf::Destroyable;
+
+class DestroyableTest : public yftest::CombatFixture {
+ protected:
+  DestroyableTest() {
+    Template("Blast");
+    Template("Crate");
+    Template("GrenadeBlast");
+    Template("Flames");
+  }
+
+  // A started target with the usual death templates.
+  Destroyable* Started(float health = 10) {
+    Destroyable* d = Target("Target", health);
+    d->explosion = scene().FindTemplate("Blast");
+    d->grenadeExplosion = scene().FindTemplate("GrenadeBlast");
+    d->fireEffect = scene().FindTemplate("Flames");
+    Step();
+    return d;
+  }
+  void Freeze(Destroyable* d, float amount) { d->TakeDamage(amount, nullptr, nullptr, false, true); }
+  void Hurt(Destroyable* d, float amount, engine::GameObject* attacker = nullptr) {
+    d->TakeDamage(amount, attacker, nullptr, false, false);
+  }
+};
+
+TEST_F(DestroyableTest, HealthIsScaledByDifficultyAndFreezeHealthIsNot) {
+  struct Case {
+    int difficulty;
+    float health;
+  } cases[] = {{0, 10}, {1, 11}, {2, 12}, {3, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.difficulty);
+    prefs->SetInt("Difficulty", c.difficulty);
+    Destroyable* d = Started();
+    EXPECT_FLOAT_EQ(d->health, c.health);
+    EXPECT_FLOAT_EQ(d->fullHealth(), c.health);
+    EXPECT_FLOAT_EQ(d->frozenHealth, 10);
+    EXPECT_FLOAT_EQ(d->statusBar()->currentStatus(), 100);
+  }
+}
+
+TEST_F(DestroyableTest, DifficultyDefaultsToNormal) {
+  prefs->DeleteKey("Difficulty");
+  EXPECT_FLOAT_EQ(Started()->health, 11);
+}
+
+TEST_F(DestroyableTest, BarFollowsTheShareOfScaledHealth) {
+  prefs->SetInt("Difficulty", 2);
+  Destroyable* d = Started();
+  Hurt(d, 3);
+  EXPECT_FLOAT_EQ(d->statusBar()->currentStatus(), 75);
+}
+
+TEST_F(DestroyableTest, DamageToExactlyZeroKillsAndOverkillStopsAtZero) {
+  Destroyable* exact = Started();
+  Hurt(exact, 10);
+  EXPECT_TRUE(exact->isDead());
+  Destroyable* over = Started();
+  Hurt(over, 25);
+  EXPECT_FLOAT_EQ(over->health, 0);
+  EXPECT_FLOAT_EQ(over->statusBar()->currentStatus(), 0);
+  Step();
+  EXPECT_EQ(Live("Target"), 0u);
+  EXPECT_EQ(Live("Blast"), 2u);
+}
+
+TEST_F(DestroyableTest, FreezingBeamsNeverLowerHealth) {
+  Destroyable* d = Started();  // not freezable
+  Freeze(d, 25);
+  EXPECT_FLOAT_EQ(d->health, 10);
+  EXPECT_FLOAT_EQ(d->frozenHealth, -15);
+  EXPECT_FALSE(d->isFrozen());
+  EXPECT_FALSE(d->isDead());
+}
+
+TEST_F(DestroyableTest, FreezingHaltsTheCompanionsAndShowsTheFrozenParts) {
+  Destroyable* d = Target();
+  engine::GameObject& self = d->gameObject();
+  engine::GameObject* ice = Create("Ice");
+  d->freezable = true;
+  d->frozenParts = {ice, nullptr};
+  auto* unit = self.AddComponent<yf::AIUnit>();
+  unit->gaurdMode = false;
+  auto* generator = self.AddComponent<yf::UnitGenerator>();
+  auto* spawner = self.AddComponent<yf::CreateObjectOnDestroy>();
+  spawner->destroyTime = 100;
+  Step();
+  EXPECT_FALSE(ice->activeSelf());  // hidden at start
+
+  Freeze(d, 6);
+  EXPECT_FALSE(d->isFrozen());
+  Freeze(d, 6);
+  EXPECT_TRUE(d->isFrozen());
+  EXPECT_TRUE(ice->activeSelf());
+  EXPECT_TRUE(unit->isFrozen());
+  EXPECT_TRUE(generator->isFrozen());
+  EXPECT_TRUE(spawner->frozen);
+  EXPECT_FLOAT_EQ(d->health, 10);
+}
+
+TEST_F(DestroyableTest, ShotContactRules) {
+  engine::GameObject* location = Create("FireSpot");
+  struct Case {
+    const char* name;
+    int shotTeam;
+    bool grenade, fire, hasLocation;
+    float healthAfter;
+    bool consumed, burning;
+  } cases[] = {
+      {"ordinary", 0, false, false, false, 6, true, false},
+      {"own team", 1, false, false, false, 10, false, false},
+      {"grenade", 0, true, false, false, 10, false, false},
+      {"fire shot with a location ignites", 0, false, true, true, 10, true, true},
+      {"fire shot without a location hurts", 0, false, true, false, 6, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Destroyable* d = Started();
+    d->team = 1;
+    d->freezable = true;
+    if (c.hasLocation) d->fireEffectLocation = location;
+    yf::Shot* s = MakeShot(4, c.shotTeam);
+    s->isGrenade = c.grenade;
+    s->lightFire = c.fire;
+    Step();
+    engine::ObjectHandle shot = &s->gameObject();
+    world.SendCollisionEnter(d->gameObject(), *shot.Get());
+    EXPECT_FLOAT_EQ(d->health, c.healthAfter);
+    EXPECT_EQ(Gone(shot), c.consumed);
+    EXPECT_EQ(d->IsInvoking("DestroyAfterTime"), c.burning);
+    EXPECT_EQ(d->freezable, !c.burning);
+    Step();
+    world.Destroy(&d->gameObject());
+    world.Destroy(shot.Get());
+    Step();
+  }
+}
+
+TEST_F(DestroyableTest, TouchesByObjectsThatAreNotShotsDoNothing) {
+  Destroyable* d = Started();
+  engine::GameObject* rock = Create("Rock");
+  world.SendTriggerEnter(d->gameObject(), *rock);
+  EXPECT_FLOAT_EQ(d->health, 10);
+  EXPECT_FALSE(Gone(rock));
+}
+
+TEST_F(DestroyableTest, SeveralHitsInTheFrameOfDeathRunTheDeathSequenceOnce) {
+  Destroyable* d = Started();
+  engine::GameObject* ice = Create("Dependent");
+  d->AddItemToDestroy(ice);
+  d->dropProb = 100;
+  d->pickups = {scene().FindTemplate("Crate")};
+  d->freezable = true;
+  d->team = 1;
+  for (int i = 0; i < 3; ++i) world.SendTriggerEnter(d->gameObject(), MakeShot(10)->gameObject());
+  d->TakeDamage(40, nullptr, nullptr, true, false);
+  Freeze(d, 50);
+  EXPECT_FALSE(d->isFrozen());  // a dying object is past freezing
+  Step();
+  EXPECT_EQ(Live("Blast"), 1u);
+  EXPECT_EQ(Live("Crate"), 1u);
+  EXPECT_EQ(Live("GrenadeBlast"), 0u);
+  EXPECT_EQ(Live("Shot"), 0u);  // every shot that touched is still used up
+}
+
+TEST_F(DestroyableTest, DeathEffectsAppearWhereTheObjectDied) {
+  Destroyable* d = Target();
+  d->explosion = scene().FindTemplate("Blast");
+  d->transform().SetPosition({1, 2, 3});
+  d->transform().SetRotation(engine::AngleAxis(45, engine::kUp));
+  Step();
+  Hurt(d, 10);
+  Step();
+  ASSERT_EQ(Live("Blast"), 1u);
+  engine::GameObject* blast = scene().objects().back().get();
+  EXPECT_EQ(blast->transform().position(), engine::Vec3(1, 2, 3));
+  EXPECT_NEAR(blast->transform().eulerAngles().y, 45, 1e-3);
+}
+
+// The two rolls of a death (drop, then grenade explosion) over many deaths.
+class DeathRollTest : public DestroyableTest {
+ protected:
+  struct Tally {
+    int drops = 0;
+    int grenadeBlasts = 0;
+  };
+  Tally Deaths(int n, int dropProb, bool withPickups, bool byGrenade) {
+    Tally t;
+    for (int i = 0; i < n; ++i) {
+      Destroyable* d = Started();
+      d->dropProb = dropProb;
+      if (withPickups) d->pickups = {scene().FindTemplate("Crate")};
+      d->TakeDamage(10, nullptr, nullptr, byGrenade, false);
+      Step();
+      t.drops += int(Live("Crate"));
+      t.grenadeBlasts += int(Live("GrenadeBlast"));
+      for (const auto& o : scene().objects()) world.Destroy(o.get());
+      Step();
+    }
+    return t;
+  }
+};
+
+TEST_F(DeathRollTest, DropComesWithItsChance) {
+  const int n = 4000;
+  EXPECT_NEAR(Deaths(n, 5, true, false).drops, n * 0.05, n * 0.015);
+  EXPECT_EQ(Deaths(500, 0, true, false).drops, 0);
+  EXPECT_EQ(Deaths(500, 100, false, false).drops, 0);
+}
+
+TEST_F(DeathRollTest, GrenadeExplosionComesWithFortyPercentOfGrenadeKillsOnly) {
+  const int n = 4000;
+  EXPECT_NEAR(Deaths(n, 5, false, true).grenadeBlasts, n * 0.40, n * 0.03);
+  EXPECT_EQ(Deaths(500, 5, false, false).grenadeBlasts, 0);
+}
+
+TEST_F(DeathRollTest, BothRollsAreDrawnEvenWithNothingToDrop) {
+  Destroyable* d = Started();
+  engine::Random expected = engine::GameRandom();
+  expected.Range(0, 100);
+  expected.Range(0, 100);
+  Hurt(d, 10);
+  EXPECT_EQ(engine::GameRandom().NextBits(), expected.NextBits());
+}
+
+TEST_F(DeathRollTest, DropPicksAmongThePickups) {
+  Template("Ammo");
+  int crates = 0, ammo = 0;
+  for (int i = 0; i < 600; ++i) {
+    Destroyable* d = Started();
+    d->dropProb = 100;
+    d->pickups = {scene().FindTemplate("Crate"), scene().FindTemplate("Ammo")};
+    Hurt(d, 10);
+    Step();
+    crates += int(Live("Crate"));
+    ammo += int(Live("Ammo"));
+    for (const auto& o : scene().objects()) world.Destroy(o.get());
+    Step();
+  }
+  EXPECT_EQ(crates + ammo, 600);
+  EXPECT_NEAR(crates, 300, 50);
+}
+
+TEST_F(DestroyableTest, ChildHandsItsBleederToItsParentWhichRemovesItOnDeath) {
+  Destroyable* owner = Target("Owner");
+  Destroyable* part = Target("Part");
+  engine::GameObject* smoke = Create("Smoke");
+  part->parent = &owner->gameObject();
+  part->bleeder = smoke;
+  Step();
+  EXPECT_FALSE(smoke->activeSelf());
+
+  Hurt(part, 10);
+  Step();
+  EXPECT_TRUE(smoke->activeSelf());
+  EXPECT_EQ(Live("Smoke"), 1u);
+
+  Hurt(owner, 10);
+  Step();
+  EXPECT_EQ(Live("Smoke"), 0u);
+}
+
+TEST_F(DestroyableTest, ChildWithoutBleederOrWithAPlainParentDiesCleanly) {
+  Destroyable* owner = Target("Owner");
+  Destroyable* part = Target("Part");
+  Destroyable* orphan = Target("Orphan");
+  part->parent = &owner->gameObject();
+  orphan->parent = Create("Plain");
+  Step();
+  Hurt(part, 10);
+  Hurt(orphan, 10);
+  Step();
+  Hurt(owner, 10);
+  Step();
+  EXPECT_EQ(Live("Owner") + Live("Part") + Live("Orphan"), 0u);
+  EXPECT_EQ(Live("Plain"), 1u);
+}
+
+TEST_F(DestroyableTest, KilledTimedSpawnerSpawnsNothing) {
+  Template("Stump");
+  Destroyable* d = Target();
+  auto* spawner = d->gameObject().AddComponent<yf::CreateObjectOnDestroy>();
+  spawner->createObject = scene().FindTemplate("Stump");
+  Step();
+  Hurt(d, 10);
+  Step();
+  EXPECT_EQ(Live("Stump"), 0u);
+}
+
+TEST_F(DestroyableTest, DamageWakesAGuardingUnit) {
+  Destroyable* d = Target();
+  auto* unit = d->gameObject().AddComponent<yf::AIUnit>();
+  Step();
+  ASSERT_TRUE(unit->gaurdMode);
+  Hurt(d, 1);  // from anything, no attacker needed
+  EXPECT_FALSE(unit->gaurdMode);
+  EXPECT_TRUE(unit->isRiseMode());
+}
+
+TEST_F(DestroyableTest, FireBurnsForAMinuteThenKillsWithoutCredit) {
+  Destroyable* d = Started();
+  engine::GameObject* location = Create("FireSpot", &d->gameObject());
+  location->transform().SetLocalPosition({0, 2, 0});
+  d->fireEffectLocation = location;
+  d->freezable = true;
+  engine::ObjectHandle self = &d->gameObject();
+  d->LightOnFire();
+  StepSeconds(30);
+  d->LightOnFire();  // a second ignition adds another fire but not another minute
+  EXPECT_EQ(Live("Flames"), 2u);
+  EXPECT_FALSE(d->freezable);
+  for (const auto& o : scene().objects()) {
+    if (o->name == "Flames") {
+      EXPECT_EQ(o->parent(), self.Get());
+      EXPECT_EQ(o->transform().position(), engine::Vec3(0, 2, 0));
+    }
+  }
+  StepSeconds(29.9);
+  EXPECT_TRUE(self);
+  StepSeconds(0.2);
+  EXPECT_FALSE(self);
+  EXPECT_EQ(Live("Blast"), 1u);
+}
+
+TEST_F(DestroyableTest, FireHidesTheFrozenPartsButLeavesTheObjectFrozen) {
+  Destroyable* d = Target();
+  engine::GameObject* ice = Create("Ice");
+  d->frozenParts = {ice};
+  d->freezable = true;
+  d->fireEffect = scene().FindTemplate("Flames");
+  d->fireEffectLocation = Create("FireSpot");
+  Step();
+  Freeze(d, 20);
+  ASSERT_TRUE(ice->activeSelf());
+  d->LightOnFire();
+  EXPECT_FALSE(ice->activeSelf());
+  EXPECT_TRUE(d->isFrozen());
+}
+
+TEST_F(DestroyableTest, HealthBarShowsForHalfASecondAfterTheLastLook) {
+  Destroyable* hidden = Started();
+  hidden->ShowHealth();
+  EXPECT_FALSE(hidden->isShowingHealth());
+
+  Destroyable* d = Started();
+  d->displayHealthBar = true;
+  d->ShowHealth();
+  EXPECT_TRUE(d->isShowingHealth());
+  StepSeconds(0.45);
+  EXPECT_TRUE(d->isShowingHealth());
+  d->ShowHealth();
+  StepSeconds(0.45);
+  EXPECT_TRUE(d->isShowingHealth());
+  StepSeconds(0.1);
+  EXPECT_FALSE(d->isShowingHealth());
+}
+
+}  // namespace
