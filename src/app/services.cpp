@@ -2,7 +2,13 @@
 
 #include <memory>
 
+#include "engine/ads/local_ad_network.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/scripted_input.h"
+#include "engine/input/screen.h"
+#include "engine/input/sdl_input.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/preferences.h"
 #include "engine/render/presentation.h"
 
 namespace yf {
@@ -11,6 +17,21 @@ void InstallServices(engine::World& world, const AppOptions& options) {
   // Order matters only for the frame hooks: services are polled and stepped in this order.
   // Input first (step 1 reads devices), then physics and navigation, then render, GUI and audio.
   // options.headless picks the scripted input devices and the null render and audio back ends.
+
+  // Screen first: the window (when there is one) hooks into it; input reads its size.
+  world.AddService(std::make_unique<engine::Screen>());
+  // --data-dir, else YULEFIRE_DATA_DIR, else SDL's per-user path.
+  auto& data = world.AddService(
+      std::make_unique<engine::DataDirectory>(engine::DataDirectory::ResolvePath(options.dataDir)));
+  world.AddService(std::make_unique<engine::Preferences>(&data));
+  if (options.headless) {
+    engine::ScriptedInput::Install(world);
+  } else {
+    world.AddService<engine::Input>(engine::CreateSdlInput());
+  }
+  // Its events are raised at the input step; while an ad plays the app loop lets it take the frame.
+  world.AddService<engine::RewardedAdService>(
+      std::make_unique<engine::LocalAdNetwork>(engine::LocalAdNetworkSettings::Load(&data)));
 
   world.AddService(std::make_unique<engine::SceneManager>(world, options.assetsDir));
   // GUI pass, renderer, widgets and audio (null back ends and the dummy audio driver headless).
