@@ -1,7 +1,13 @@
 #include "hud/hud_types.h"
 
+#include "hud/health_bar.h"
+#include "hud/user_interface.h"
+
 namespace yf {
 
-void RegisterHudTypes() {}
+void RegisterHudTypes() {
+  HealthBar::Register();
+  UserInterface::Register();
+}
 
 }  // namespace yf

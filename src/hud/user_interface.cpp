@@ -1,0 +1,149 @@
+#include "hud/user_interface.h"
+
+#include <utility>
+
+#include "engine/data/scene_manager.h"
+#include "engine/storage/preferences.h"
+#include "player/custom_player.h"
+
+namespace yf {
+
+namespace {
+
+constexpr const char* kHighScoreKey = "HighScore";
+constexpr const char* kMainMenuScene = "MainMenu";
+
+void SetText(const engine::ComponentHandle<engine::Text>& widget, std::string value) {
+  if (auto* t = widget.Get()) t->text = std::move(value);
+}
+
+void Show(const engine::ObjectHandle& object, bool shown) {
+  if (auto* o = object.Get()) o->SetActive(shown);
+}
+
+// A score on the HUD's score lines: nothing scored yet reads "--".
+std::string ScoreOrDashes(int value) { return value == 0 ? "--" : std::to_string(value); }
+
+}  // namespace
+
+void UserInterface::Register() {
+  engine::Reflect<UserInterface>("UserInterface")
+      .Field("healthBar", &UserInterface::healthBar)
+      .Field("scoreText", &UserInterface::scoreText)
+      .Field("weaponText", &UserInterface::weaponText)
+      .Field("messageText", &UserInterface::messageText)
+      .Field("gamepadIcon", &UserInterface::gamepadIcon)
+      .Field("gameOverDialog", &UserInterface::gameOverDialog)
+      .Field("gameOverLabel", &UserInterface::gameOverLabel)
+      .Field("gameOverSubText", &UserInterface::gameOverSubText)
+      .Field("pauseMenu", &UserInterface::pauseMenu)
+      .Field("rewaredCanvas", &UserInterface::rewaredCanvas)
+      .Field("playerScore", &UserInterface::playerScore)
+      .Field("userPause", &UserInterface::userPause)
+      .Field("player", &UserInterface::player)
+      .Operation("UpdateScore", &UserInterface::UpdateScore)
+      .Operation("UpdateHealth", &UserInterface::UpdateHealth)
+      .Operation("SetWeaponText", &UserInterface::SetWeaponText)
+      .Operation("HandleGameOverPause", &UserInterface::HandleGameOverPause)
+      .Operation("PauseButtonClick", &UserInterface::PauseButtonClick)
+      .Operation("ResumeButtonClick", &UserInterface::ResumeButtonClick)
+      .Operation("RestartGame", &UserInterface::RestartGame)
+      .Operation("ExitButtonClick", &UserInterface::ExitButtonClick)
+      .Operation("HandleWeaponChange", &UserInterface::HandleWeaponChange)
+      .Operation("ClearMessage", &UserInterface::ClearMessage)
+      .Operation("WinCheck", &UserInterface::WinCheck);
+}
+
+void UserInterface::Start() {
+  player = world().FindWithTag("Player");
+  world().SetTimeScale(1);
+  UpdateScore(0);
+  Show(rewaredCanvas, false);
+  Show(pauseMenu, false);
+  Show(gameOverDialog, false);
+  InvokeRepeating("WinCheck", kWinCheckDelay, kWinCheckPeriod);
+}
+
+int UserInterface::RecordHighScore() {
+  auto* prefs = world().Service<engine::Preferences>();
+  const int stored = prefs ? prefs->GetInt(kHighScoreKey, 0) : 0;
+  if (stored >= playerScore) return stored;
+  if (prefs) {
+    // Saved at once, so a new high score survives a crash or an exit at any point.
+    prefs->SetInt(kHighScoreKey, playerScore);
+    prefs->Save();
+  }
+  return playerScore;
+}
+
+void UserInterface::UpdateScore(int inScore) {
+  playerScore += inScore;
+  const int highScore = RecordHighScore();
+  SetText(scoreText, "Score: " + ScoreOrDashes(playerScore) + "\n" +
+                         "High Score: " + ScoreOrDashes(highScore) + "\n");
+}
+
+void UserInterface::UpdateHealth(float percentage) {
+  if (auto* bar = healthBar.Get()) bar->UpdateBar(percentage);
+}
+
+void UserInterface::SetMessage(std::string message, float time) {
+  SetText(messageText, std::move(message));
+  // A new message replaces the old one's pending clear, so each stays its full time.
+  CancelInvoke("ClearMessage");
+  Invoke("ClearMessage", time);
+}
+
+void UserInterface::ClearMessage() { SetText(messageText, ""); }
+
+void UserInterface::SetWeaponText(std::string inText) { SetText(weaponText, std::move(inText)); }
+
+void UserInterface::WinCheck() {
+  if (world().CountWithTag("AIUnit") == 0) HandleGameOverPause(true);
+}
+
+void UserInterface::HandleGameOverPause(bool victory) {
+  userPause = false;
+  world().SetTimeScale(0);
+  SetText(gameOverLabel, victory ? "Victory!" : "Defeat!");
+  const int highScore = RecordHighScore();
+  // The high score is stored the moment it is reached, so a score equal to it is a new one
+  // (a tie, or a first game that ends at 0, included).
+  std::string lines = "High Score: " + std::to_string(highScore) + "\n" +
+                      "Score: " + std::to_string(playerScore) + "\n";
+  if (playerScore == highScore) lines += "You got a new high score!";
+  SetText(gameOverSubText, std::move(lines));
+  Show(gameOverDialog, true);
+}
+
+void UserInterface::PauseButtonClick() {
+  userPause = true;
+  world().SetTimeScale(0);
+  Show(pauseMenu, true);
+}
+
+void UserInterface::ResumeButtonClick() {
+  world().SetTimeScale(1);
+  if (userPause) {
+    Show(pauseMenu, false);
+  } else if (auto* scenes = world().Service<engine::SceneManager>()) {
+    // The game is over: resuming starts the level afresh.
+    scenes->ReloadScene();
+  }
+}
+
+void UserInterface::RestartGame() {
+  if (auto* scenes = world().Service<engine::SceneManager>()) scenes->ReloadScene();
+}
+
+void UserInterface::ExitButtonClick() {
+  // The time scale stays as it is; the main menu sets it when it loads a level.
+  if (auto* scenes = world().Service<engine::SceneManager>()) scenes->LoadScene(kMainMenuScene);
+}
+
+void UserInterface::HandleWeaponChange() {
+  engine::GameObject* p = player.Get();
+  if (CustomPlayer* custom = p ? p->GetComponent<CustomPlayer>() : nullptr) custom->SwitchWeapons();
+}
+
+}  // namespace yf
