@@ -222,13 +222,21 @@ TEST_F(PreferencesTest, AnUncreatableDirectoryKeepsPreferencesInMemoryAndWarnsOn
 }
 
 TEST_F(PreferencesTest, AReadOnlyDirectoryKeepsPreferencesInMemory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  DataDirectory data(dir.path());
+  // File permissions do not bind the superuser; /proc's directories stay read-only even for it.
+  std::string path = dir.path();
+  if (::geteuid() == 0) {
+    path = "/proc/self";
+  } else {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  DataDirectory data(path);
+  EXPECT_FALSE(data.writable());
   Preferences prefs(&data);
   prefs.SetInt("HighScore", 10);
   EXPECT_FALSE(prefs.Save());
-  EXPECT_EQ(prefs.GetInt("HighScore", 0), 10);
+  prefs.SetInt("HighScore", 12);
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_EQ(prefs.GetInt("HighScore", 0), 12);
   EXPECT_EQ(Log::Entries().size(), 1u);
 }
 
