@@ -6,6 +6,11 @@
 #include "combat_fixture.h"
 #include "enemies/ai_unit.h"
 #include "enemies/unit_generator.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/physics.h"
+#include "hud/user_interface.h"
+#include "player/custom_player.h"
 
 namespace {
 
@@ -347,6 +352,113 @@ TEST_F(DestroyableTest, FireHidesTheFrozenPartsButLeavesTheObjectFrozen) {
   d->LightOnFire();
   EXPECT_FALSE(ice->activeSelf());
   EXPECT_TRUE(d->isFrozen());
+}
+
+TEST_F(DestroyableTest, FreezingPlaysItsSoundOnceOnly) {
+  auto* mixer = &world.AddService(std::make_unique<engine::AudioMixer>());
+  mixer->UseDummyDriver();
+  Destroyable* d = Target();
+  d->freezable = true;
+  d->freezeSound = "freeze";
+  d->gameObject().AddComponent<engine::AudioSource>();
+  Step();
+  for (int i = 0; i < 5; ++i) Freeze(d, 5);
+  EXPECT_TRUE(d->isFrozen());
+  EXPECT_EQ(mixer->history(), std::vector<std::string>{"freeze"});
+}
+
+TEST_F(DestroyableTest, FreezingWithoutASourceOrSoundIsSilentlyFine) {
+  Destroyable* d = Target();
+  d->freezable = true;
+  d->freezeSound = "freeze";
+  Step();
+  Freeze(d, 10);
+  EXPECT_TRUE(d->isFrozen());
+}
+
+TEST_F(DestroyableTest, DeathExplosionAdoptsTheVelocityOfTheKillingShot) {
+  world.AddService(std::make_unique<engine::Physics>());
+  engine::GameObject* blast = scene().FindTemplate("Blast");
+  blast->AddComponent<engine::Rigidbody>();
+  Destroyable* d = Started();
+  d->adoptShotVel = true;
+  d->team = 1;
+  yf::Shot* s = MakeShot(10);
+  auto* body = s->gameObject().AddComponent<engine::Rigidbody>();
+  Step();
+  body->SetVelocity({0, 0, 30});
+  world.SendCollisionEnter(d->gameObject(), s->gameObject());
+  engine::GameObject* made = scene().objects().back().get();
+  ASSERT_EQ(made->name, "Blast");
+  EXPECT_EQ(made->GetComponent<engine::Rigidbody>()->velocity(), engine::Vec3(0, 0, 30));
+}
+
+// Kills are credited to the player only when the attacker carries the player component.
+class KillCreditTest : public DestroyableTest {
+ protected:
+  KillCreditTest() {
+    engine::GameObject* hud = Create("HUD");
+    hud->tag = "UserInterface";
+    ui = hud->AddComponent<yf::UserInterface>();
+    engine::GameObject* p = Create("Player");
+    p->tag = "Player";
+    player = p->AddComponent<yf::CustomPlayer>();
+    Step();
+  }
+  yf::UserInterface* ui = nullptr;
+  yf::CustomPlayer* player = nullptr;
+};
+
+TEST_F(KillCreditTest, ShotKillsAreCreditedToAPlayerShooterOnly) {
+  engine::GameObject* enemy = Create("Enemy");
+  struct Case {
+    const char* name;
+    engine::GameObject* shooter;
+    int totalScore;  // the score so far, kills of earlier rows included
+  } cases[] = {{"player shot", &player->gameObject(), 3}, {"enemy shot", enemy, 3}, {"no shooter", nullptr, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Destroyable* d = Started();
+    d->team = 1;
+    world.SendTriggerEnter(d->gameObject(), MakeShot(10, 2, c.shooter)->gameObject());
+    Step();
+    EXPECT_EQ(ui->playerScore, c.totalScore);
+  }
+}
+
+TEST_F(KillCreditTest, BurningToDeathCreditsNothing) {
+  Destroyable* d = Started();
+  d->DestroyAfterTime();
+  EXPECT_TRUE(d->isDead());
+  EXPECT_EQ(ui->playerScore, 0);
+}
+
+TEST_F(KillCreditTest, ShooterThatIsGoneCreditsNothing) {
+  engine::GameObject* p2 = Create("Player2");
+  p2->AddComponent<yf::CustomPlayer>();
+  Destroyable* d = Started();
+  d->team = 1;
+  yf::Shot* s = MakeShot(10, 0, p2);
+  world.Destroy(p2);
+  Step();
+  world.SendTriggerEnter(d->gameObject(), s->gameObject());
+  EXPECT_TRUE(d->isDead());
+  EXPECT_EQ(ui->playerScore, 0);
+}
+
+TEST_F(KillCreditTest, OnlyThePlayerEndsAUnitsWandering) {
+  engine::GameObject* enemy = Create("Enemy");
+  Destroyable* d = Target("Unit", 100);
+  auto* unit = d->gameObject().AddComponent<yf::AIUnit>();
+  unit->gaurdMode = false;
+  Step();
+  unit->Freeze(true);  // thawing sends it wandering
+  ASSERT_TRUE(unit->isRandomMove());
+  Hurt(d, 1, enemy);
+  Hurt(d, 1);
+  EXPECT_TRUE(unit->isRandomMove());
+  Hurt(d, 1, &player->gameObject());
+  EXPECT_FALSE(unit->isRandomMove());
 }
 
 TEST_F(DestroyableTest, HealthBarShowsForHalfASecondAfterTheLastLook) {
