@@ -6,18 +6,15 @@
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/scenario.h"
+#include "app/windowed_game.h"
 #include "version.h"
 
 namespace yf {
 
 namespace {
 
-// The windowed game: a window, the measured frame delta, SDL input. Until the window exists
-// it runs the scene headless, so `yulefire` alone still starts the game's loop.
-int RunWindowed(const AppOptions& options) {
-  std::printf("Yulefire %s: the window is not built yet; running the game headless.\n", YF_VERSION_STRING);
-  return RunHeadlessCommand(options);
-}
+// The windowed game: a window, the measured frame delta, SDL input (app/windowed_game.cpp).
+int RunWindowed(const AppOptions& options) { return RunWindowedGame(options); }
 
 }  // namespace
 

@@ -18,6 +18,12 @@ struct AppOptions {
   std::string dumpFile;       // --dump FILE
   std::string traceFile;      // --trace FILE
   std::string scenarioFile;   // --check-scenario FILE
+  // The window.
+  std::string screenshotFile; // --screenshot FILE: a PNG after --frames N (default 1), then quit
+  int windowWidth = 1280;     // --size WxH
+  int windowHeight = 720;
+  bool fullScreen = false;    // --fullscreen
+  bool vsync = true;          // --no-vsync turns it off
 };
 
 }  // namespace yf

@@ -40,7 +40,13 @@ const char* UsageText() {
          "  --input FILE           input script\n"
          "  --dump FILE            write the final state as JSON\n"
          "  --trace FILE           write the event trace as JSON lines\n"
-         "  --check-scenario FILE  run a scenario file and check its expectations\n";
+         "  --check-scenario FILE  run a scenario file and check its expectations\n"
+         "\n"
+         "The window:\n"
+         "  --size WxH             window size in pixels (default 1280x720)\n"
+         "  --fullscreen           exclusive full screen\n"
+         "  --no-vsync             do not wait for the display's refresh\n"
+         "  --screenshot FILE      write a PNG of the window after --frames N (default 1), then quit\n";
 }
 
 CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::string& error) {
@@ -89,6 +95,21 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
     } else if (a == "--trace") {
       if (!value(v)) return CommandAction::Error;
       o.traceFile = std::string(v);
+    } else if (a == "--screenshot") {
+      if (!value(v)) return CommandAction::Error;
+      o.screenshotFile = std::string(v);
+    } else if (a == "--fullscreen") {
+      o.fullScreen = true;
+    } else if (a == "--no-vsync") {
+      o.vsync = false;
+    } else if (a == "--size") {
+      if (!value(v)) return CommandAction::Error;
+      const size_t x = v.find('x');
+      if (x == std::string_view::npos || !ParseInt(v.substr(0, x), o.windowWidth) ||
+          !ParseInt(v.substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64) {
+        error = "--size needs WIDTHxHEIGHT in pixels, each at least 64";
+        return CommandAction::Error;
+      }
     } else if (a == "--check-scenario") {
       if (!value(v)) return CommandAction::Error;
       o.scenarioFile = std::string(v);

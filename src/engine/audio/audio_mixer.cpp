@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/sdl_audio_output.h"
 
 namespace engine {
 
@@ -30,7 +31,9 @@ struct AudioMixer::Impl {
 };
 
 AudioMixer::AudioMixer() : impl_(std::make_unique<Impl>()) {}
-AudioMixer::~AudioMixer() = default;
+AudioMixer::~AudioMixer() { output_.reset(); }
+
+void AudioMixer::AttachOutput(std::unique_ptr<AudioOutput> output) { output_ = std::move(output); }
 
 float DistanceGain(float d, float minDistance, float maxDistance) {
   if (d <= minDistance) return 1;

@@ -11,6 +11,7 @@
 namespace engine {
 
 struct AudioClip;
+class AudioOutput;
 
 // What one voice plays, as tests and the state dump see it.
 struct VoiceInfo {
@@ -59,6 +60,8 @@ class AudioMixer : public EngineService {
   // thread calls Mix (every member is safe to call from it).
   void UseDummyDriver() { dummy_ = true; }
   bool usesDummyDriver() const { return dummy_; }
+  // A device that pulls from this mixer; closed before the mixer goes.
+  void AttachOutput(std::unique_ptr<AudioOutput> output);
 
   const AudioClip* FindClip(const std::string& name) const;
 
@@ -69,6 +72,7 @@ class AudioMixer : public EngineService {
   std::vector<float> lastFrame_;
   double pulledFrames_ = 0;
   bool dummy_ = false;
+  std::unique_ptr<AudioOutput> output_;  // last: closed first
 };
 
 // A float gain in 0..1 for a listener at distance `d`: 1 up to `minDistance`, then falling

@@ -2,6 +2,11 @@
 
 namespace engine {
 
+MeshRenderer::MeshRenderer() {
+  static unsigned long next = 0;
+  meshKey_ = ++next;
+}
+
 void MeshRenderer::Register() {
   Reflect<MeshRenderer>("MeshRenderer")
       .Field("mesh", &MeshRenderer::mesh)

@@ -28,12 +28,16 @@ class MeshRenderer : public Component {
   void SetVisible(bool shown) { isVisible = shown; }
   bool visible() const { return isVisible; }
   void SetColor(Color c) { color = c; }
+  MeshRenderer();
   // Bumped when `vertices` or `indices` change, so the back end rebuilds a custom mesh.
   void MarkMeshChanged() { ++meshVersion_; }
   int meshVersion() const { return meshVersion_; }
+  // Unique for the process's lifetime: GPU copies of level meshes are kept under it.
+  unsigned long meshKey() const { return meshKey_; }
 
  private:
   int meshVersion_ = 0;
+  unsigned long meshKey_;
 };
 
 }  // namespace engine

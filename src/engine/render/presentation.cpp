@@ -1,22 +1,54 @@
 #include "engine/render/presentation.h"
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/sdl_audio_output.h"
+#include "engine/input/screen.h"
+#include "engine/render/gl_renderer.h"
 #include "engine/render/gui.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/imgui_painter.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
-
 void InstallPresentation(World& world, bool headless) {
-  (void)headless;
+  Window* window = headless ? nullptr : Window::Current();
+  std::unique_ptr<Renderer> renderer;
+  if (window) {
+    std::string error;
+    renderer = CreateGlRenderer(*window, &error);
+    if (!renderer) {
+      Log::Warning("the renderer cannot start (" + error + "); drawing nothing");
+      window = nullptr;
+    }
+  }
+  if (!renderer) renderer = CreateNullRenderer();
+
+  if (window) {
+    if (auto* screen = world.Service<Screen>()) {
+      screen->SetResolutions(window->DisplayModes());
+      screen->ReportSize(window->width(), window->height());
+      screen->ReportMode(window->mode());
+      screen->SetApplyHook([window, screen](const ScreenRequest& request) {
+        window->Apply(request);
+        screen->ReportMode(window->mode());
+        screen->ReportSize(window->width(), window->height());
+      });
+    }
+  }
+
   // The GUI pass before the renderer, so the renderer's GUI hook draws this frame's rectangles;
-  // the widgets after both, on top.
+  // the widgets after both, on top; the renderer presents the frame at its end.
   world.AddService(std::make_unique<GuiPass>());
-  world.AddService<Renderer>(CreateNullRenderer());
-  world.AddService(std::make_unique<UiSystem>());
-  auto mixer = std::make_unique<AudioMixer>();
-  mixer->UseDummyDriver();
-  world.AddService(std::move(mixer));
+  world.AddService<Renderer>(std::move(renderer));
+  auto ui = std::make_unique<UiSystem>();
+  if (window) ui->SetPainter(CreateImGuiPainter(*window));
+  world.AddService(std::move(ui));
+
+  auto& mixer = world.AddService(std::make_unique<AudioMixer>());
+  std::unique_ptr<AudioOutput> output = window ? OpenSdlAudioOutput(mixer) : nullptr;
+  if (output) mixer.AttachOutput(std::move(output));
+  else mixer.UseDummyDriver();
 }
 
 }  // namespace engine

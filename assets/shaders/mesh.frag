@@ -1,0 +1,93 @@
+// Directional sun, ambient sky light, distance fog and the procedural material patterns.
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+in float vTextureScale;
+
+uniform vec3 uSunDirection;  // the direction the light travels
+uniform vec3 uSunColor;
+uniform vec3 uAmbientColor;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uCameraPosition;
+uniform int uPattern;  // 0 plain, 1 snow, 2 ice, 3 bark, 4 wrapping paper, 5 checker
+
+out vec4 fragColor;
+
+float hash(vec3 p) {
+  p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+float noise(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+             mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
+             f.z);
+}
+
+float fbm(vec3 p) {
+  float v = 0.0;
+  float a = 0.5;
+  for (int i = 0; i < 4; ++i) {
+    v += a * noise(p);
+    p *= 2.03;
+    a *= 0.5;
+  }
+  return v;
+}
+
+// The surface colour and a sparkle/specular strength for each pattern.
+vec3 patterned(vec3 base, vec3 p, vec3 n, out float shine) {
+  shine = 0.0;
+  if (uPattern == 1) {  // snow: soft drifts with glints
+    float drift = fbm(p * 0.8);
+    float glint = step(0.985, hash(floor(p * 40.0)));
+    shine = glint * 0.8;
+    return base * (0.90 + 0.10 * drift);
+  }
+  if (uPattern == 2) {  // ice: blue depth and pale cracks
+    float depth = fbm(p * 1.5);
+    float crack = 1.0 - smoothstep(0.0, 0.05, abs(noise(p * 3.0) - 0.5));
+    shine = 0.6;
+    return mix(base * vec3(0.75, 0.88, 1.0), vec3(0.95, 0.98, 1.0), crack * 0.6 + depth * 0.2);
+  }
+  if (uPattern == 3) {  // bark: vertical grooves
+    float grooves = noise(vec3(atan(n.x, n.z) * 6.0, p.y * 0.8, 0.0) + vec3(p.x, 0.0, p.z) * 4.0);
+    return base * (0.55 + 0.45 * smoothstep(0.2, 0.8, grooves));
+  }
+  if (uPattern == 4) {  // wrapping paper: diagonal stripes with dots
+    vec2 q = vUv * 6.0;
+    float stripe = step(0.5, fract((q.x + q.y) * 0.5));
+    float spot = step(length(fract(q * 2.0) - 0.5), 0.18);
+    vec3 second = vec3(1.0) - base * 0.35;
+    return mix(mix(base, second, stripe * 0.8), vec3(1.0, 0.9, 0.4), spot);
+  }
+  if (uPattern == 5) {  // checker
+    vec3 c = floor(p * 0.5);
+    return base * (mod(c.x + c.y + c.z, 2.0) < 1.0 ? 1.0 : 0.82);
+  }
+  return base;
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  float shine;
+  vec3 base = patterned(vColor.rgb, vWorldPos * vTextureScale, n, shine);
+  vec3 toSun = normalize(-uSunDirection);
+  float diffuse = max(dot(n, toSun), 0.0);
+  vec3 toEye = normalize(uCameraPosition - vWorldPos);
+  float spec = pow(max(dot(reflect(-toSun, n), toEye), 0.0), 24.0) * shine;
+  // The sky fills shadows from above, the snow bounces a little light from below.
+  float hemi = 0.75 + 0.25 * n.y;
+  vec3 lit = base * (uAmbientColor * hemi + uSunColor * diffuse) + uSunColor * spec + vEmission;
+  float dist = length(uCameraPosition - vWorldPos);
+  float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}

@@ -1,0 +1,33 @@
+// Lit, instanced meshes. The loader puts the version line (and precision for GLES) first.
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aEmission;
+layout(location = 9) in float aTextureScale;
+
+uniform mat4 uViewProjection;
+
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+out float vTextureScale;
+
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  // Good enough for the uniform and mildly non-uniform scales the level uses.
+  vNormal = normalize(mat3(model) * aNormal);
+  vUv = aUv;
+  vColor = aColor;
+  vEmission = aEmission.rgb;
+  vTextureScale = aTextureScale;
+  gl_Position = uViewProjection * world;
+}

@@ -1,0 +1,73 @@
+#include "app/windowed_game.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "app/register_types.h"
+#include "app/services.h"
+#include "engine/core/engine.h"
+#include "engine/data/scene_manager.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+
+namespace yf {
+
+int RunWindowedGame(const AppOptions& options) {
+  RegisterAllTypes();
+  engine::GameRandom().Seed(options.seed);
+
+  engine::WindowOptions wo;
+  wo.width = options.windowWidth;
+  wo.height = options.windowHeight;
+  wo.fullScreen = options.fullScreen;
+  wo.vsync = options.vsync && options.screenshotFile.empty();
+  wo.shaderDir = options.assetsDir + "/shaders";
+  std::string error;
+  auto window = engine::Window::Open(wo, &error);
+  if (!window) {
+    std::fprintf(stderr, "yulefire: %s\n", error.c_str());
+    return 6;
+  }
+
+  int code = 0;
+  {
+    engine::World world;
+    InstallServices(world, options);
+    auto* scenes = world.Service<engine::SceneManager>();
+    const std::string scene = options.scene.empty() ? std::string("MainMenu") : options.scene;
+    const bool isFile = scene.find('/') != std::string::npos || scene.ends_with(".json");
+    if (!scenes || !(isFile ? scenes->LoadSceneFileNow(scene) : scenes->LoadSceneNow(scene))) {
+      std::fprintf(stderr, "yulefire: the scene '%s' does not load\n", scene.c_str());
+      if (scenes) {
+        for (const auto& e : scenes->lastErrors()) std::fprintf(stderr, "  %s\n", e.ToString().c_str());
+      }
+      return 3;
+    }
+
+    if (!options.screenshotFile.empty()) {
+      // Repeatable pictures: a fixed delta, the shot taken of the last frame.
+      const long frames = std::max(1L, options.frames);
+      auto* renderer = world.Service<engine::Renderer>();
+      for (long f = 1; f <= frames && !world.quitRequested(); ++f) {
+        if (f == frames && renderer) renderer->RequestScreenshot(options.screenshotFile);
+        world.Step(1.0f / 60.0f);
+      }
+      std::printf("wrote %s after %ld frames\n", options.screenshotFile.c_str(), world.time().frameCount);
+    } else {
+      using Clock = std::chrono::steady_clock;
+      auto last = Clock::now();
+      const long frames = options.frames >= 0 ? options.frames : -1;
+      while (!world.quitRequested() && (frames < 0 || world.time().frameCount < frames)) {
+        const auto now = Clock::now();
+        // A long stall (dragging the window, a breakpoint) counts as one slow frame.
+        const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0005f, 0.1f);
+        last = now;
+        world.Step(dt);
+      }
+    }
+  }
+  return code;
+}
+
+}  // namespace yf

@@ -1,0 +1,70 @@
+#include "engine/render/gl_program.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+// Desktop GL 3.3 core; the shader bodies stay valid GLSL ES 3.00 behind "#version 300 es".
+constexpr const char* kPreamble = "#version 330 core\n";
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+GLuint Compile(GLenum kind, const std::string& source, const std::string& label, std::string* error) {
+  const std::string full = std::string(kPreamble) + source;
+  const char* text = full.c_str();
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = label + ": " + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+GLuint LoadProgram(const std::string& dir, const std::string& name, std::string* error) {
+  std::string vs, fs;
+  const std::string base = dir + "/" + name;
+  if (!ReadFile(base + ".vert", vs) || !ReadFile(base + ".frag", fs)) {
+    if (error) *error = "cannot read the shader " + base + ".vert/.frag";
+    return 0;
+  }
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, base + ".vert", error);
+  if (!v) return 0;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, base + ".frag", error);
+  if (!f) { glDeleteShader(v); return 0; }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    if (error) *error = base + ": " + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace engine

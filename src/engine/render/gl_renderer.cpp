@@ -1,0 +1,340 @@
+#include "engine/render/gl_renderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/gl_api.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gui.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int kInstanceFloats = 16 + 4 + 4 + 1;
+
+int PatternOf(const std::string& texture) {
+  if (texture == "snow") return 1;
+  if (texture == "ice") return 2;
+  if (texture == "bark") return 3;
+  if (texture == "wrappingPaper") return 4;
+  if (texture == "checker") return 5;
+  return 0;
+}
+
+// A mesh on the GPU with its own instance buffer.
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
+  GLsizei indexCount = 0;
+  int version = -1;
+  long lastUsedFrame = 0;
+
+  void Upload(const MeshData& m) {
+    if (!vao) {
+      glGenVertexArrays(1, &vao);
+      glGenBuffers(1, &vbo);
+      glGenBuffers(1, &ibo);
+      glGenBuffers(1, &instances);
+    }
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(unsigned)), m.indices.data(), GL_STATIC_DRAW);
+    indexCount = GLsizei(m.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (int i = 0; i < 4; ++i) {  // the model matrix, column by column
+      glEnableVertexAttribArray(GLuint(3 + i));
+      glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 4 * size_t(i)));
+      glVertexAttribDivisor(GLuint(3 + i), 1);
+    }
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 16));
+    glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 20));
+    glVertexAttribDivisor(8, 1);
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 24));
+    glVertexAttribDivisor(9, 1);
+    glBindVertexArray(0);
+  }
+  void Release() {
+    if (!vao) return;
+    glDeleteVertexArrays(1, &vao);
+    GLuint b[] = {vbo, ibo, instances};
+    glDeleteBuffers(3, b);
+    vao = 0;
+  }
+};
+
+class GlRenderer : public Renderer {
+ public:
+  explicit GlRenderer(Window& window) : window_(window) {}
+  ~GlRenderer() override {
+    for (auto& [k, m] : meshes_) m.Release();
+    for (auto& [k, m] : custom_) m.Release();
+    glDeleteVertexArrays(1, &flatVao_);
+    glDeleteBuffers(1, &flatVbo_);
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteBuffers(1, &quadVbo_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(flatProgram_);
+    glDeleteProgram(guiProgram_);
+  }
+
+  bool Init(std::string* error) {
+    const std::string dir = window_.options().shaderDir;
+    meshProgram_ = LoadProgram(dir, "mesh", error);
+    flatProgram_ = meshProgram_ ? LoadProgram(dir, "flat", error) : 0;
+    guiProgram_ = flatProgram_ ? LoadProgram(dir, "gui", error) : 0;
+    if (!guiProgram_) return false;
+    glGenVertexArrays(1, &flatVao_);
+    glGenBuffers(1, &flatVbo_);
+    glBindVertexArray(flatVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), (void*)(3 * sizeof(float)));
+    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    return true;
+  }
+
+  bool RequestScreenshot(const std::string& path) override {
+    screenshotPath_ = path;
+    return true;
+  }
+
+  void Render(World& world) override {
+    stats_ = {};
+    ++frame_;
+    width_ = window_.width();
+    height_ = window_.height();
+    if (auto* screen = world.Service<Screen>()) {
+      if (screen->width() != width_ || screen->height() != height_) screen->ReportSize(width_, height_);
+    }
+    glViewport(0, 0, width_, height_);
+    Camera* camera = Camera::Main(world);
+    const Color sky = camera ? camera->backgroundColor : lights_.fogColor;
+    glClearColor(sky.x, sky.y, sky.z, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera || width_ <= 0 || height_ <= 0) return;
+    BuildDrawList(world, *camera, list_);
+    viewProjection_ = camera->ProjectionMatrix(float(width_) / float(height_)) * list_.view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawMeshes();
+    glDisable(GL_CULL_FACE);
+    DrawLines();
+    DrawParticles();
+    EvictUnused();
+  }
+
+  void DrawGui(World& world) override {
+    auto* pass = world.Service<GuiPass>();
+    if (!pass || pass->commands().empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(guiProgram_);
+    glUniform2f(glGetUniformLocation(guiProgram_, "uScreen"), float(width_), float(height_));
+    const GLint rect = glGetUniformLocation(guiProgram_, "uRect");
+    const GLint pixels = glGetUniformLocation(guiProgram_, "uPixels");
+    glBindVertexArray(quadVao_);
+    for (const auto& c : pass->commands()) {
+      if (c.rect.width == 0 || c.rect.height == 0) continue;
+      glUniform4f(rect, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+      glUniform4fv(pixels, 4, &c.pixels[0].x);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
+      ++stats_.drawCalls;
+      ++stats_.guiRects;
+    }
+    glBindVertexArray(0);
+  }
+
+  void EndFrame(World&) override {
+    if (!screenshotPath_.empty()) {
+      WriteScreenshot(screenshotPath_);
+      screenshotPath_.clear();
+    }
+    window_.Present();
+  }
+
+ private:
+  void SetSceneUniforms(GLuint program) {
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, &viewProjection_[0][0]);
+    glUniform3fv(glGetUniformLocation(program, "uFogColor"), 1, &lights_.fogColor.x);
+    glUniform1f(glGetUniformLocation(program, "uFogStart"), lights_.fogStart);
+    glUniform1f(glGetUniformLocation(program, "uFogEnd"), lights_.fogEnd);
+    glUniform3fv(glGetUniformLocation(program, "uCameraPosition"), 1, &list_.cameraPosition.x);
+  }
+
+  GpuMesh& MeshFor(const MeshBatch& b) {
+    if (b.custom) {
+      GpuMesh& m = custom_[b.custom->meshKey()];
+      if (m.version != b.custom->meshVersion() || !m.vao) {
+        m.Upload(BuildCustomMesh(b.custom->vertices, b.custom->indices));
+        m.version = b.custom->meshVersion();
+      }
+      m.lastUsedFrame = frame_;
+      return m;
+    }
+    GpuMesh& m = meshes_[b.mesh];
+    if (!m.vao) m.Upload(ProceduralMesh(b.mesh));
+    return m;
+  }
+
+  void DrawMeshes() {
+    SetSceneUniforms(meshProgram_);
+    const GLuint p = meshProgram_;
+    const Vec3 sun = SafeNormalize(lights_.sunDirection);
+    glUniform3fv(glGetUniformLocation(p, "uSunDirection"), 1, &sun.x);
+    glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, &lights_.sunColor.x);
+    glUniform3fv(glGetUniformLocation(p, "uAmbientColor"), 1, &lights_.ambientColor.x);
+    const GLint pattern = glGetUniformLocation(p, "uPattern");
+    for (const MeshBatch& b : list_.batches) {
+      if (b.instances.empty()) continue;
+      GpuMesh& m = MeshFor(b);
+      if (m.indexCount == 0) continue;
+      scratch_.clear();
+      for (const MeshInstance& inst : b.instances) {
+        const float* mp = &inst.model[0][0];
+        scratch_.insert(scratch_.end(), mp, mp + 16);
+        scratch_.insert(scratch_.end(), {inst.color.x, inst.color.y, inst.color.z, inst.color.w});
+        scratch_.insert(scratch_.end(), {inst.emission.x, inst.emission.y, inst.emission.z, inst.emission.w});
+        scratch_.push_back(inst.textureScale);
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+      glUniform1i(pattern, PatternOf(b.texture));
+      glBindVertexArray(m.vao);
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+      ++stats_.drawCalls;
+      ++stats_.meshBatches;
+      stats_.instances += int(b.instances.size());
+      stats_.triangles += long(m.indexCount / 3) * long(b.instances.size());
+    }
+    glBindVertexArray(0);
+  }
+
+  void PushFlat(Vec3 p, Color c) { scratch_.insert(scratch_.end(), {p.x, p.y, p.z, c.x, c.y, c.z, c.w}); }
+
+  void DrawFlat(GLsizei vertexCount) {
+    glBindVertexArray(flatVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    stats_.triangles += vertexCount / 3;
+  }
+
+  void DrawLines() {
+    if (list_.lines.empty()) return;
+    SetSceneUniforms(flatProgram_);
+    for (const LineDraw& l : list_.lines) {
+      scratch_.clear();
+      // Each segment is a band of `width` that turns its face to the camera.
+      for (size_t i = 0; i + 1 < l.points.size(); ++i) {
+        const Vec3 a = l.points[i], b = l.points[i + 1];
+        const Vec3 side = SafeNormalize(glm::cross(b - a, list_.cameraPosition - (a + b) * 0.5f)) * (l.width * 0.5f);
+        for (Vec3 p : {a - side, a + side, b + side, a - side, b + side, b - side}) PushFlat(p, l.color);
+      }
+      DrawFlat(GLsizei(scratch_.size() / 7));
+      ++stats_.lines;
+    }
+  }
+
+  void DrawParticles() {
+    if (list_.particles.empty()) return;
+    SetSceneUniforms(flatProgram_);
+    const Mat4 inv = glm::inverse(list_.view);
+    const Vec3 right = Vec3(inv[0]), up = Vec3(inv[1]);
+    scratch_.clear();
+    for (const ParticleDraw& p : list_.particles) {
+      const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+      const Vec3 c = p.position;
+      for (Vec3 q : {c - r - u, c + r - u, c + r + u, c - r - u, c + r + u, c - r + u}) PushFlat(q, p.color);
+    }
+    glDepthMask(GL_FALSE);  // soft particles overlap without cutting each other
+    DrawFlat(GLsizei(scratch_.size() / 7));
+    glDepthMask(GL_TRUE);
+    stats_.particles = int(list_.particles.size());
+  }
+
+  void EvictUnused() {
+    // Level meshes of renderers that no longer draw are freed after a while.
+    for (auto it = custom_.begin(); it != custom_.end();) {
+      if (frame_ - it->second.lastUsedFrame > 120) {
+        it->second.Release();
+        it = custom_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void WriteScreenshot(const std::string& path) {
+    std::vector<unsigned char> pixels(size_t(width_) * size_t(height_) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up, PNG rows top-down.
+    stbi_flip_vertically_on_write(1);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels.data(), width_ * 4)) {
+      Log::Warning("cannot write the screenshot " + path);
+    }
+  }
+
+  Window& window_;
+  GLuint meshProgram_ = 0, flatProgram_ = 0, guiProgram_ = 0;
+  GLuint flatVao_ = 0, flatVbo_ = 0, quadVao_ = 0, quadVbo_ = 0;
+  std::map<std::string, GpuMesh> meshes_;
+  std::map<unsigned long, GpuMesh> custom_;
+  DrawList list_;
+  std::vector<float> scratch_;
+  Mat4 viewProjection_{1};
+  std::string screenshotPath_;
+  long frame_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateGlRenderer(Window& window, std::string* error) {
+  auto r = std::make_unique<GlRenderer>(window);
+  if (!r->Init(error)) return nullptr;
+  return r;
+}
+
+}  // namespace engine

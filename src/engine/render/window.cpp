@@ -1,0 +1,112 @@
+#include "engine/render/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+Window* g_current = nullptr;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what + ": " + SDL_GetError() + "\nRun with --headless to play without a window.";
+    return nullptr;
+  };
+  if (g_current) {
+    if (error) *error = "a window is already open";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open a window (no display?)");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags);
+  if (!w) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("cannot create the window");
+  }
+  SDL_GLContext ctx = SDL_GL_CreateContext(w);
+  if (!ctx) {
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("cannot get an OpenGL 3.3 core context");
+  }
+  SDL_GL_MakeCurrent(w, ctx);
+  // Adaptive vsync where offered, else plain vsync; a driver without either runs free.
+  if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  std::unique_ptr<Window> window(new Window());
+  window->window_ = w;
+  window->context_ = ctx;
+  window->options_ = options;
+  window->mode_ = options.fullScreen ? FullScreenMode::ExclusiveFullScreen : FullScreenMode::Windowed;
+  g_current = window.get();
+  return window;
+}
+
+Window* Window::Current() { return g_current; }
+
+Window::~Window() {
+  if (g_current == this) g_current = nullptr;
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::width() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w;
+}
+
+int Window::height() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return h;
+}
+
+void Window::Apply(const ScreenRequest& request) {
+  const int w = std::max(64, request.width > 0 ? request.width : width());
+  const int h = std::max(64, request.height > 0 ? request.height : height());
+  if (request.mode == FullScreenMode::ExclusiveFullScreen) {
+    SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, w, h, 0, nullptr}, closest;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetClosestDisplayMode(display, &wanted, &closest)) SDL_SetWindowDisplayMode(window_, &closest);
+    SDL_SetWindowSize(window_, w, h);
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0) mode_ = FullScreenMode::ExclusiveFullScreen;
+  } else if (request.mode == FullScreenMode::FullScreenWindow) {
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) mode_ = FullScreenMode::FullScreenWindow;
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, w, h);
+    if (request.mode == FullScreenMode::MaximizedWindow) SDL_MaximizeWindow(window_);
+    mode_ = request.mode;
+  }
+}
+
+std::vector<Resolution> Window::DisplayModes() const {
+  std::vector<Resolution> out;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(display, i, &m) != 0) continue;
+    Resolution r{m.w, m.h, m.refresh_rate ? m.refresh_rate : 60};
+    const bool seen = std::any_of(out.begin(), out.end(), [&](const Resolution& o) {
+      return o.width == r.width && o.height == r.height && o.refreshRate == r.refreshRate;
+    });
+    if (!seen) out.push_back(r);
+  }
+  return out;
+}
+
+void Window::Present() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+#include "engine/ui/imgui_painter.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include "engine/input/sdl_events.h"
+#include "engine/render/window.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+namespace {
+
+// The atlas holds the font at this size; widgets draw it scaled down, which stays sharp.
+constexpr float kAtlasFontSize = 48;
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+ImU32 ToU32(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
+
+Color Lighter(Color c, float k) { return Color(glm::mix(Vec3(c), Vec3(1), k), c.w); }
+Color Darker(Color c, float k) { return Color(Vec3(c) * (1 - k), c.w); }
+
+// The winter look: frosted white panels, ice-blue accents, deep navy text.
+const Color kAccent{0.33f, 0.60f, 0.88f, 1};
+const Color kInk{0.10f, 0.18f, 0.30f, 1};
+const Color kFrost{0.95f, 0.98f, 1.0f, 0.92f};
+
+void ApplyWinterStyle() {
+  ImGuiStyle& s = ImGui::GetStyle();
+  s.WindowRounding = 14;
+  s.FrameRounding = 10;
+  s.PopupRounding = 10;
+  s.GrabRounding = 10;
+  s.WindowBorderSize = 0;
+  s.PopupBorderSize = 1;
+  s.ItemSpacing = ImVec2(8, 6);
+  ImVec4* c = s.Colors;
+  c[ImGuiCol_Text] = ImVec4(kInk.x, kInk.y, kInk.z, 1);
+  c[ImGuiCol_PopupBg] = ImVec4(kFrost.x, kFrost.y, kFrost.z, 0.97f);
+  c[ImGuiCol_Border] = ImVec4(kAccent.x, kAccent.y, kAccent.z, 0.8f);
+  c[ImGuiCol_Header] = ImVec4(0.78f, 0.88f, 0.98f, 1);
+  c[ImGuiCol_HeaderHovered] = ImVec4(0.70f, 0.84f, 0.98f, 1);
+  c[ImGuiCol_HeaderActive] = ImVec4(kAccent.x, kAccent.y, kAccent.z, 1);
+  c[ImGuiCol_NavHighlight] = ImVec4(1.0f, 0.85f, 0.30f, 1);
+}
+
+class ImGuiPainter : public WidgetPainter {
+ public:
+  explicit ImGuiPainter(Window& window) : window_(window) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini beside the game
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad | ImGuiConfigFlags_NavEnableKeyboard;
+    for (const char* file : kFontFiles) {
+      if (SDL_RWops* f = SDL_RWFromFile(file, "rb")) {
+        SDL_RWclose(f);
+        font_ = io.Fonts->AddFontFromFileTTF(file, kAtlasFontSize);
+        if (font_) break;
+      }
+    }
+    if (!font_) {  // the built-in bitmap font, enlarged: readable if not pretty
+      ImFontConfig config;
+      config.SizePixels = 13;
+      font_ = io.Fonts->AddFontDefault(&config);
+      atlasSize_ = 13;
+    }
+    ApplyWinterStyle();
+    ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    listener_ = AddSdlEventListener([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
+  }
+
+  ~ImGuiPainter() override {
+    RemoveSdlEventListener(listener_);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+
+  void Paint(World&, const std::vector<WidgetDraw>& widgets, float scale) override {
+    scale_ = scale;
+    actions_.clear();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    // Drawable pixels and window points may differ (high-DPI): widgets are laid out in pixels.
+    const float px = io.DisplayFramebufferScale.x > 0 ? 1 / io.DisplayFramebufferScale.x : 1;
+    pointScale_ = px;
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::Begin("##widgets", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    ImGui::PopStyleVar();
+    for (const WidgetDraw& w : widgets) PaintOne(w);
+    ImGui::End();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // Presses act after painting, so a notification that hides or loads things cannot pull
+    // the list away under the painter.
+    for (auto& act : actions_) act();
+  }
+
+ private:
+  ImVec2 P(float x, float y) const { return ImVec2(x * pointScale_, y * pointScale_); }
+  float S(float v) const { return v * pointScale_; }
+
+  void TextIn(ImDrawList* dl, const Rect& r, const std::string& text, float size, Color color,
+              const std::string& align) {
+    const float fs = S(size * scale_);
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<std::string> all;
+    while (std::getline(lines, line)) all.push_back(line);
+    if (all.empty()) return;
+    const float lineH = fs * 1.15f;
+    float y = S(r.y) + (S(r.height) - lineH * float(all.size())) * 0.5f;
+    for (const auto& l : all) {
+      const ImVec2 sz = font_->CalcTextSizeA(fs, FLT_MAX, 0, l.c_str());
+      float x = S(r.x) + (S(r.width) - sz.x) * 0.5f;
+      if (align == "left") x = S(r.x) + S(4 * scale_);
+      if (align == "right") x = S(r.x + r.width) - sz.x - S(4 * scale_);
+      // A soft light halo keeps the ink readable over snow and sky alike.
+      dl->AddText(font_, fs, ImVec2(x + 1, y + 1), ToU32(Color(1, 1, 1, color.w * 0.35f)), l.c_str());
+      dl->AddText(font_, fs, ImVec2(x, y), ToU32(color), l.c_str());
+      y += lineH;
+    }
+  }
+
+  void PaintOne(const WidgetDraw& w) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const Rect& r = w.rect;
+    if (r.width <= 0 || r.height <= 0) return;
+    const ImVec2 a = P(r.x, r.y), b = P(r.x + r.width, r.y + r.height);
+    const float round = S(10 * scale_);
+    ImGui::PushID(w.widget);
+    switch (w.kind) {
+      case WidgetKind::Panel: {
+        const auto& p = *static_cast<Panel*>(w.widget);
+        const float pr = S(p.cornerRadius * scale_);
+        dl->AddRectFilled(a, b, ToU32(p.color), pr);
+        dl->AddRect(a, b, ToU32(p.borderColor), pr, 0, S(2 * scale_));
+        break;
+      }
+      case WidgetKind::Image: {
+        const auto& im = *static_cast<Image*>(w.widget);
+        if (im.icon == "circle") {
+          dl->AddCircleFilled(ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2), std::min(b.x - a.x, b.y - a.y) / 2, ToU32(im.color));
+        } else if (im.icon == "snowflake") {
+          const ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
+          const float rad = std::min(b.x - a.x, b.y - a.y) / 2;
+          for (int i = 0; i < 6; ++i) {
+            const float ang = float(i) * 3.14159265f / 3;
+            dl->AddLine(c, ImVec2(c.x + rad * std::cos(ang), c.y + rad * std::sin(ang)), ToU32(im.color), S(3 * scale_));
+          }
+        } else {
+          dl->AddRectFilled(a, b, ToU32(im.color), im.icon == "gamepad" ? round : 0);
+        }
+        break;
+      }
+      case WidgetKind::Text: {
+        const auto& t = *static_cast<Text*>(w.widget);
+        TextIn(dl, r, t.text, t.fontSize, t.color, t.alignment);
+        break;
+      }
+      case WidgetKind::Button: {
+        auto* button = static_cast<Button*>(w.widget);
+        ImGui::SetCursorScreenPos(a);
+        const bool pressed = ImGui::InvisibleButton("##b", ImVec2(b.x - a.x, b.y - a.y));
+        Color fill = button->color;
+        if (!button->interactable) fill = Color(Vec3(fill) * 0.8f, fill.w * 0.6f);
+        else if (ImGui::IsItemActive()) fill = Darker(kAccent, 0.1f);
+        else if (ImGui::IsItemHovered()) fill = Lighter(kAccent, 0.45f);
+        dl->AddRectFilled(a, b, ToU32(fill), round);
+        dl->AddRect(a, b, ToU32(kAccent), round, 0, S(2 * scale_));
+        if (!button->label.empty()) TextIn(dl, r, button->label, 22, kInk, "center");
+        if (pressed) actions_.push_back([button] { button->Click(); });
+        break;
+      }
+      case WidgetKind::Toggle: {
+        auto* toggle = static_cast<Toggle*>(w.widget);
+        ImGui::SetCursorScreenPos(a);
+        const bool pressed = ImGui::InvisibleButton("##t", ImVec2(b.x - a.x, b.y - a.y));
+        const float box = std::min(b.y - a.y, S(34 * scale_));
+        const ImVec2 ba(a.x + S(4 * scale_), (a.y + b.y - box) / 2), bb(ba.x + box, ba.y + box);
+        dl->AddRectFilled(ba, bb, ToU32(ImGui::IsItemHovered() ? Lighter(kAccent, 0.6f) : kFrost), box * 0.25f);
+        dl->AddRect(ba, bb, ToU32(kAccent), box * 0.25f, 0, S(2 * scale_));
+        if (toggle->isOn) {  // a check mark
+          const ImVec2 p1(ba.x + box * 0.22f, ba.y + box * 0.52f), p2(ba.x + box * 0.42f, ba.y + box * 0.74f),
+              p3(ba.x + box * 0.80f, ba.y + box * 0.28f);
+          dl->AddLine(p1, p2, ToU32(kAccent), box * 0.13f);
+          dl->AddLine(p2, p3, ToU32(kAccent), box * 0.13f);
+        }
+        if (!toggle->label.empty()) {
+          const float off = (box + S(10 * scale_)) / pointScale_;
+          TextIn(dl, {r.x + off, r.y, r.width - off, r.height}, toggle->label, 22, kInk, "left");
+        }
+        if (pressed && toggle->interactable) actions_.push_back([toggle] { toggle->Click(); });
+        break;
+      }
+      case WidgetKind::Slider: {
+        auto* slider = static_cast<Slider*>(w.widget);
+        ImGui::SetCursorScreenPos(a);
+        ImGui::InvisibleButton("##s", ImVec2(b.x - a.x, b.y - a.y));
+        const float knob = (b.y - a.y) * 0.45f;
+        const float x0 = a.x + knob, x1 = b.x - knob, cy = (a.y + b.y) / 2;
+        float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+        if (ImGui::IsItemActive() && slider->interactable && x1 > x0) {
+          const float nt = std::clamp((ImGui::GetIO().MousePos.x - x0) / (x1 - x0), 0.0f, 1.0f);
+          const float v = slider->minValue + nt * (slider->maxValue - slider->minValue);
+          actions_.push_back([slider, v] { slider->SetValue(v); });
+          t = nt;
+        }
+        if (ImGui::IsItemFocused() && slider->interactable) {  // controller: left and right step it
+          const float step = (slider->maxValue - slider->minValue) / 20;
+          if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_LeftArrow)))
+            actions_.push_back([slider, step] { slider->SetValue(slider->value - step); });
+          if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_RightArrow)))
+            actions_.push_back([slider, step] { slider->SetValue(slider->value + step); });
+        }
+        const float th = std::max(S(4 * scale_), (b.y - a.y) * 0.18f);
+        dl->AddRectFilled(ImVec2(x0, cy - th), ImVec2(x1, cy + th), ToU32(Color(0.80f, 0.88f, 0.96f, 1)), th);
+        dl->AddRectFilled(ImVec2(x0, cy - th), ImVec2(x0 + (x1 - x0) * t, cy + th), ToU32(kAccent), th);
+        dl->AddCircleFilled(ImVec2(x0 + (x1 - x0) * t, cy), knob, ToU32(kFrost));
+        dl->AddCircle(ImVec2(x0 + (x1 - x0) * t, cy), knob, ToU32(kAccent), 0, S(2 * scale_));
+        break;
+      }
+      case WidgetKind::Dropdown: {
+        auto* dropdown = static_cast<Dropdown*>(w.widget);
+        ImGui::SetCursorScreenPos(a);
+        if (ImGui::InvisibleButton("##d", ImVec2(b.x - a.x, b.y - a.y)) && dropdown->interactable) {
+          ImGui::OpenPopup("##choices");
+        }
+        dl->AddRectFilled(a, b, ToU32(ImGui::IsItemHovered() ? Lighter(kAccent, 0.6f) : kFrost), round);
+        dl->AddRect(a, b, ToU32(kAccent), round, 0, S(2 * scale_));
+        TextIn(dl, {r.x + 8 * scale_, r.y, r.width - 40 * scale_, r.height}, dropdown->selectedText(), 22, kInk, "left");
+        const float ax = b.x - S(22 * scale_), ay = (a.y + b.y) / 2, s = S(7 * scale_);
+        dl->AddTriangleFilled(ImVec2(ax - s, ay - s * 0.5f), ImVec2(ax + s, ay - s * 0.5f), ImVec2(ax, ay + s * 0.7f), ToU32(kAccent));
+        ImGui::SetNextWindowPos(ImVec2(a.x, b.y));
+        ImGui::SetNextWindowSizeConstraints(ImVec2(b.x - a.x, 0), ImVec2(b.x - a.x, FLT_MAX));
+        if (ImGui::BeginPopup("##choices")) {
+          ImGui::SetWindowFontScale(S(22 * scale_) / atlasSize_);
+          for (int i = 0; i < int(dropdown->options.size()); ++i) {
+            if (ImGui::Selectable(dropdown->options[size_t(i)].c_str(), i == dropdown->value)) {
+              actions_.push_back([dropdown, i] { dropdown->SetValue(i); });
+            }
+          }
+          ImGui::EndPopup();
+        }
+        break;
+      }
+    }
+    ImGui::PopID();
+  }
+
+  Window& window_;
+  ImFont* font_ = nullptr;
+  float atlasSize_ = kAtlasFontSize;
+  float scale_ = 1;
+  float pointScale_ = 1;
+  int listener_ = -1;
+  std::vector<std::function<void()>> actions_;
+};
+
+}  // namespace
+
+std::unique_ptr<WidgetPainter> CreateImGuiPainter(Window& window) { return std::make_unique<ImGuiPainter>(window); }
+
+}  // namespace engine
