@@ -1,27 +1,80 @@
-// Placeholder bodies so game code links while the Detour back end lands.
 #include "engine/navigation/navigation.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/navigation/navigation_world.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 
 namespace engine {
 
-class NavigationWorld {};
+namespace {
+
+// Level geometry: enabled, solid colliders without a rigid body, not on an agent.
+bool IsLevelGeometry(const Collider& c) {
+  if (!c.isActiveAndEnabled() || c.isTrigger || dynamic_cast<const CharacterController*>(&c)) return false;
+  if (c.attachedRigidbody() || c.gameObject().GetComponent<NavAgent>()) return false;
+  return true;
+}
+
+void Gather(Scene& scene, std::vector<float>& verts, std::vector<int>& tris, NavMeshBuildSettings& s) {
+  std::vector<Vec3> v;
+  std::vector<int> idx;
+  for (const auto& o : scene.objects()) {
+    if (!o->life() || !o->activeInHierarchy()) continue;
+    if (auto* settings = o->GetComponent<NavMeshSettings>()) {
+      s = {settings->agentRadius, settings->agentHeight, settings->maxClimb,
+           settings->maxSlope,    settings->cellSize,    settings->cellHeight};
+    }
+    for (const auto& comp : o->components()) {
+      const auto* c = dynamic_cast<const Collider*>(comp.get());
+      if (!c || !IsLevelGeometry(*c)) continue;
+      const size_t first = idx.size();
+      c->AppendTriangles(v, idx);
+      if (c->shape().kind != ColliderShape::Mesh) continue;
+      // Level meshes may be wound either way; every surface is walkable from above.
+      for (size_t t = first; t + 2 < idx.size(); t += 3) {
+        const Vec3 n = glm::cross(v[size_t(idx[t + 1])] - v[size_t(idx[t])], v[size_t(idx[t + 2])] - v[size_t(idx[t])]);
+        if (n.y < 0) std::swap(idx[t + 1], idx[t + 2]);
+      }
+    }
+  }
+  verts.reserve(v.size() * 3);
+  for (const Vec3& p : v) verts.insert(verts.end(), {p.x, p.y, p.z});
+  tris = std::move(idx);
+}
+
+}  // namespace
 
 Navigation::Navigation() : nav_(std::make_unique<NavigationWorld>()) {}
 Navigation::~Navigation() = default;
-bool Navigation::BuildNavMesh(Scene&) { return false; }
-bool Navigation::hasNavMesh() const { return false; }
-bool Navigation::NearestPoint(Vec3, float, Vec3&) const { return false; }
-void Navigation::PhysicsStep(World&, float) {}
-void Navigation::SceneLoaded(World&, Scene&) {}
-void Navigation::SceneUnloading(World&, Scene&) {}
 
-bool NavAgent::SetDestination(Vec3 target) { destination_ = target; hasDestination_ = true; return true; }
-Vec3 NavAgent::velocity() const { return Vec3(0); }
-bool NavAgent::isOnNavMesh() const { return false; }
-float NavAgent::remainingDistance() const { return 0; }
-void NavAgent::Stop() { stopped_ = true; }
-void NavAgent::Resume() { stopped_ = false; }
-bool NavAgent::Warp(Vec3 p) { transform().SetPosition(p); return true; }
-void NavAgent::OnEnable() {}
-void NavAgent::OnDisable() {}
+bool Navigation::BuildNavMesh(Scene& scene) {
+  std::vector<float> verts;
+  std::vector<int> tris;
+  NavMeshBuildSettings settings;
+  Gather(scene, verts, tris, settings);
+  const bool ok = nav_->Build(verts, tris, settings);
+  if (!ok && !tris.empty()) Log::Warning("scene '" + scene.name() + "': no navigation mesh could be built");
+  return ok;
+}
+
+bool Navigation::hasNavMesh() const { return nav_->hasMesh(); }
+
+bool Navigation::NearestPoint(Vec3 p, float searchRadius, Vec3& out) const {
+  if (!std::isfinite(searchRadius) || searchRadius < 0) return false;
+  return nav_->Snap(p, Vec3(searchRadius, std::max(searchRadius, 4.0f), searchRadius), out);
+}
+
+void Navigation::PhysicsStep(World& world, float dt) {
+  // A scene that went live before this service joined gets its mesh at the first step.
+  if (!nav_->built()) BuildNavMesh(world.scene());
+  nav_->Update(dt);
+}
+
+void Navigation::SceneLoaded(World&, Scene& scene) { BuildNavMesh(scene); }
+
+void Navigation::SceneUnloading(World&, Scene&) { nav_->Clear(); }
 
 }  // namespace engine

@@ -114,6 +114,7 @@ class Mover {
     Vec3 position{0};
     int flags = 0;
     bool steepLanding = false;
+    float landingHeight = -1e30f;  // height of the contact the down pass ended on
     std::vector<SweepHit> hits;
   };
 
@@ -138,7 +139,7 @@ class Mover {
     if (stepUp + rise > kMinMove) {
       const float want = stepUp + rise;
       SweepHit h = Sweep(pos, Vec3(0, 1, 0), want);
-      raised = h.hit ? std::max(h.distance - skin_, 0.0f) : want;
+      raised = h.hit ? std::clamp(h.distance - skin_, 0.0f, want) : want;
       pos.y += raised;
       if (h.hit) {
         r.hits.push_back(h);
@@ -153,10 +154,11 @@ class Mover {
     if (drop > kMinMove) {
       SweepHit h = Sweep(pos, Vec3(0, -1, 0), drop);
       if (h.hit) {
-        pos.y -= std::max(h.distance - skin_, 0.0f);
+        pos.y -= std::clamp(h.distance - skin_, 0.0f, drop);
         r.hits.push_back(h);
         if (h.normal.y > 0.0f) r.flags |= kCollidedBelow;
-        r.steepLanding = h.normal.y < cosLimit_;
+        r.steepLanding = h.normal.y < cosLimit_ && SurfaceNormalBelow(h.point, pos).y < cosLimit_;
+        r.landingHeight = h.point.y;
       } else {
         pos.y -= drop;
       }
@@ -171,9 +173,34 @@ class Mover {
     self_.own->setWorldTransform(t);
   }
 
+  // The surface under a contact point: a capsule landing on an edge touches it with a slanted
+  // normal, but what it steps onto is the face just beyond the edge, away from its axis.
+  Vec3 SurfaceNormalBelow(Vec3 point, Vec3 axis) {
+    const Vec3 outward = SafeNormalize(Vec3(point.x - axis.x, 0, point.z - axis.z)) * 0.02f;
+    const btVector3 a = ToBt(point + outward + Vec3(0, 0.05f, 0)), b = ToBt(point + outward - Vec3(0, 0.1f, 0));
+    struct Probe : btCollisionWorld::ClosestRayResultCallback {
+      const ColliderRecord& self;
+      PhysicsWorld& world;
+      Probe(btVector3 f, btVector3 t, const ColliderRecord& s, PhysicsWorld& w) : ClosestRayResultCallback(f, t), self(s), world(w) {}
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self.own.get() || !world.IsQueryable(o)) return false;
+        if (o->getUserIndex() == kColliderTag) {
+          const auto* r = static_cast<const ColliderRecord*>(o->getUserPointer());
+          return !r->trigger && r->object != self.object;
+        }
+        return true;
+      }
+    } probe(a, b, self_, world_);
+    world_.bullet().rayTest(a, b, probe);
+    return probe.hasHit() ? SafeNormalize(FromBt(probe.m_hitNormalWorld)) : Vec3(0);
+  }
+
+  // Sweeps `length` plus the skin, so a surface within the skin of the end is still reported.
   SweepHit Sweep(Vec3 from, Vec3 dir, float length) {
     SweepHit out;
     if (length <= kMinMove) return out;
+    length += skin_;
     const btVector3 a = ToBt(from), b = ToBt(from + dir * length);
     CapsuleSweep cb(world_, self_, a, b);
     world_.bullet().convexSweepTest(shape_, btTransform(btQuaternion::getIdentity(), a),
@@ -201,7 +228,7 @@ class Mover {
         break;
       }
       r.hits.push_back(h);
-      const float travel = std::max(h.distance - skin_, 0.0f);
+      const float travel = std::clamp(h.distance - skin_, 0.0f, len);
       pos += dir * travel;
       Vec3 rest = motion - dir * travel;
       Vec3 n = h.normal;
@@ -257,18 +284,18 @@ int CharacterController::Move(Vec3 motion) {
   const bool moving = motion.x != 0 || motion.z != 0;
   const float step = isGrounded() && moving && motion.y <= 0 ? std::max(stepOffset, 0.0f) : 0;
   Mover::Result r = mover.Attempt(from, motion, step);
-  if (step > 0 && r.steepLanding) r = mover.Attempt(from, motion, 0);  // no climbing steep slopes by steps
+  // A step that lands on a steep slope, or on an edge higher than the step offset (the round
+  // bottom rides over such edges), is not taken.
+  const float feet = from.y - std::max(height * 0.5f, radius);
+  if (step > 0 && (r.steepLanding || r.landingHeight - feet > step + 1e-3f)) r = mover.Attempt(from, motion, 0);
 
   const Vec3 end = r.position - center;
   transform().SetPosition(end);
   w->PlaceOwn(*self, end, transform().rotation());
-  const float dt = world().time().deltaTime;
-  velocity_ = dt > 0 ? (r.position - startCenter) / dt : Vec3(0);
-  flags_ = r.flags;
-
   if (onHit_) {
-    // Each collider once per move, after the move, so a callback that pushes bodies or moves
-    // things cannot disturb the sweep in progress.
+    // Each collider once per move, after the sweeps, so a callback that pushes bodies or moves
+    // things cannot disturb them. As while moving, the callback still reads the flags and the
+    // velocity of the previous move.
     std::vector<ColliderHit> hits;
     const float moveLength = glm::length(motion);
     const Vec3 moveDirection = SafeNormalize(motion);
@@ -291,6 +318,9 @@ int CharacterController::Move(Vec3 motion) {
       onHit_(h.hit);
     }
   }
+  const float dt = world().time().deltaTime;
+  velocity_ = dt > 0 ? (r.position - startCenter) / dt : Vec3(0);
+  flags_ = r.flags;
   return flags_;
 }
 

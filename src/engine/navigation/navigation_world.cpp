@@ -1,0 +1,246 @@
+#include "engine/navigation/navigation_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kMaxAgentRadius = 2;
+constexpr float kArrival = 0.1f;  // an agent this near its destination has arrived
+// How far from a point the mesh is searched for it (half sizes).
+const Vec3 kPlaceExtents{2, 4, 2};
+
+uint64_t Stamp(const GameObject& o) {
+  uint64_t s = 0;
+  for (const GameObject* p = &o; p; p = p->parent()) s += p->transform().version() + 1;
+  return s;
+}
+
+bool Finite3(const float* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+}  // namespace
+
+NavigationWorld* NavBackendOf(const Component& c) {
+  GameObject& o = c.gameObject();
+  if (!o.isLive()) return nullptr;
+  World* w = o.world();
+  Navigation* n = w ? w->Service<Navigation>() : nullptr;
+  return n ? &n->backend() : nullptr;
+}
+
+NavigationWorld::NavigationWorld() = default;
+
+NavigationWorld::~NavigationWorld() {
+  for (auto& r : agents_) r->agent->record_ = nullptr;
+  FreeMesh();
+}
+
+void NavigationWorld::FreeMesh() {
+  dtFreeCrowd(crowd_);
+  dtFreeNavMeshQuery(query_);
+  dtFreeNavMesh(mesh_);
+  crowd_ = nullptr;
+  query_ = nullptr;
+  mesh_ = nullptr;
+  capacity_ = 0;
+  for (auto& r : agents_) {
+    r->crowdIndex = -1;
+    r->requested = false;
+  }
+}
+
+void NavigationWorld::Clear() {
+  FreeMesh();
+  attempted_ = false;
+}
+
+void NavigationWorld::EnsureCapacity() {
+  if (!mesh_) return;
+  const int needed = int(agents_.size());
+  if (crowd_ && capacity_ >= needed) return;
+  int capacity = std::max(capacity_, 256);
+  while (capacity < needed) capacity *= 2;
+  dtCrowd* next = dtAllocCrowd();
+  if (!next->init(capacity, kMaxAgentRadius, mesh_)) {
+    dtFreeCrowd(next);
+    return;
+  }
+  dtFreeCrowd(crowd_);
+  crowd_ = next;
+  capacity_ = capacity;
+  // A new crowd: everyone is placed again where its object stands.
+  for (auto& r : agents_) {
+    r->crowdIndex = -1;
+    r->requested = false;
+    if (GameObject* o = r->object.Get()) Place(*r, o->transform().position());
+  }
+}
+
+// ---- agents -------------------------------------------------------------------------------
+
+void NavigationWorld::AddAgent(NavAgent& a) {
+  if (a.record_) return;
+  auto r = std::make_unique<AgentRecord>();
+  r->agent = &a;
+  r->object = ObjectHandle(&a.gameObject());
+  a.record_ = r.get();
+  agents_.push_back(std::move(r));
+  EnsureCapacity();
+  if (crowd_) Place(*a.record_, a.transform().position());
+}
+
+void NavigationWorld::RemoveAgent(NavAgent& a) {
+  AgentRecord* r = a.record_;
+  if (!r) return;
+  if (crowd_ && r->crowdIndex >= 0) crowd_->removeAgent(r->crowdIndex);
+  a.record_ = nullptr;
+  agents_.erase(std::find_if(agents_.begin(), agents_.end(), [r](const auto& p) { return p.get() == r; }));
+}
+
+dtCrowdAgentParams NavigationWorld::ParamsFor(AgentRecord& r) const {
+  const NavAgent& a = *r.agent;
+  auto nonNegative = [](float v, float fallback) { return std::isfinite(v) && v >= 0 ? v : fallback; };
+  r.speed = a.speed;
+  r.acceleration = a.acceleration;
+  r.radius = a.radius;
+  r.height = a.height;
+  dtCrowdAgentParams p{};
+  p.radius = std::min(nonNegative(a.radius, 0.5f), kMaxAgentRadius);
+  p.height = std::max(nonNegative(a.height, 2), 0.01f);
+  p.maxAcceleration = nonNegative(a.acceleration, 8);
+  p.maxSpeed = nonNegative(a.speed, 3.5f);
+  p.collisionQueryRange = p.radius * 12;
+  p.pathOptimizationRange = p.radius * 30;
+  p.separationWeight = 2;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = 0;
+  return p;
+}
+
+bool NavigationWorld::Snap(Vec3 p, Vec3 halfExtents, Vec3& out, dtPolyRef* refOut) const {
+  if (!query_ || !IsFinite(p)) return false;
+  const float center[3] = {p.x, p.y, p.z};
+  const float ext[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(query_->findNearestPoly(center, ext, &filter_, &ref, nearest)) || !ref) return false;
+  if (!Finite3(nearest)) return false;
+  out = Vec3(nearest[0], nearest[1], nearest[2]);
+  if (refOut) *refOut = ref;
+  return true;
+}
+
+bool NavigationWorld::Place(AgentRecord& r, Vec3 position) {
+  if (!crowd_) return false;
+  if (r.crowdIndex >= 0) {
+    crowd_->removeAgent(r.crowdIndex);
+    r.crowdIndex = -1;
+  }
+  r.requested = false;
+  GameObject* o = r.object.Get();
+  Vec3 onMesh;
+  if (!o || !Snap(position, kPlaceExtents, onMesh)) return false;  // off the mesh: it stays put
+  const dtCrowdAgentParams params = ParamsFor(r);
+  const float pos[3] = {onMesh.x, onMesh.y, onMesh.z};
+  r.crowdIndex = crowd_->addAgent(pos, &params);
+  if (r.crowdIndex < 0) return false;
+  o->transform().SetPosition(onMesh);
+  r.stamp = Stamp(*o);
+  if (r.agent->hasDestination_ && !r.agent->stopped_) RequestDestination(r);
+  return true;
+}
+
+const dtCrowdAgent* NavigationWorld::CrowdAgent(const AgentRecord& r) const {
+  if (!crowd_ || r.crowdIndex < 0) return nullptr;
+  const dtCrowdAgent* ag = crowd_->getAgent(r.crowdIndex);
+  return ag && ag->active ? ag : nullptr;
+}
+
+bool NavigationWorld::RequestDestination(AgentRecord& r) {
+  const dtCrowdAgent* ag = CrowdAgent(r);
+  if (!ag) return false;
+  const Vec3 d = r.agent->destination_;
+  if (r.requested && ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+      Distance(Vec3(ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]), d) < 0.05f) {
+    return true;  // already heading there
+  }
+  dtPolyRef ref = 0;
+  Vec3 snapped;
+  if (!Snap(d, Vec3(0.5f, 4, 0.5f), snapped, &ref)) return false;
+  const float target[3] = {snapped.x, snapped.y, snapped.z};
+  r.requested = crowd_->requestMoveTarget(r.crowdIndex, ref, target);
+  return r.requested;
+}
+
+void NavigationWorld::CancelDestination(AgentRecord& r) {
+  if (CrowdAgent(r)) crowd_->resetMoveTarget(r.crowdIndex);
+  r.requested = false;
+}
+
+void NavigationWorld::Arrive(AgentRecord& r) {
+  CancelDestination(r);
+  r.agent->hasDestination_ = false;
+  // Standing still from here: no drift from a velocity left over.
+  if (dtCrowdAgent* ag = crowd_->getEditableAgent(r.crowdIndex)) {
+    for (int i = 0; i < 3; ++i) ag->vel[i] = ag->dvel[i] = ag->nvel[i] = 0;
+  }
+}
+
+// ---- the step -----------------------------------------------------------------------------
+
+void NavigationWorld::Update(float dt) {
+  if (!crowd_ || !(dt > 0) || !std::isfinite(dt)) return;
+  for (auto& rp : agents_) {
+    AgentRecord& r = *rp;
+    GameObject* o = r.object.Get();
+    if (!o) continue;
+    const NavAgent& a = *r.agent;
+    // Moved by game code since the last step: the agent is placed there (or leaves the mesh).
+    if (Stamp(*o) != r.stamp) {
+      Place(r, o->transform().position());
+      r.stamp = Stamp(*o);
+      continue;
+    }
+    if (r.crowdIndex >= 0 && (a.speed != r.speed || a.acceleration != r.acceleration || a.radius != r.radius ||
+                              a.height != r.height)) {
+      const dtCrowdAgentParams p = ParamsFor(r);
+      crowd_->updateAgentParameters(r.crowdIndex, &p);
+    }
+  }
+  crowd_->update(dt, nullptr);
+  for (auto& rp : agents_) {
+    AgentRecord& r = *rp;
+    GameObject* o = r.object.Get();
+    const dtCrowdAgent* ag = CrowdAgent(r);
+    if (!o || !ag) continue;
+    if (!Finite3(ag->npos)) {  // never hand a broken position to the object
+      Place(r, o->transform().position());
+      continue;
+    }
+    NavAgent& a = *r.agent;
+    const Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
+    o->transform().SetPosition(pos);
+    const Vec3 vel(ag->vel[0], 0, ag->vel[2]);
+    if (SqrLength(vel) > 0.01f && a.angularSpeed > 0) {
+      const Quat want = LookRotation(vel);
+      const float angle = AngleBetween(Forward(o->transform().rotation()), vel);
+      const float maxTurn = a.angularSpeed * dt;
+      o->transform().SetRotation(angle <= maxTurn ? want : Slerp(o->transform().rotation(), want, maxTurn / angle));
+    }
+    if (a.hasDestination_ && !a.stopped_ &&
+        Distance(pos, a.destination_) <= std::max(a.stoppingDistance, kArrival)) {
+      Arrive(r);
+    } else if (a.hasDestination_ && !a.stopped_ && !r.requested) {
+      RequestDestination(r);
+    }
+    r.stamp = Stamp(*o);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The Recast/Detour side of the navigation service. Private to src/engine/navigation.
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/navigation/navigation.h"
+
+namespace engine {
+
+class Scene;
+
+struct AgentRecord {
+  NavAgent* agent = nullptr;
+  ObjectHandle object;
+  int crowdIndex = -1;      // -1: not on the mesh (yet)
+  uint64_t stamp = 0;       // placement stamp after the last write
+  bool requested = false;   // the crowd holds its destination
+  float speed = -1, acceleration = -1, radius = -1, height = -1;
+};
+
+struct NavMeshBuildSettings {
+  float agentRadius = 0.5f, agentHeight = 2, maxClimb = 0.4f, maxSlope = 45, cellSize = 0.3f,
+        cellHeight = 0.2f;
+};
+
+class NavigationWorld {
+ public:
+  NavigationWorld();
+  ~NavigationWorld();
+
+  bool Build(const std::vector<float>& vertices, const std::vector<int>& triangles,
+             const NavMeshBuildSettings& settings);
+  bool hasMesh() const { return mesh_ != nullptr; }
+  bool built() const { return attempted_; }
+  void Clear();
+
+  void AddAgent(NavAgent& a);
+  void RemoveAgent(NavAgent& a);
+  void Update(float dt);
+
+  // Agent calls.
+  bool Snap(Vec3 p, Vec3 halfExtents, Vec3& out, dtPolyRef* ref = nullptr) const;
+  bool RequestDestination(AgentRecord& r);
+  void CancelDestination(AgentRecord& r);
+  bool Place(AgentRecord& r, Vec3 position);
+  const dtCrowdAgent* CrowdAgent(const AgentRecord& r) const;
+
+ private:
+  void FreeMesh();
+  void EnsureCapacity();
+  dtCrowdAgentParams ParamsFor(AgentRecord& r) const;
+  void Arrive(AgentRecord& r);
+
+  dtNavMesh* mesh_ = nullptr;
+  dtNavMeshQuery* query_ = nullptr;
+  dtCrowd* crowd_ = nullptr;
+  int capacity_ = 0;
+  dtQueryFilter filter_;
+  bool attempted_ = false;
+  std::vector<std::unique_ptr<AgentRecord>> agents_;
+};
+
+NavigationWorld* NavBackendOf(const Component& c);
+
+}  // namespace engine

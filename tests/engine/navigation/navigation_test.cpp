@@ -1,0 +1,161 @@
+// Navigation agents: finding the way around an obstacle, stopping at the destination, and
+// destinations or agents off the mesh.
+#include <cmath>
+#include <memory>
+
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/navigation.h"
+#include "engine/navigation/navigation_types.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_types.h"
+#include "support/world_fixture.h"
+
+namespace yftest {
+namespace {
+
+using engine::NavAgent;
+using engine::Vec3;
+
+class Navigation : public WorldFixture {
+ protected:
+  Navigation() {
+    engine::RegisterPhysicsTypes();
+    engine::RegisterNavigationTypes();
+    world.AddService(std::make_unique<engine::Physics>());
+    nav = &world.AddService(std::make_unique<engine::Navigation>());
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  }
+  engine::GameObject* Box(const std::string& name, Vec3 pos, Vec3 size) {
+    engine::GameObject* o = Create(name);
+    o->transform().SetPosition(pos);
+    o->AddComponent<engine::BoxCollider>()->size = size;
+    return o;
+  }
+  NavAgent* Agent(Vec3 pos) {
+    engine::GameObject* o = Create("Walker");
+    o->transform().SetPosition(pos);
+    return o->AddComponent<NavAgent>();
+  }
+  void Build() { ASSERT_TRUE(nav->BuildNavMesh(scene())); }
+  // Agents stand on the mesh, which lies up to one cell height above the floor.
+  static float Flat(Vec3 a, Vec3 b) { return glm::length(Vec3(a.x - b.x, 0, a.z - b.z)); }
+
+  engine::Navigation* nav = nullptr;
+};
+
+TEST_F(Navigation, FindsItsWayAroundAWallAndStopsAtTheDestination) {
+  Box("Wall", {0, 1, 0}, {1, 2, 16});  // from z = -8 to 8 across the straight line
+  Build();
+  NavAgent* agent = Agent({-10, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
+  bool crossedWall = false;
+  float fastest = 0;
+  for (int i = 0; i < 60 * 20 && agent->hasPath(); ++i) {
+    Step();
+    const Vec3 p = agent->transform().position();
+    if (std::fabs(p.x) < 0.5f + agent->radius && std::fabs(p.z) < 8) crossedWall = true;
+    fastest = std::max(fastest, glm::length(agent->velocity()));
+  }
+  EXPECT_FALSE(crossedWall);
+  EXPECT_FALSE(agent->hasPath()) << "arrived";
+  EXPECT_LT(Flat(agent->transform().position(), {10, 0, 0}), 0.2f);
+  EXPECT_LE(fastest, agent->speed + 1e-3f);
+  const Vec3 arrived = agent->transform().position();
+  StepSeconds(2);
+  EXPECT_LT(engine::Distance(agent->transform().position(), arrived), 1e-3f) << "stays where it stopped";
+  EXPECT_LT(glm::length(agent->velocity()), 1e-3f);
+}
+
+TEST_F(Navigation, StoppingDistanceEndsTheWalkEarlier) {
+  Build();
+  NavAgent* agent = Agent({-10, 0, 0});
+  agent->stoppingDistance = 3;
+  agent->SetDestination({10, 0, 0});
+  StepSeconds(10);
+  EXPECT_NEAR(agent->transform().position().x, 7, 0.3f);
+}
+
+TEST_F(Navigation, DestinationIsSnappedToTheMesh) {
+  Build();
+  NavAgent* agent = Agent({0, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({5, 3, 5}));  // above the floor
+  EXPECT_NEAR(agent->destination().y, 0, 0.3f);
+  EXPECT_NEAR(agent->destination().x, 5, 0.3f);
+}
+
+TEST_F(Navigation, DestinationFarOffTheMeshLeavesTheAgentStandingWithoutNaN) {
+  Build();
+  NavAgent* agent = Agent({0, 0, 0});
+  StepSeconds(0.2);
+  const Vec3 start = agent->transform().position();
+  EXPECT_FALSE(agent->SetDestination({500, 0, 500}));
+  StepSeconds(1);
+  EXPECT_TRUE(engine::IsFinite(agent->transform().position()));
+  EXPECT_LT(engine::Distance(agent->transform().position(), start), 1e-3f);
+}
+
+TEST_F(Navigation, AgentOffTheMeshStaysPutUntilWarpedBack) {
+  Build();
+  NavAgent* agent = Agent({300, 0, 0});
+  StepSeconds(0.5);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_EQ(agent->transform().position(), Vec3(300, 0, 0));
+  EXPECT_FALSE(agent->SetDestination({0, 0, 0}) && agent->isOnNavMesh());
+  EXPECT_EQ(agent->velocity(), Vec3(0));
+  ASSERT_TRUE(agent->Warp({1, 0, 1}));
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_NEAR(agent->transform().position().x, 1, 1e-3f);
+}
+
+TEST_F(Navigation, TeleportedByGameCodeTheAgentGoesOnFromThere) {
+  Build();
+  NavAgent* agent = Agent({-10, 0, 0});
+  agent->SetDestination({10, 0, 5});
+  StepSeconds(1);
+  agent->transform().SetPosition({5, 0, -5});
+  StepSeconds(4);
+  EXPECT_LT(Flat(agent->transform().position(), {10, 0, 5}), 0.2f);
+}
+
+TEST_F(Navigation, NonFiniteOrdersAreRefusedWithAWarning) {
+  Build();
+  NavAgent* agent = Agent({0, 0, 0});
+  EXPECT_FALSE(agent->SetDestination({NAN, 0, 0}));
+  EXPECT_FALSE(agent->Warp({0, INFINITY, 0}));
+  EXPECT_TRUE(engine::Log::Contains("not a finite point"));
+  StepSeconds(0.5);
+  EXPECT_TRUE(engine::IsFinite(agent->transform().position()));
+}
+
+TEST_F(Navigation, StopHaltsAndResumeGoesOn) {
+  Build();
+  NavAgent* agent = Agent({-10, 0, 0});
+  agent->SetDestination({10, 0, 0});
+  StepSeconds(1);
+  agent->Stop();
+  StepSeconds(1);
+  const Vec3 held = agent->transform().position();
+  StepSeconds(1);
+  EXPECT_LT(engine::Distance(agent->transform().position(), held), 0.01f);
+  agent->Resume();
+  StepSeconds(8);
+  EXPECT_LT(Flat(agent->transform().position(), {10, 0, 0}), 0.2f);
+}
+
+TEST_F(Navigation, MeshIsBuiltWhenASceneLoadsWithItsSettings) {
+  auto next = std::make_unique<engine::Scene>("Arena");
+  engine::GameObject* floor = next->CreateObject("Floor");
+  floor->transform().SetPosition({100, -0.5f, 0});
+  floor->AddComponent<engine::BoxCollider>()->size = {10, 1, 10};
+  auto* settings = next->CreateObject("Settings")->AddComponent<engine::NavMeshSettings>();
+  settings->agentRadius = 2;  // wide agents keep 2 from the edges
+  world.SetScene(std::move(next));
+  ASSERT_TRUE(nav->hasNavMesh());
+  Vec3 p;
+  ASSERT_TRUE(nav->NearestPoint({104.9f, 0, 0}, 5, p));
+  EXPECT_LE(p.x, 103.05f);
+  EXPECT_GT(p.x, 102);
+}
+
+}  // namespace
+}  // namespace yftest
