@@ -67,8 +67,7 @@ void BM_BlastStep(benchmark::State& state) {
   // 1 when the sphere query really found every prop once per step.
   double hits = 0;
   for (size_t i = 0; i < arena.props.size(); ++i) hits += double(before[i] - arena.props[i]->health);
-  state.counters["hits_per_prop_step"] =
-      hits / (double(arena.props.size()) * double(state.iterations()));
+  state.counters["hits_per_prop_step"] = hits / (double(arena.props.size()) * double(state.iterations()));
 }
 BENCHMARK(BM_BlastStep)->Unit(benchmark::kMillisecond);
 

@@ -21,9 +21,7 @@ constexpr float kHealthShowSeconds = 0.5f;
 constexpr float kBurnSeconds = 60;
 constexpr int kGrenadeExplosionPercent = 40;
 
-bool IsPlayer(const engine::GameObject* object) {
-  return object && object->GetComponent<CustomPlayer>();
-}
+bool IsPlayer(const engine::GameObject* object) { return object && object->GetComponent<CustomPlayer>(); }
 
 }  // namespace
 
@@ -33,8 +31,8 @@ void Destroyable::Start() {
   // +10 % per difficulty step, computed in single precision.
   health = health + (health * float(difficulty)) * 0.1f;
   originalHealth = health;
-  healthBar = std::make_unique<StatusBar>(gameObject(), kHealthBarOffset, kHealthBarColor,
-                                          kHealthBarContrast);
+  healthBar =
+      std::make_unique<StatusBar>(gameObject(), kHealthBarOffset, kHealthBarColor, kHealthBarContrast);
   healthBar->UpdateStatus(100);
   if (engine::GameObject* b = bleeder.Get()) b->SetActive(false);
   SetClearFrozen(false);
@@ -48,8 +46,8 @@ void Destroyable::OnGui() {
   if (showingHealth && displayHealthBar && healthBar) healthBar->Display();
 }
 
-void Destroyable::TakeDamage(float damageAmount, engine::GameObject* attacker,
-                             engine::GameObject* shot, bool isGrenadeExplode, bool freezeBeam) {
+void Destroyable::TakeDamage(float damageAmount, engine::GameObject* attacker, engine::GameObject* shot,
+                             bool isGrenadeExplode, bool freezeBeam) {
   if (deathRun) return;  // already dying this frame: one kill, one credit, one set of explosions
   if (freezeBeam) {
     frozenHealth -= damageAmount;
@@ -84,8 +82,7 @@ void Destroyable::Freeze() {
   frozen = true;
 }
 
-void Destroyable::Die(engine::GameObject* attacker, engine::GameObject* shot,
-                      bool isGrenadeExplode) {
+void Destroyable::Die(engine::GameObject* attacker, engine::GameObject* shot, bool isGrenadeExplode) {
   deathRun = true;
   if (auto* player = attacker ? attacker->GetComponent<CustomPlayer>() : nullptr) {
     player->UpdateScore(score);
@@ -156,9 +153,7 @@ void Destroyable::ShowHealth() {
 
 void Destroyable::DestroyAfterTime() { TakeDamage(health, nullptr, nullptr, false, false); }
 
-void Destroyable::AddItemToDestroy(engine::GameObject* inObject) {
-  objectsToDestroy.emplace_back(inObject);
-}
+void Destroyable::AddItemToDestroy(engine::GameObject* inObject) { objectsToDestroy.emplace_back(inObject); }
 
 void Destroyable::SetClearFrozen(bool set) { SetActiveAll(frozenParts, set); }
 

@@ -14,25 +14,25 @@ namespace yf {
 
 class Destroyable : public engine::Component {
  public:
-  engine::TemplateRef explosion;          // created where the object dies
-  engine::TemplateRef grenadeExplosion;   // 40 % of kills by a grenade blast add this
-  engine::TemplateRef fireEffect;         // attached to the object while it burns
+  engine::TemplateRef explosion;                  // created where the object dies
+  engine::TemplateRef grenadeExplosion;           // 40 % of kills by a grenade blast add this
+  engine::TemplateRef fireEffect;                 // attached to the object while it burns
   std::vector<engine::ObjectHandle> frozenParts;  // shown only while frozen
   std::vector<engine::TemplateRef> pickups;       // candidates for the item drop
-  int dropProb = 5;                       // percent
-  float health = 10;                      // scaled by difficulty at start
-  float frozenHealth = 10;                // consumed by freezing beams only; not scaled
-  int score = 3;                          // credited to the player for the kill
+  int dropProb = 5;                               // percent
+  float health = 10;                              // scaled by difficulty at start
+  float frozenHealth = 10;                        // consumed by freezing beams only; not scaled
+  int score = 3;                                  // credited to the player for the kill
   int team = 0;
-  bool explosionImmune = false;           // blasts cannot hurt it (they may still ignite it)
-  bool isFireable = false;                // blasts and cutting beams set it on fire
+  bool explosionImmune = false;  // blasts cannot hurt it (they may still ignite it)
+  bool isFireable = false;       // blasts and cutting beams set it on fire
   bool displayHealthBar = false;
-  bool freezable = false;                 // cleared for good once it burns
-  engine::ObjectHandle parent;            // an owner that removes our bleeder when it dies
+  bool freezable = false;                   // cleared for good once it burns
+  engine::ObjectHandle parent;              // an owner that removes our bleeder when it dies
   engine::ObjectHandle fireEffectLocation;  // where fire sits; without it fire shots hurt
-  engine::ObjectHandle bleeder;           // hidden until death
-  std::string freezeSound;                // clip played once on freezing
-  bool adoptShotVel = false;              // the death explosion flies on with the killing shot
+  engine::ObjectHandle bleeder;             // hidden until death
+  std::string freezeSound;                  // clip played once on freezing
+  bool adoptShotVel = false;                // the death explosion flies on with the killing shot
 
   void Start();
   void Update();

@@ -14,8 +14,7 @@ void Mine::OnTriggerEnter(engine::GameObject& other) {
 }
 
 void Mine::Detonate() {
-  engine::GameObject* blast =
-      Spawn(scene(), explosion, transform().position(), transform().rotation());
+  engine::GameObject* blast = Spawn(scene(), explosion, transform().position(), transform().rotation());
   if (blast) {
     if (auto* area = blast->GetComponent<MineExplosion>()) area->parent = parent;
   }

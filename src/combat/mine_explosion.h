@@ -7,11 +7,11 @@ namespace yf {
 
 class MineExplosion : public engine::Component {
  public:
-  engine::ObjectHandle parent;     // credited for kills
-  float damage = 40;               // per physics step
-  float size = 10;                 // radius of the blast sphere
-  bool isEvil = false;             // an enemy blast: it hurts only the player
-  bool isGrenadeExplosion = false; // kills by it may leave a grenade explosion
+  engine::ObjectHandle parent;      // credited for kills
+  float damage = 40;                // per physics step
+  float size = 10;                  // radius of the blast sphere
+  bool isEvil = false;              // an enemy blast: it hurts only the player
+  bool isGrenadeExplosion = false;  // kills by it may leave a grenade explosion
 
   void FixedUpdate();
 };

@@ -24,8 +24,6 @@ void Shot::HandleContact(engine::GameObject& other) {
   }
 }
 
-void Shot::Explode() {
-  Spawn(scene(), shotExplosion, transform().position(), transform().rotation());
-}
+void Shot::Explode() { Spawn(scene(), shotExplosion, transform().position(), transform().rotation()); }
 
 }  // namespace yf

@@ -7,17 +7,17 @@ namespace yf {
 
 class Shot : public engine::Component {
  public:
-  float shotSpeed = 20;                // launch speed; shooters set the velocity from it
+  float shotSpeed = 20;  // launch speed; shooters set the velocity from it
   float damage = 5;
-  int shotTeam = 0;                    // a target of the same team ignores the shot
-  engine::TemplateRef shotExplosion;   // left behind on a wall hit / on destruction
+  int shotTeam = 0;                   // a target of the same team ignores the shot
+  engine::TemplateRef shotExplosion;  // left behind on a wall hit / on destruction
   bool destroyByTime = false;
   float destroyTime = 0;
-  bool destroyOnWall = false;          // explodes and vanishes on objects tagged "Wall"
-  bool explodeOnDestroy = false;       // leaves shotExplosion however the shot ends
-  bool lightFire = false;              // sets a Destroyable on fire instead of hurting it
-  bool isGrenade = false;              // Destroyables ignore its touch; it acts by its blast
-  engine::ObjectHandle parent;         // the shooter credited for kills
+  bool destroyOnWall = false;     // explodes and vanishes on objects tagged "Wall"
+  bool explodeOnDestroy = false;  // leaves shotExplosion however the shot ends
+  bool lightFire = false;         // sets a Destroyable on fire instead of hurting it
+  bool isGrenade = false;         // Destroyables ignore its touch; it acts by its blast
+  engine::ObjectHandle parent;    // the shooter credited for kills
 
   void Start();
   void OnDestroy();

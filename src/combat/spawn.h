@@ -6,9 +6,8 @@ namespace yf {
 
 // A copy of `original` at `position`/`rotation` (optionally attached to `parent`), or nullptr
 // when the template is unset or gone, or while the scene unloads (a dying scene spawns nothing).
-engine::GameObject* Spawn(engine::Scene& scene, const engine::TemplateRef& original,
-                          engine::Vec3 position, engine::Quat rotation,
-                          engine::GameObject* parent = nullptr);
+engine::GameObject* Spawn(engine::Scene& scene, const engine::TemplateRef& original, engine::Vec3 position,
+                          engine::Quat rotation, engine::GameObject* parent = nullptr);
 
 // The object `c` belongs to, marked for destruction at the end of the frame.
 inline void DestroyOwnObject(engine::Component& c) { c.world().Destroy(&c.gameObject()); }

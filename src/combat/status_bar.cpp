@@ -14,8 +14,8 @@ void FillTexture(engine::Texture2x2& texture, engine::Color color) {
 
 }  // namespace
 
-StatusBar::StatusBar(engine::GameObject& in_attachedObject, float in_yPos,
-                     engine::Color barColor, engine::Color contrastColor)
+StatusBar::StatusBar(engine::GameObject& in_attachedObject, float in_yPos, engine::Color barColor,
+                     engine::Color contrastColor)
     : yPos(in_yPos), attachedObject(&in_attachedObject) {
   FillTexture(barTexture, barColor);
   FillTexture(barContrast, contrastColor);
@@ -33,8 +33,7 @@ void StatusBar::Display() const {
   const float left = p.x - length * 0.5f;
   const float top = (engine::ScreenSize(world).y - p.y) - yPos * 0.5f;
   engine::Gui::DrawTexture(world, {left, top, length, thickness}, barTexture);
-  engine::Gui::DrawTexture(world, {left, top, (100 - status) * length / 100, thickness},
-                           barContrast);
+  engine::Gui::DrawTexture(world, {left, top, (100 - status) * length / 100, thickness}, barContrast);
 }
 
 }  // namespace yf

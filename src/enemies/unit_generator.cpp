@@ -17,8 +17,6 @@ void UnitGenerator::Freeze(bool unfreeze) {
   RandomMove();
 }
 
-void UnitGenerator::RandomMove() {
-  randomLocation = RandomWanderGoal(transform().position().y, bool(agent));
-}
+void UnitGenerator::RandomMove() { randomLocation = RandomWanderGoal(transform().position().y, bool(agent)); }
 
 }  // namespace yf

@@ -415,7 +415,8 @@ TEST_F(KillCreditTest, ShotKillsAreCreditedToAPlayerShooterOnly) {
     const char* name;
     engine::GameObject* shooter;
     int totalScore;  // the score so far, kills of earlier rows included
-  } cases[] = {{"player shot", &player->gameObject(), 3}, {"enemy shot", enemy, 3}, {"no shooter", nullptr, 3}};
+  } cases[] = {
+      {"player shot", &player->gameObject(), 3}, {"enemy shot", enemy, 3}, {"no shooter", nullptr, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Destroyable* d = Started();

@@ -50,8 +50,8 @@ TEST_F(ShotTest, WallRules) {
   } cases[] = {
       {false, false, false, 0},  // walls do not stop ordinary shots
       {true, false, true, 1},
-      {false, true, false, 0},   // not removed, so nothing to explode yet
-      {true, true, true, 2},     // the wall hit and the removal each leave one
+      {false, true, false, 0},  // not removed, so nothing to explode yet
+      {true, true, true, 2},    // the wall hit and the removal each leave one
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "destroyOnWall " << c.onWall << " explodeOnDestroy " << c.onDestroy);

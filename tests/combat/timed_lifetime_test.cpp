@@ -2,7 +2,6 @@
 // no-spawn flags.
 #include "combat/create_object_on_destroy.h"
 #include "combat/destroy_by_time.h"
-
 #include "combat_fixture.h"
 
 namespace {
