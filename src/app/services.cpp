@@ -7,6 +7,8 @@
 #include "engine/input/scripted_input.h"
 #include "engine/input/screen.h"
 #include "engine/input/sdl_input.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/physics.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/preferences.h"
 #include "engine/render/presentation.h"
@@ -32,6 +34,10 @@ void InstallServices(engine::World& world, const AppOptions& options) {
   // Its events are raised at the input step; while an ad plays the app loop lets it take the frame.
   world.AddService<engine::RewardedAdService>(
       std::make_unique<engine::LocalAdNetwork>(engine::LocalAdNetworkSettings::Load(&data)));
+
+  // Agents move in the physics step before the rigid-body world steps, so bodies on them follow.
+  world.AddService(std::make_unique<engine::Navigation>());
+  world.AddService(std::make_unique<engine::Physics>());
 
   world.AddService(std::make_unique<engine::SceneManager>(world, options.assetsDir));
   // GUI pass, renderer, widgets and audio (null back ends and the dummy audio driver headless).
