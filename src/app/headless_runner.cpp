@@ -19,7 +19,8 @@ namespace yf {
 long RunLength(const AppOptions& options) {
   if (options.frames >= 0) return options.frames;
   const double seconds = options.seconds >= 0 ? options.seconds : 10.0;
-  return long(std::ceil(seconds / double(options.dt) - 1e-6));
+  // dt is a float: 2 s of 0.02 is 100 frames, not 101.
+  return long(std::ceil(seconds / double(options.dt) - 1e-3));
 }
 
 bool IsSceneFile(const std::string& scene) {

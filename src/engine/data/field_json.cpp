@@ -12,6 +12,7 @@ using json = nlohmann::json;
 
 json FloatJson(float f) {
   if (!std::isfinite(f)) return nullptr;
+  if (f == 0) f = 0;  // no "-0.0" in dumps
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
   if (ec != std::errc()) return double(f);

@@ -27,6 +27,8 @@ class Gadget : public engine::Component {
   void Bump() { ++count; }
   void Add(int n) { count += n; }
   void Rename(std::string s) { label = std::move(s); }
+  void SetOn(bool b) { on = b; }
+  void SetSpeed(float f) { speed = f; }
 
   static void Register() {
     engine::Reflect<Gadget>("Gadget")
@@ -45,7 +47,9 @@ class Gadget : public engine::Component {
         .Field("waypoints", &Gadget::waypoints)
         .Operation("Bump", &Gadget::Bump)
         .Operation("Add", &Gadget::Add)
-        .Operation("Rename", &Gadget::Rename);
+        .Operation("Rename", &Gadget::Rename)
+        .Operation("SetOn", &Gadget::SetOn)
+        .Operation("SetSpeed", &Gadget::SetSpeed);
   }
 };
 

@@ -1,0 +1,247 @@
+#include "app/headless_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/register_types.h"
+#include "app/state_dump.h"
+#include "engine/core/engine.h"
+#include "engine/data/scene_manager.h"
+#include "engine/data/level_data_types.h"
+
+namespace yftest {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+class HeadlessRunnerTest : public ::testing::Test {
+ protected:
+  HeadlessRunnerTest() {
+    engine::Log::SetEcho(false);
+    yf::RegisterAllTypes();
+    RegisterLevelDataTypes();
+    dir = fs::temp_directory_path() / ("yf-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(dir);
+  }
+  ~HeadlessRunnerTest() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    engine::Log::SetEcho(true);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path p = dir / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  yf::AppOptions Options(const std::string& scene) {
+    yf::AppOptions o;
+    o.scene = scene;
+    o.dataDir = (dir / "data").string();
+    o.frames = 30;
+    return o;
+  }
+  fs::path dir;
+};
+
+TEST_F(HeadlessRunnerTest, DumpShowsATemplateCopyWithItsFields) {
+  const std::string scene = Write("crates.json", R"({
+    "templates": [{"name": "Crate", "tag": "Loot", "layer": 5,
+      "components": [{"type": "Gadget", "count": 9, "label": "crate", "buddy": "Crate/Lid", "tint": [0, 1, 0, 0.5],
+                      "steps": [4, 5]}],
+      "children": [{"name": "Lid", "position": [0, 1, 0], "components": [{"type": "Gadget", "speed": 0.25}]}]}],
+    "objects": [{"name": "Floor"}]})");
+  engine::World world;
+  auto& scenes = world.AddService(std::make_unique<engine::SceneManager>(world, dir.string()));
+  ASSERT_TRUE(scenes.LoadSceneFileNow(scene));
+  engine::GameObject* tpl = world.scene().FindTemplate("Crate");
+  ASSERT_NE(world.scene().Instantiate(*tpl, {3, 0, 0}, engine::FromEuler({0, 90, 0})), nullptr);
+  world.Step(1.0f / 60);
+
+  const json dump = yf::DumpState(world);
+  EXPECT_EQ(dump["scene"], "crates");
+  const json& crate = dump["objects"]["Crate"];
+  EXPECT_EQ(crate["tag"], "Loot");
+  EXPECT_EQ(crate["layer"], 5);
+  EXPECT_EQ(crate["position"], json::parse("[3.0, 0.0, 0.0]"));
+  EXPECT_NEAR(crate["rotation"][1].get<double>(), 90, 1e-3);
+  const json& g = crate["components"]["Gadget"];
+  EXPECT_EQ(g["count"], 9);
+  EXPECT_EQ(g["label"], "crate");
+  EXPECT_EQ(g["buddy"], "Crate/Lid");  // the copy's own child, by path
+  EXPECT_EQ(g["tint"], json::parse("[0.0, 1.0, 0.0, 0.5]"));
+  EXPECT_EQ(g["steps"], json::parse("[4, 5]"));
+  EXPECT_EQ(g["spawn"], nullptr);
+  EXPECT_FALSE(g.contains("privateState"));
+  EXPECT_EQ(dump["objects"]["Crate/Lid"]["components"]["Gadget"]["speed"], 0.25);
+  EXPECT_NEAR(dump["objects"]["Crate/Lid"]["position"][0].get<double>(), 3, 1e-5);  // world position
+  EXPECT_EQ(dump["objects"].size(), 3u);  // templates are not scene objects
+}
+
+TEST_F(HeadlessRunnerTest, TheSameSeedGivesTheSameRun) {
+  const std::string scene = Write("dice.json", R"({"objects": [
+      {"name": "A", "components": [{"type": "Dice"}]}, {"name": "B", "components": [{"type": "Dice"}]}]})");
+  yf::AppOptions o = Options(scene);
+  o.seed = 7;
+  const yf::HeadlessResult first = yf::RunHeadless(o);
+  const yf::HeadlessResult second = yf::RunHeadless(o);
+  ASSERT_TRUE(first.sceneLoaded);
+  EXPECT_EQ(first.dump.dump(), second.dump.dump());
+  EXPECT_EQ(first.traceText, second.traceText);
+  EXPECT_NE(first.dump["objects"]["A"]["components"]["Dice"]["total"], 0);
+
+  o.seed = 8;
+  const yf::HeadlessResult other = yf::RunHeadless(o);
+  EXPECT_NE(first.dump["objects"]["A"]["components"]["Dice"], other.dump["objects"]["A"]["components"]["Dice"]);
+}
+
+TEST_F(HeadlessRunnerTest, RunLengthComesFromFramesOrSecondsAndDt) {
+  yf::AppOptions o;
+  EXPECT_EQ(yf::RunLength(o), 600);  // 10 s of 1/60
+  o.seconds = 2;
+  o.dt = 0.02f;
+  EXPECT_EQ(yf::RunLength(o), 100);
+  o.seconds = 0.05;
+  EXPECT_EQ(yf::RunLength(o), 3);  // a partial frame still runs
+  o.frames = 7;
+  EXPECT_EQ(yf::RunLength(o), 7);
+}
+
+TEST_F(HeadlessRunnerTest, InputScriptDrivesWidgetsOperationsAndDevices) {
+  const std::string scene = Write("panel.json", R"({"objects": [
+    {"name": "Target", "components": [{"type": "Gadget"}]},
+    {"name": "Canvas", "children": [
+      {"name": "Bump", "components": [{"type": "Button", "target": "Target", "operation": "Bump"}]},
+      {"name": "Hidden", "active": false,
+       "components": [{"type": "Button", "target": "Target", "operation": "Bump"}]},
+      {"name": "Switch", "components": [{"type": "Toggle", "target": "Target", "operation": "SetOn"}]},
+      {"name": "Speed", "components": [{"type": "Slider", "target": "Target", "operation": "SetSpeed",
+                                         "maxValue": 10}]},
+      {"name": "Names", "components": [{"type": "Dropdown", "target": "Target", "operation": "Rename",
+                                         "argument": "", "options": ["low", "high"]}]}]}]})");
+  yf::InputScript script;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(script.Parse(json::parse(R"({"events": [
+      {"time": 0, "type": "click", "object": "Canvas/Bump"},
+      {"frame": 3, "type": "click", "object": "Canvas/Bump"},
+      {"time": 0.1, "type": "toggle", "object": "Canvas/Switch", "value": true},
+      {"time": 0.1, "type": "slider", "object": "Canvas/Speed", "value": 4.5},
+      {"time": 0.1, "type": "dropdown", "object": "Canvas/Names", "choice": "high"},
+      {"time": 0.2, "type": "call", "object": "Target", "component": "Gadget", "operation": "Add", "argument": 100},
+      {"time": 0.2, "type": "click", "object": "Canvas/Hidden"},
+      {"time": 0.2, "type": "call", "object": "Nobody", "operation": "Bump"},
+      {"time": 0.2, "type": "call", "object": "Target", "operation": "Add", "argument": "ten"},
+      {"time": 0.3, "type": "controllerConnected", "name": "Pad"},
+      {"time": 0.3, "type": "buttonDown", "key": 331},
+      {"time": 0.3, "type": "touchDown", "id": 1, "position": [100, 200]},
+      {"time": 0.3, "type": "virtualButtonDown", "name": "Fire"}
+    ]})"), errors)) << errors.front();
+  yf::HeadlessResult r = yf::RunHeadless(Options(scene), &script);
+  ASSERT_TRUE(r.sceneLoaded) << (r.loadErrors.empty() ? "" : r.loadErrors.front());
+  const json& g = r.dump["objects"]["Target"]["components"]["Gadget"];
+  EXPECT_EQ(g["count"], 3 + 2 + 100);
+  EXPECT_EQ(g["on"], true);
+  EXPECT_EQ(g["speed"], 4.5);
+  EXPECT_EQ(g["label"], "1");  // the dropdown passes its index, as text to a text operation
+  EXPECT_EQ(r.dump["widgets"]["Canvas/Switch"]["Toggle"]["isOn"], true);
+  ASSERT_EQ(r.scriptErrors.size(), 3u);
+  EXPECT_EQ(r.scriptErrors[0], "click: 'Canvas/Hidden' is not shown");
+  EXPECT_EQ(r.scriptErrors[1], "call: no object at 'Nobody'");
+  EXPECT_EQ(r.scriptErrors[2], "call: Gadget.Add: the operation takes an int, got \"ten\"");
+}
+
+struct BadScript {
+  const char* text;
+  const char* error;
+};
+
+TEST_F(HeadlessRunnerTest, InputScriptProblemsAreFoundBeforeTheRun) {
+  const BadScript cases[] = {
+      {R"({"event": []})", "expected {\"events\": [...]}"},
+      {R"([{"type": "touchDown", "id": 0, "position": [1, 2]}])", "needs either \"time\""},
+      {R"([{"time": 1, "frame": 2, "type": "touchUp", "id": 0}])", "needs either \"time\""},
+      {R"([{"time": -1, "type": "touchUp", "id": 0}])", "needs either \"time\""},
+      {R"([{"time": 0, "type": "swipe"}])", "unknown type 'swipe'"},
+      {R"([{"time": 0, "type": "touchDown", "id": 0}])", "needs \"position\""},
+      {R"([{"time": 0, "type": "touchDown", "id": 0, "position": [1]}])", "\"position\" must be [x, y]"},
+      {R"([{"time": 0, "type": "buttonDown", "key": "A"}])", "\"key\" must be an int key code"},
+      {R"([{"time": 0, "type": "axis", "name": "JoystickX", "value": 1, "controler": 0}])", "unknown field 'controler'"},
+      {R"([{"time": 0, "type": "toggle", "object": "T", "value": 1}])", "\"value\" must be true or false"},
+      {R"([{"time": 0, "type": "dropdown", "object": "D"}])", "needs \"value\" (an index) or \"choice\""},
+      {R"([{"time": 0, "type": "call", "object": "T"}])", "needs \"operation\""},
+  };
+  for (const auto& c : cases) {
+    yf::InputScript script;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(script.Parse(json::parse(c.text), errors)) << c.text;
+    ASSERT_FALSE(errors.empty()) << c.text;
+    EXPECT_NE(errors.front().find(c.error), std::string::npos) << c.text << " -> " << errors.front();
+  }
+}
+
+TEST_F(HeadlessRunnerTest, ASceneThatDoesNotLoadIsReportedAndNothingRuns) {
+  yf::AppOptions o = Options(Write("bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})"));
+  yf::HeadlessResult r = yf::RunHeadless(o);
+  EXPECT_FALSE(r.sceneLoaded);
+  EXPECT_EQ(r.framesRun, 0);
+  ASSERT_EQ(r.loadErrors.size(), 1u);
+  EXPECT_NE(r.loadErrors[0].find("bad.json: A: Nope: unknown component type 'Nope'"), std::string::npos);
+  o.scene = "NoSuchShippedScene";
+  r = yf::RunHeadless(o);
+  EXPECT_FALSE(r.sceneLoaded);
+  EXPECT_EQ(r.dump["warnings"][0]["message"], "LoadScene: 'NoSuchShippedScene' is not a scene of the game; nothing changes");
+}
+
+// Does, on call, each thing the trace records.
+class Stagehand : public engine::Component {
+ public:
+  engine::TemplateRef puff;
+  void Spawn() { scene().Instantiate(*puff.Get(), {0, 0, 0}, {1, 0, 0, 0}); }
+  void SlowDown() { world().SetTimeScale(0.5f); }
+  void Grumble() { engine::Log::Warning("the stage is cold"); }
+  static void Register() {
+    engine::Reflect<Stagehand>("Stagehand")
+        .Field("puff", &Stagehand::puff)
+        .Operation("Spawn", &Stagehand::Spawn)
+        .Operation("SlowDown", &Stagehand::SlowDown)
+        .Operation("Grumble", &Stagehand::Grumble);
+  }
+};
+
+TEST_F(HeadlessRunnerTest, TraceRecordsCreationDestructionTimeScaleAndWarnings) {
+  Stagehand::Register();
+  const std::string scene = Write("stage.json", R"({
+    "templates": [{"name": "Puff", "tag": "Effect", "components": [{"type": "DestroyByTime", "destroyTime": 0.05}]}],
+    "objects": [{"name": "Hand", "components": [{"type": "Stagehand", "puff": "Puff"}]}]})");
+  yf::InputScript script;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(script.Parse(json::parse(R"([
+      {"frame": 2, "type": "call", "object": "Hand", "operation": "Spawn"},
+      {"frame": 4, "type": "call", "object": "Hand", "operation": "SlowDown"},
+      {"frame": 5, "type": "call", "object": "Hand", "operation": "Grumble"}])"), errors));
+  yf::AppOptions o = Options(scene);
+  o.frames = 20;
+  const yf::HeadlessResult r = yf::RunHeadless(o, &script);
+  ASSERT_TRUE(r.sceneLoaded);
+  std::vector<std::string> kinds;
+  for (const auto& e : r.trace) kinds.push_back(e["event"].get<std::string>() + " " + e.value("object", "") +
+                                               e.value("scene", "") + e.value("message", "") +
+                                               (e.contains("value") ? e["value"].dump() : ""));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"sceneLoaded stage", "created Puff", "timeScale 0.5",
+                                              "warning the stage is cold", "destroyed Puff"}));
+  EXPECT_EQ(r.trace[1]["frame"], 1);  // applied before frame 2 runs
+  EXPECT_EQ(r.trace[1]["tag"], "Effect");
+  EXPECT_EQ(r.trace[3]["frame"], 4);
+  // Puff started in frame 2 at 2/60 s; its 0.05 s on the game clock run at half speed after frame 4.
+  EXPECT_GT(r.trace[4]["time"].get<double>(), 2.0 / 60 + 0.05 - 1e-6);
+  size_t lines = 0;
+  for (char ch : r.traceText) lines += ch == '\n';
+  EXPECT_EQ(lines, r.trace.size());
+  EXPECT_EQ(r.dump["warnings"][0]["message"], "the stage is cold");
+  EXPECT_EQ(r.dump["time"]["timeScale"], 0.5);
+}
+
+}  // namespace
+}  // namespace yftest
