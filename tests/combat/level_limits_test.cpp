@@ -1,0 +1,61 @@
+// Level data that breaks a combat limit is refused by the loader, naming the object and field;
+// data that keeps the limits loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/register_types.h"
+#include "engine/data/scene_loader.h"
+
+namespace {
+
+std::vector<std::string> Problems(const std::string& objects) {
+  yf::RegisterAllTypes();
+  const std::string text =
+      R"({"templates": [{"name": "Flames"}, {"name": "Debris"}], "objects": [)" + objects + "]}";
+  engine::LoadResult r = engine::LoadSceneText(text, "limits.json", {});
+  std::vector<std::string> out;
+  for (const auto& e : r.errors) out.push_back(e.objectPath + ": " + e.field);
+  EXPECT_EQ(r.ok(), out.empty());
+  return out;
+}
+
+TEST(CombatLevelLimits, EachBrokenLimitIsReportedWithItsField) {
+  struct Case {
+    const char* object;
+    std::vector<std::string> problems;
+  } cases[] = {
+      {R"({"name": "T", "components": [{"type": "Destroyable", "isFireable": true}]})",
+       {"T: Destroyable.fireEffect", "T: Destroyable.fireEffectLocation"}},
+      {R"({"name": "T", "components": [{"type": "Destroyable", "fireEffectLocation": "T"}]})",
+       {"T: Destroyable.fireEffect"}},
+      {R"({"name": "T", "components": [{"type": "Destroyable", "adoptShotVel": true}]})",
+       {"T: Destroyable.explosion"}},
+      {R"({"name": "T", "components": [{"type": "Shot", "destroyOnWall": true}]})",
+       {"T: Shot.shotExplosion"}},
+      {R"({"name": "T", "components": [{"type": "Shot", "explodeOnDestroy": true}]})",
+       {"T: Shot.shotExplosion"}},
+      {R"({"name": "T", "components": [{"type": "Mine"}]})", {"T: Mine.explosion"}},
+      {R"({"name": "T", "components": [{"type": "Pickup"}]})", {"T: Pickup.randomItems"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    EXPECT_EQ(Problems(c.object), c.problems);
+  }
+}
+
+TEST(CombatLevelLimits, DataWithinTheLimitsLoads) {
+  EXPECT_TRUE(Problems(R"(
+    {"name": "Stove", "components": [
+      {"type": "Destroyable", "isFireable": true, "fireEffect": "Flames", "fireEffectLocation": "Stove",
+       "pickups": ["Debris"]},
+      {"type": "Shot", "destroyOnWall": true, "explodeOnDestroy": true, "shotExplosion": "Debris"},
+      {"type": "Mine", "explosion": "Debris"},
+      {"type": "Pickup", "randomItems": ["Health"]}]},
+    {"name": "Plain", "components": [{"type": "Destroyable"}, {"type": "Shot"}]})")
+                  .empty());
+}
+
+}  // namespace
