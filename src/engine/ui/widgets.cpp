@@ -89,9 +89,9 @@ float UiScaleFactor(Vec2 size) {
 
 void Notifier::Notify(const FieldValue& value) {
   if (operation.empty()) return;
-  GameObject* object = target ? target.Get() : &gameObject();
+  GameObject* object = target.Get();
   if (!object) {
-    Log::Warning("widget " + gameObject().Path() + ": its target is gone; " + operation + " not called");
+    Log::Warning("widget " + gameObject().Path() + ": its target is unset or gone; " + operation + " not called");
     return;
   }
   for (const auto& c : object->components()) {

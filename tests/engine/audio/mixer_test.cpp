@@ -1,0 +1,184 @@
+// The mixer on the dummy driver: what the sources play, the samples it produces, voices, and
+// attenuation with the distance to the listener (the main camera).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_types.h"
+#include "engine/render/camera.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using namespace engine;
+
+float Peak(const std::vector<float>& s) {
+  float p = 0;
+  for (float v : s) p = std::max(p, std::abs(v));
+  return p;
+}
+
+class MixerTest : public yftest::WorldFixture {
+ protected:
+  MixerTest() {
+    RegisterAudioTypes();
+    mixer = &world.AddService(std::make_unique<AudioMixer>());
+    mixer->UseDummyDriver();
+    listener = Create("Listener");
+    listener->AddComponent<Camera>();
+  }
+  AudioSource* Source(const std::string& clip, Vec3 at = Vec3(0)) {
+    GameObject* o = Create("Source");
+    o->transform().SetPosition(at);
+    auto* s = o->AddComponent<AudioSource>();
+    s->clip = clip;
+    return s;
+  }
+  AudioMixer* mixer;
+  GameObject* listener;
+};
+
+TEST_F(MixerTest, EveryClipTheGameNamesIsSynthesisedAndAudible) {
+  const char* names[] = {"footstep1", "footstep2", "footstep3", "footstep4", "jump", "land",
+                         "ornamentGun", "icicleRifle", "burstGun", "hitscanGun", "freezeGun", "iceRocket",
+                         "enemyShot", "enemyAttack", "laserBeam", "freezeBeam", "pushBeam", "cutBeam",
+                         "explosion", "smallExplosion", "freeze", "hit", "pickup", "healthPickup",
+                         "rocketLaunch", "spinner", "fountain", "fireworkBang", "menuClick"};
+  for (const char* n : names) {
+    const AudioClip* c = FindClipByName(n);
+    ASSERT_NE(c, nullptr) << n;
+    EXPECT_GT(c->duration(), 0.03f) << n;
+    EXPECT_GT(Peak(c->samples), 0.05f) << n;
+    EXPECT_LE(Peak(c->samples), 1.0f) << n;
+  }
+  EXPECT_EQ(FindClipByName("no such clip"), nullptr);
+}
+
+TEST_F(MixerTest, TheDummyDriverPullsOneFramesSamplesOfWhatPlays) {
+  Step();
+  EXPECT_EQ(mixer->lastFrameSamples().size(), 735u * 2);  // 44100 / 60 stereo frames
+  EXPECT_EQ(Peak(mixer->lastFrameSamples()), 0.0f);       // silence
+  auto* s = Source("laserBeam");
+  s->spatial = false;
+  s->volume = 0.5f;
+  s->Play();
+  Step();
+  ASSERT_TRUE(s->isPlaying());
+  // The mix is the clip scaled by the volume, the same on both channels.
+  const auto& out = mixer->lastFrameSamples();
+  const AudioClip* clip = FindClipByName("laserBeam");
+  for (size_t i = 0; i < 735; i += 97) {
+    EXPECT_NEAR(out[2 * i], clip->samples[i] * 0.5f, 1e-5f) << i;
+    EXPECT_EQ(out[2 * i], out[2 * i + 1]);
+  }
+  s->Stop();
+  Step();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(Peak(mixer->lastFrameSamples()), 0.0f);
+}
+
+TEST_F(MixerTest, TwoVoicesAddUpAndTheSumIsClamped) {
+  auto* a = Source("explosion");
+  auto* b = Source("explosion");
+  a->Play();
+  Step();
+  const std::vector<float> one = mixer->lastFrameSamples();
+  Log::Clear();
+  // Restart both together: every sample is twice the single one, clamped to -1..1.
+  a->Play();
+  b->Play();
+  Step();
+  const auto& two = mixer->lastFrameSamples();
+  const AudioClip* clip = FindClipByName("explosion");
+  for (size_t i = 0; i < 735; i += 53) {
+    const float expected = std::clamp(2 * clip->samples[i], -1.0f, 1.0f);
+    EXPECT_NEAR(two[2 * i], expected, 1e-5f) << i;
+  }
+  EXPECT_GT(Peak(one), 0.0f);
+}
+
+TEST_F(MixerTest, OneShotsDoNotStopOrReplaceTheSourcesClip) {
+  auto* s = Source("laserBeam");
+  s->loop = true;
+  s->Play();
+  s->PlayOneShot("freeze");
+  s->PlayOneShot("unknownClip");  // nothing plays, nothing breaks
+  Step();
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(s->clip, "laserBeam");
+  EXPECT_EQ(mixer->Playing().size(), 2u);
+  EXPECT_EQ(mixer->history(), (std::vector<std::string>{"laserBeam", "freeze"}));
+  // A loop keeps going past its clip's end; a one-shot ends.
+  StepSeconds(1.5);
+  EXPECT_TRUE(s->isPlaying());
+  ASSERT_EQ(mixer->Playing().size(), 1u);
+  EXPECT_EQ(mixer->Playing()[0].clip, "laserBeam");
+}
+
+TEST_F(MixerTest, ItHasAtLeastSixteenVoicesAndStealsTheOldestOneShot) {
+  static_assert(AudioMixer::kVoiceCount >= 16);
+  auto* beam = Source("laserBeam");
+  beam->loop = true;
+  beam->Play();
+  auto* guns = Source("explosion");
+  for (int i = 0; i < AudioMixer::kVoiceCount + 3; ++i) guns->PlayOneShot("explosion");
+  EXPECT_EQ(int(mixer->Playing().size()), AudioMixer::kVoiceCount);
+  EXPECT_TRUE(beam->isPlaying());  // the loop was not stolen
+}
+
+TEST_F(MixerTest, SpatialSourcesFadeWithDistanceToTheListener) {
+  struct Case {
+    float distance;
+    float gain;
+  } cases[] = {{0, 1}, {2, 1}, {31, 0.5f}, {60, 0}, {500, 0}};
+  for (const auto& c : cases) {
+    auto* s = Source("laserBeam", {c.distance, 0, 0});
+    s->loop = true;
+    s->Play();
+    Step();
+    ASSERT_EQ(mixer->Playing().size(), 1u);
+    EXPECT_NEAR(mixer->Playing()[0].gain, c.gain, 1e-5f) << c.distance;
+    s->Stop();
+  }
+  // Moving the listener changes the gain of what already plays.
+  auto* s = Source("laserBeam", {31, 0, 0});
+  s->loop = true;
+  s->Play();
+  listener->transform().SetPosition({29, 0, 0});
+  Step();
+  EXPECT_NEAR(mixer->Playing()[0].gain, 1, 1e-5f);
+}
+
+TEST_F(MixerTest, DestroyedOrDeactivatedSourcesFallSilent) {
+  auto* a = Source("laserBeam");
+  a->loop = true;
+  a->Play();
+  auto* b = Source("spinner");
+  b->loop = true;
+  b->Play();
+  a->gameObject().SetActive(false);
+  world.Destroy(&b->gameObject());
+  Step();
+  EXPECT_TRUE(mixer->Playing().empty());
+  EXPECT_EQ(Peak(mixer->lastFrameSamples()), 0.0f);
+}
+
+TEST_F(MixerTest, PlayOnStartAndNoMixerAreBothFine) {
+  auto* s = Source("pickup");
+  s->playOnStart = true;
+  Step();
+  EXPECT_EQ(mixer->history(), std::vector<std::string>{"pickup"});
+  // A world without audio: the calls do nothing.
+  World quiet;
+  quiet.SetScene(std::make_unique<Scene>("Quiet"));
+  auto* q = quiet.scene().CreateObject("Q")->AddComponent<AudioSource>();
+  q->clip = "jump";
+  q->Play();
+  EXPECT_FALSE(q->isPlaying());
+  q->Stop();
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The frame's draw list: repeated meshes share instanced draws, hidden things are left out,
+// and the procedural animation moves what is drawn, never the object.
+#include <gtest/gtest.h>
+
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/render_types.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using namespace engine;
+
+class DrawListTest : public yftest::WorldFixture {
+ protected:
+  DrawListTest() {
+    RegisterRenderTypes();
+    renderer = &world.AddService<Renderer>(CreateNullRenderer());
+    Create("Camera")->AddComponent<Camera>();
+  }
+  MeshRenderer* AddMesh(const std::string& name, const std::string& mesh, const std::string& texture = "") {
+    auto* r = Create(name)->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->texture = texture;
+    return r;
+  }
+  Renderer* renderer;
+};
+
+TEST_F(DrawListTest, FiveHundredUnitsOfRepeatedMeshesStayWithinAHundredDrawCalls) {
+  const char* parts[] = {"capsule", "sphere", "box", "box", "cylinder"};
+  for (int i = 0; i < 500; ++i) {
+    GameObject* unit = Create("Unit" + std::to_string(i));
+    unit->transform().SetPosition({float(i % 25) * 2, 0, float(i / 25) * 2});
+    for (const char* part : parts) {
+      auto* r = Create(part, unit)->AddComponent<MeshRenderer>();
+      r->mesh = part;
+      r->color = Color(float(i % 7) / 7, 0.5f, 0.5f, 1);  // colours vary per instance
+      r->texture = i % 2 ? "ice" : "";
+    }
+  }
+  Step();
+  const RenderStats& s = renderer->stats();
+  EXPECT_EQ(s.instances, 2500);
+  EXPECT_LE(s.drawCalls, 100);
+  EXPECT_EQ(s.meshBatches, 8);  // four meshes × two material patterns
+}
+
+TEST_F(DrawListTest, HiddenAndInactiveThingsAreNotDrawn) {
+  AddMesh("A", "box");
+  AddMesh("B", "box")->SetVisible(false);
+  AddMesh("C", "sphere")->gameObject().SetActive(false);
+  auto* line = Create("Beam")->AddComponent<LineRenderer>();
+  line->SetPositions({{0, 0, 0}, {0, 0, 10}});
+  auto* hidden = Create("HiddenBeam")->AddComponent<LineRenderer>();
+  hidden->SetPositions({{0, 0, 0}, {0, 0, 10}});
+  hidden->SetVisible(false);
+  auto* single = Create("OnePoint")->AddComponent<LineRenderer>();
+  single->SetPosition(0, {1, 1, 1});
+  Step();
+  EXPECT_EQ(renderer->stats().instances, 1);
+  EXPECT_EQ(renderer->stats().lines, 1);
+  EXPECT_EQ(renderer->stats().triangles, 12 + 2);  // the box and one line segment
+}
+
+TEST_F(DrawListTest, SetPositionGrowsTheLineAndIgnoresNegativeIndices) {
+  auto* line = Create("Beam")->AddComponent<LineRenderer>();
+  line->SetPosition(2, {0, 0, 5});
+  line->SetPosition(-1, {9, 9, 9});
+  ASSERT_EQ(line->positions.size(), 3u);
+  EXPECT_EQ(line->positions[2], Vec3(0, 0, 5));
+}
+
+TEST_F(DrawListTest, AnimatorBooleansDriveTheDrawnOffsetOnly) {
+  GameObject* unit = Create("Unit");
+  auto* animator = unit->AddComponent<Animator>();
+  Create("Body", unit)->AddComponent<MeshRenderer>();
+  animator->SetBool("PauseWalk", true);
+  EXPECT_TRUE(animator->GetBool("PauseWalk"));
+  EXPECT_FALSE(animator->GetBool("Attack"));  // never set: false
+  Step(10);
+  EXPECT_EQ(animator->visualOffset(), Vec3(0));
+  animator->SetBool("Attack", true);
+  Step(10);
+  EXPECT_NEAR(animator->visualOffset().z, animator->lungeDistance, 1e-5f);
+  animator->SetBool("Attack", false);
+  animator->SetBool("PauseWalk", false);
+  Step(10);
+  EXPECT_NEAR(animator->visualOffset().z, 0, 1e-5f);
+  EXPECT_GT(animator->visualOffset().y, 0);  // bobbing while walking
+  EXPECT_EQ(unit->transform().position(), Vec3(0));
+  // Paused: the bob stands still.
+  const Vec3 before = animator->visualOffset();
+  world.SetTimeScale(0);
+  Step(5);
+  EXPECT_EQ(animator->visualOffset(), before);
+}
+
+TEST_F(DrawListTest, ParticlesLiveTheirLifetimeOnTheScaledClock) {
+  auto* effect = Create("Blast")->AddComponent<ParticleEffect>();
+  effect->kind = "explosion";
+  effect->burst = 20;
+  effect->lifetime = 0.5f;
+  Step();
+  EXPECT_EQ(renderer->stats().particles, 20);
+  world.SetTimeScale(0);
+  StepSeconds(0);  // no-op: the game clock stands still
+  Step(60);
+  EXPECT_EQ(effect->particles().size(), 20u);
+  world.SetTimeScale(1);
+  Step(31);
+  EXPECT_TRUE(effect->particles().empty());
+  EXPECT_EQ(renderer->stats().particles, 0);
+}
+
+}  // namespace
