@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 #include "engine/core/log.h"
 #include "engine/storage/data_directory.h"
@@ -77,10 +78,15 @@ TEST_F(PreferencesTest, ANotANumberWriteKeepsTheOldValueAndTheStoreReadable) {
 }
 
 TEST_F(PreferencesTest, ItsFileNamesCanNeverBeAControlsFileName) {
-  const std::regex controlsFile("[A-Za-z0-9]+\\.ini");
+  // A controls file is a controller id (ASCII letters and digits) followed by ".ini".
+  auto isControlsFileName = [](const std::string& name) {
+    if (name.size() <= 4 || !name.ends_with(".ini")) return false;
+    return std::all_of(name.begin(), name.end() - 4, [](unsigned char c) { return c < 128 && std::isalnum(c); });
+  };
+  ASSERT_TRUE(isControlsFileName("WirelessGamepad2.ini"));
   for (const std::string& name : {std::string(Preferences::kFileName), engine::TempPathFor(Preferences::kFileName),
                                  std::string(Preferences::kFileName) + ".corrupt-1"}) {
-    EXPECT_FALSE(std::regex_match(name, controlsFile)) << name;
+    EXPECT_FALSE(isControlsFileName(name)) << name;
   }
 }
 
