@@ -71,6 +71,18 @@ void BM_BlastStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BlastStep)->Unit(benchmark::kMillisecond);
 
+// The sphere queries alone, to tell the physics share of the blast step from the damage model's.
+void BM_BlastQueriesOnly(benchmark::State& state) {
+  Arena arena;
+  auto* physics = arena.world.Service<engine::Physics>();
+  for (auto _ : state) {
+    for (yf::MineExplosion* b : arena.blasts) {
+      benchmark::DoNotOptimize(physics->OverlapSphere(b->transform().position(), b->size));
+    }
+  }
+}
+BENCHMARK(BM_BlastQueriesOnly)->Unit(benchmark::kMillisecond);
+
 // One whole frame with one physics step over the same arena, for context.
 void BM_FrameWithBlasts(benchmark::State& state) {
   Arena arena;
