@@ -273,6 +273,10 @@ int CharacterController::Move(Vec3 motion) {
   PhysicsWorld* w = BackendOf(*this);
   ColliderRecord* self = w ? w->ControllerRecord(*this) : nullptr;
   const Vec3 start = transform().position();
+  if (!IsFinite(start)) {
+    Log::Warning("CharacterController.Move on '" + gameObject().name + "' refused: its position is not finite");
+    return flags_;
+  }
   if (!self) {  // no physics world: move freely
     transform().SetPosition(start + motion);
     return flags_ = 0;

@@ -24,6 +24,16 @@ btTransform Placement(Vec3 position, Quat rotation) {
   return btTransform(ToBt(glm::normalize(rotation)), ToBt(position));
 }
 
+// The object's world placement, or false (with a warning) when game code made it non-finite;
+// such a placement never reaches Bullet.
+bool FinitePlacement(const GameObject& o, Vec3& position, Quat& rotation) {
+  position = o.transform().position();
+  rotation = o.transform().rotation();
+  if (IsFinite(position) && IsFinite(rotation)) return true;
+  Log::Warning("'" + o.name + "': a position or rotation that is not finite is refused by physics");
+  return false;
+}
+
 template <class Fn>
 void ForEachColliderBelow(GameObject& o, Fn&& fn) {
   for (const auto& c : o.components()) {
@@ -243,7 +253,10 @@ void PhysicsWorld::FollowTransforms() {
     const uint64_t s = PlacementStamp(*o);
     if (s == b.stamp) continue;
     b.stamp = s;
-    const btTransform t = Placement(o->transform().position(), o->transform().rotation());
+    Vec3 p;
+    Quat q;
+    if (!FinitePlacement(*o, p, q)) continue;  // a dynamic body puts its object back after the step
+    const btTransform t = Placement(p, q);
     if (b.kinematic) {
       // The motion state carries the target; Bullet derives the body's velocity from it.
       b.motion->setWorldTransform(t);
@@ -261,7 +274,10 @@ void PhysicsWorld::FollowTransforms() {
     if (!r.own || !o) continue;
     const uint64_t s = PlacementStamp(*o);
     if (s == r.stamp) continue;
-    PlaceOwn(r, o->transform().position(), o->transform().rotation());
+    Vec3 p;
+    Quat q;
+    r.stamp = s;
+    if (FinitePlacement(*o, p, q)) PlaceOwn(r, p, q);
   }
 }
 
@@ -311,7 +327,10 @@ void PhysicsWorld::BuildOwn(ColliderRecord& r) {
   r.own->setCollisionFlags(flags);
   if (r.role != ColliderRecord::Static) r.own->setActivationState(DISABLE_DEACTIVATION);
   world_->addCollisionObject(r.own.get(), group, MaskForGroup(group));
-  PlaceOwn(r, o->transform().position(), o->transform().rotation());
+  Vec3 p;
+  Quat q;
+  if (!FinitePlacement(*o, p, q)) p = Vec3(0), q = IdentityRotation();
+  PlaceOwn(r, p, q);
 }
 
 void PhysicsWorld::RemoveOwn(ColliderRecord& r) {
@@ -326,8 +345,9 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
   GameObject* o = b.object.Get();
   if (!o) return;
   Rigidbody& rb = *b.rigidbody;
-  const Vec3 bodyPos = o->transform().position();
-  const Quat bodyRot = o->transform().rotation();
+  Vec3 bodyPos;
+  Quat bodyRot;
+  if (!FinitePlacement(*o, bodyPos, bodyRot)) bodyPos = Vec3(0), bodyRot = IdentityRotation();
   const Quat invRot = glm::inverse(bodyRot);
 
   btCollisionShape* shape = nullptr;
@@ -343,8 +363,11 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
       GameObject* co = c->object.Get();
       const Vec3 cpos = co->transform().position();
       const Quat crot = co->transform().rotation();
-      const Vec3 center = cpos + crot * (c->collider->shape().center * co->transform().lossyScale());
-      b.compound->addChildShape(Placement(invRot * (center - bodyPos), invRot * crot), c->shape.get());
+      Vec3 center = cpos + crot * (c->collider->shape().center * co->transform().lossyScale());
+      const bool finite = IsFinite(center) && IsFinite(crot);
+      if (!finite) center = bodyPos;
+      b.compound->addChildShape(Placement(invRot * (center - bodyPos), finite ? invRot * crot : IdentityRotation()),
+                                c->shape.get());
     }
     shape = b.compound.get();
   }
@@ -377,8 +400,8 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
   world_->addRigidBody(b.body.get(), group, mask);
   b.stamp = PlacementStamp(*o);
   if (!b.kinematic) {
-    b.body->setLinearVelocity(ToBt(rb.pendingVelocity_));
-    b.body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
+    b.body->setLinearVelocity(ToBt(rb.pendingVelocity_) * b.body->getLinearFactor());
+    b.body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_) * b.body->getAngularFactor());
     if (rb.pendingSleep_) {
       b.body->setActivationState(ISLAND_SLEEPING);
     }
@@ -417,6 +440,8 @@ void PhysicsWorld::ApplyBodyFields(BodyRecord& b) {
                                     c & kFreezeRotationZ ? 0 : 1));
   }
   body.setGravity(rb.useGravity && !b.kinematic ? ToBt(service_.gravity()) : btVector3(0, 0, 0));
+  body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+  body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
 }
 
 void PhysicsWorld::UnbuildBody(BodyRecord& b) {

@@ -39,7 +39,7 @@ void Rigidbody::SetVelocity(Vec3 v) {
   if (Refuse(*this, v, "SetVelocity")) return;
   PhysicsWorld* w = BackendOf(*this);
   if (btRigidBody* b = Dynamic(w ? w->BodyOf(*this) : nullptr)) {
-    b->setLinearVelocity(ToBt(v));
+    b->setLinearVelocity(ToBt(v) * b->getLinearFactor());  // frozen axes stay still
     if (SqrLength(v) > 0) b->activate(true);
   } else {
     pendingVelocity_ = v;
@@ -56,7 +56,7 @@ void Rigidbody::SetAngularVelocity(Vec3 v) {
   if (Refuse(*this, v, "SetAngularVelocity")) return;
   PhysicsWorld* w = BackendOf(*this);
   if (btRigidBody* b = Dynamic(w ? w->BodyOf(*this) : nullptr)) {
-    b->setAngularVelocity(ToBt(v));
+    b->setAngularVelocity(ToBt(v) * b->getAngularFactor());
     if (SqrLength(v) > 0) b->activate(true);
   } else {
     pendingAngularVelocity_ = v;
