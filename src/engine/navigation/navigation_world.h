@@ -37,6 +37,7 @@ class NavigationWorld {
   bool Build(const std::vector<float>& vertices, const std::vector<int>& triangles,
              const NavMeshBuildSettings& settings);
   bool hasMesh() const { return mesh_ != nullptr; }
+  const dtNavMesh* mesh() const { return mesh_; }
   bool built() const { return attempted_; }
   void Clear();
 
