@@ -19,8 +19,8 @@ struct RenderStats {
 
 struct LightSettings {
   Vec3 sunDirection{-0.4f, -0.8f, 0.45f};  // direction the light travels
-  Color sunColor{1.0f, 0.96f, 0.90f, 1};
-  Color ambientColor{0.50f, 0.56f, 0.66f, 1};
+  Color sunColor{0.80f, 0.77f, 0.72f, 1};
+  Color ambientColor{0.36f, 0.41f, 0.50f, 1};
   Color fogColor{0.78f, 0.84f, 0.92f, 1};
   float fogStart = 25;
   float fogEnd = 140;
