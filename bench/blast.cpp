@@ -25,7 +25,7 @@ struct Arena {
   std::vector<yf::MineExplosion*> blasts;
   std::vector<yf::Destroyable*> props;
 
-  Arena() {
+  explicit Arena(bool withBlasts = true) {
     engine::Log::SetEcho(false);
     yf::RegisterAllTypes();
     world.AddService(std::make_unique<engine::Preferences>(nullptr)).SetInt("Difficulty", 0);
@@ -46,6 +46,7 @@ struct Arena {
         d->health = kPropHealth;  // they outlive the benchmark: every step is a full damage pass
         props.push_back(d);
       }
+      if (!withBlasts) continue;
       engine::GameObject* blast = scene.CreateObject("Blast");
       blast->transform().SetPosition(centre);
       auto* area = blast->AddComponent<yf::MineExplosion>();
@@ -54,20 +55,28 @@ struct Arena {
     }
     world.Step(1.0f / 60.0f);  // start steps; colliders reach the physics world
   }
+
+  std::vector<float> Health() const {
+    std::vector<float> h;
+    for (const yf::Destroyable* d : props) h.push_back(d->health);
+    return h;
+  }
+  // 1 when every prop was found once per step.
+  double HitsPerProp(const std::vector<float>& before, benchmark::IterationCount steps) const {
+    double hits = 0;
+    for (size_t i = 0; i < props.size(); ++i) hits += double(before[i] - props[i]->health);
+    return hits / (double(props.size()) * double(steps));
+  }
 };
 
 // The blasts' own work of one physics step: 100 sphere queries and 5000 damage calls.
 void BM_BlastStep(benchmark::State& state) {
   Arena arena;
-  std::vector<float> before;
-  for (const yf::Destroyable* d : arena.props) before.push_back(d->health);
+  const std::vector<float> before = arena.Health();
   for (auto _ : state) {
     for (yf::MineExplosion* b : arena.blasts) b->FixedUpdate();
   }
-  // 1 when the sphere query really found every prop once per step.
-  double hits = 0;
-  for (size_t i = 0; i < arena.props.size(); ++i) hits += double(before[i] - arena.props[i]->health);
-  state.counters["hits_per_prop_step"] = hits / (double(arena.props.size()) * double(state.iterations()));
+  state.counters["hits_per_prop_step"] = arena.HitsPerProp(before, state.iterations());
 }
 BENCHMARK(BM_BlastStep)->Unit(benchmark::kMillisecond);
 
@@ -86,8 +95,18 @@ BENCHMARK(BM_BlastQueriesOnly)->Unit(benchmark::kMillisecond);
 // One whole frame with one physics step over the same arena, for context.
 void BM_FrameWithBlasts(benchmark::State& state) {
   Arena arena;
+  const std::vector<float> before = arena.Health();
   for (auto _ : state) arena.world.Step(1.0f / 60.0f);
+  state.counters["hits_per_prop_step"] = arena.HitsPerProp(before, state.iterations());
 }
 BENCHMARK(BM_FrameWithBlasts)->Unit(benchmark::kMillisecond);
+
+// The same frame over the props alone: the difference to the frame above is what the blasts
+// cost inside the game's own physics step.
+void BM_FrameWithoutBlasts(benchmark::State& state) {
+  Arena arena(false);
+  for (auto _ : state) arena.world.Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_FrameWithoutBlasts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
