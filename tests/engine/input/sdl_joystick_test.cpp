@@ -14,15 +14,20 @@ namespace {
 using engine::Input;
 
 // SDL's joystick subsystem for the test itself (attaching virtual devices), without a display.
+// The video driver choice is put back afterwards: later tests in this process may open windows.
 struct SdlForTests {
   SdlForTests() {
+    if (const char* old = std::getenv("SDL_VIDEODRIVER")) oldDriver = old, hadDriver = true;
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ok = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) == 0;
   }
   ~SdlForTests() {
     if (ok) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
+    hadDriver ? ::setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1) : ::unsetenv("SDL_VIDEODRIVER");
   }
   bool ok;
+  bool hadDriver = false;
+  std::string oldDriver;
 };
 
 class SdlJoystickTest : public ::testing::Test {
