@@ -1,7 +1,9 @@
 #include "input/input_types.h"
 
+#include "input/configured_joystick.h"
+
 namespace yf {
 
-void RegisterInputTypes() {}
+void RegisterInputTypes() { ConfiguredJoystick::Register(); }
 
 }  // namespace yf

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/storage/scratch_dir.h"
 #include "input/controls_file.h"
 
 namespace {
@@ -202,11 +203,11 @@ TEST_F(ControlsFileReadTest, ANumberThatIsNotANumberSkipsOnlyItsLineAndNamesFile
 // one compiled for the test from the system's locale sources. False when neither can be had.
 bool UseCommaDecimalLocale() {
   if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
-  const std::string dir = ::testing::TempDir() + "yf_comma_locale";
-  const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
-                              "/de_DE.UTF-8' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return false;
-  setenv("LOCPATH", dir.c_str(), 1);
+  static const yftest::ScratchDir dir;  // kept for the test program's life: the locale stays loaded
+  const std::string command =
+      "localedef -i de_DE -f UTF-8 '" + dir.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
+  if (dir.path().empty() || std::system(command.c_str()) != 0) return false;
+  setenv("LOCPATH", dir.path().c_str(), 1);
   const bool ok = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
   unsetenv("LOCPATH");
   return ok;

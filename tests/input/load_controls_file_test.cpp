@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/data_directory.h"
+#include "engine/storage/scratch_dir.h"
 #include "input/controller_id.h"
 #include "input/controls_file.h"
 
@@ -19,9 +20,7 @@ class LoadControlsFileTest : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
-    const fs::path absolute = fs::path(::testing::TempDir()) / "yf_load_controls";
-    fs::remove_all(absolute);
-    fs::create_directories(absolute);
+    const fs::path absolute = scratch.path();
     // A relative data directory is reached from the working directory.
     previousDir = fs::current_path();
     fs::current_path(absolute);
@@ -32,10 +31,10 @@ class LoadControlsFileTest : public ::testing::TestWithParam<bool> {
   void TearDown() override {
     directory.reset();
     fs::current_path(previousDir);
-    fs::remove_all(root);
     engine::Log::SetEcho(true);
   }
 
+  yftest::ScratchDir scratch;
   fs::path previousDir, root;
   std::string dirPath;
   std::unique_ptr<engine::DataDirectory> directory;
