@@ -1,0 +1,252 @@
+#include "app/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/command_line.h"
+#include "app/register_types.h"
+#include "engine/core/engine.h"
+#include "engine/data/level_data_types.h"
+
+namespace yftest {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+const json kDump = json::parse(R"({
+  "time": {"gameTime": 2.0, "frameCount": 120, "timeScale": 0.0},
+  "scene": "Yard",
+  "objects": {
+    "Player": {"tag": "Player", "active": true, "position": [1.0, 2.0, 3.0],
+               "components": {"Gadget": {"count": 4, "label": "hero", "steps": [1, 2]}}},
+    "Player/Gun": {"tag": "Untagged", "components": {}},
+    "Enemy": {"tag": "AIUnit", "components": {}},
+    "Enemy #2": {"tag": "AIUnit", "components": {}}
+  },
+  "warnings": [{"message": "Invalid Control: Fire", "time": 1.0, "frame": 60}]
+})");
+
+struct DumpCase {
+  const char* expectation;
+  const char* failure;  // "" when it holds; else contained in the failure text
+};
+
+const DumpCase kDumpCases[] = {
+    {R"({"object": "Player", "exists": true})", ""},
+    {R"({"object": "Ghost", "exists": false})", ""},
+    {R"({"object": "Ghost", "exists": true})", "Ghost does not exist"},
+    {R"({"object": "Player", "exists": false})", "Player exists"},
+    {R"({"object": "Ghost", "field": "tag", "equals": "x"})", "Ghost does not exist"},
+    {R"({"object": "Player", "field": "tag", "equals": "Player"})", ""},
+    {R"({"object": "Player", "field": "Gadget.count", "equals": 4})", ""},
+    {R"({"object": "Player", "field": "Gadget.count", "equals": 5})", "Player Gadget.count is 4; expected equals 5"},
+    {R"({"object": "Player", "field": "Gadget.nothing", "equals": 5})", "does not exist"},
+    {R"({"object": "Player", "field": "Gadget.count", "atLeast": 4, "lessThan": 5})", ""},
+    {R"({"object": "Player", "field": "Gadget.count", "greaterThan": 4})", "expected greaterThan 4"},
+    {R"({"object": "Player", "field": "Gadget.label", "atMost": 4})", "not a number to compare"},
+    {R"({"object": "Player", "field": "position", "equals": [1, 2, 3.00001]})", ""},
+    {R"({"object": "Player", "field": "position", "equals": [1, 2, 3.1]})", "expected equals"},
+    {R"({"object": "Player", "field": "position", "equals": [1, 2, 3.1], "tolerance": 0.2})", ""},
+    {R"({"object": "Player", "field": "position", "index": 1, "equals": 2})", ""},
+    {R"({"object": "Player", "field": "position", "index": 3, "equals": 2})", "does not exist"},
+    {R"({"object": "Player", "field": "Gadget.steps", "contains": 2})", ""},
+    {R"({"object": "Player", "field": "Gadget.steps", "notContains": 3})", ""},
+    {R"({"object": "Player", "field": "Gadget.label", "contains": "er"})", ""},
+    {R"({"object": "Player", "field": "Gadget.label", "notEquals": "hero"})", "expected notEquals"},
+    {R"({"pointer": "/time/timeScale", "equals": 0})", ""},
+    {R"({"pointer": "/objects/Player~1Gun/tag", "equals": "Untagged"})", ""},
+    {R"({"pointer": "/time/nothing", "exists": false})", ""},
+    {R"({"pointer": "no slash", "equals": 1})", "is not a JSON pointer"},
+    {R"({"countTag": "AIUnit", "equals": 2})", ""},
+    {R"({"countTag": "Nobody", "equals": 0})", ""},
+    {R"({"warnings": true, "contains": "Invalid Control"})", ""},
+    {R"({"warnings": true, "notContains": "Invalid Control"})", "expected notContains"},
+    {R"({"object": "Player"})", "needs a comparison"},
+    {R"({"object": "Player", "feild": "tag", "equals": 1})", "unknown key \"feild\""},
+    {R"({"object": "Player", "pointer": "/scene", "equals": 1})", "names one of"},
+    {R"({"object": 3, "equals": 1})", "badly formed"},
+};
+
+TEST(Scenario, DumpExpectations) {
+  for (const auto& c : kDumpCases) {
+    const std::string got = yf::CheckDumpExpectation(json::parse(c.expectation), kDump);
+    if (*c.failure == 0) {
+      EXPECT_EQ(got, "") << c.expectation;
+    } else {
+      EXPECT_NE(got.find(c.failure), std::string::npos) << c.expectation << " -> " << got;
+    }
+  }
+}
+
+TEST(Scenario, TraceExpectations) {
+  const std::vector<json> trace = {
+      json::parse(R"({"event": "sceneLoaded", "scene": "Yard", "time": 0, "frame": 0})"),
+      json::parse(R"({"event": "created", "object": "Shot", "tag": "Shot", "time": 0.5, "frame": 30})"),
+      json::parse(R"({"event": "created", "object": "Shot", "tag": "Shot", "time": 0.7, "frame": 42})"),
+      json::parse(R"({"event": "destroyed", "object": "Shot", "tag": "Shot", "time": 0.9, "frame": 54})"),
+      json::parse(R"({"event": "warning", "message": "Invalid Control: Fire", "time": 1, "frame": 60})"),
+  };
+  const DumpCase cases[] = {
+      {R"({"event": "sceneLoaded", "scene": "Yard"})", ""},
+      {R"({"event": "sceneLoaded", "scene": "MainMenu"})", "does not occur"},
+      {R"({"event": "created", "object": "Shot", "count": 2})", ""},
+      {R"({"event": "created", "object": "Shot", "count": 1})", "occurs 2 times"},
+      {R"({"event": "created", "object": "Shot", "after": 0.6})", ""},
+      {R"({"event": "created", "object": "Shot", "after": 0.5, "before": 0.7})", "does not occur"},
+      {R"({"event": "created", "atLeast": 3})", "occurs 2 times"},
+      {R"({"event": "destroyed", "object": "Player", "occurs": false})", ""},
+      {R"({"event": "destroyed", "occurs": false})", "occurs 1 times"},
+      {R"({"event": "warning", "messageContains": "Invalid Control"})", ""},
+      {R"({"event": "warning", "message": "Invalid Control"})", "does not occur"},
+      {R"({"object": "Shot"})", "needs \"event\""},
+  };
+  for (const auto& c : cases) {
+    const std::string got = yf::CheckTraceExpectation(json::parse(c.expectation), trace);
+    if (*c.failure == 0) {
+      EXPECT_EQ(got, "") << c.expectation;
+    } else {
+      EXPECT_NE(got.find(c.failure), std::string::npos) << c.expectation << " -> " << got;
+    }
+  }
+}
+
+TEST(Scenario, FileProblemsAreFoundBeforeTheRun) {
+  const DumpCase cases[] = {
+      {R"({"seconds": 1})", "needs a \"scene\""},
+      {R"({"scene": "A", "seconds": 1, "frames": 2})", "not both"},
+      {R"({"scene": "A", "dt": 0})", "\"dt\" must be"},
+      {R"({"scene": "A", "seed": -1})", "\"seed\" must be"},
+      {R"({"scene": "A", "expectations": []})", "unknown key \"expectations\""},
+      {R"({"scene": "A", "expect": [{"object": "P", "equal": 1}]})", "unknown key \"equal\""},
+      {R"({"scene": "A", "trace": [{"object": "P"}]})", "needs \"event\""},
+      {R"({"scene": "A", "input": 3})", "\"input\" must be"},
+  };
+  for (const auto& c : cases) {
+    yf::Scenario s;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(yf::ParseScenario(json::parse(c.expectation), "/base", s, errors)) << c.expectation;
+    ASSERT_FALSE(errors.empty()) << c.expectation;
+    EXPECT_NE(errors.front().find(c.failure), std::string::npos) << c.expectation << " -> " << errors.front();
+  }
+}
+
+TEST(Scenario, PathsInsideAreRelativeToTheScenarioFile) {
+  yf::Scenario s;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(yf::ParseScenario(json::parse(R"({"scene": "fixtures/a.json", "input": "a.input.json"})"), "/base", s, errors));
+  EXPECT_EQ(s.options.scene, "/base/fixtures/a.json");
+  EXPECT_EQ(s.options.inputScript, "/base/a.input.json");
+  yf::Scenario named;
+  ASSERT_TRUE(yf::ParseScenario(json::parse(R"({"scene": "MainMenu"})"), "/base", named, errors));
+  EXPECT_EQ(named.options.scene, "MainMenu");  // a shipped scene by name
+}
+
+class ScenarioRunTest : public ::testing::Test {
+ protected:
+  ScenarioRunTest() {
+    engine::Log::SetEcho(false);
+    yf::RegisterAllTypes();
+    RegisterLevelDataTypes();
+    dir = fs::temp_directory_path() / ("yf-scenario-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(dir / "fixtures");
+    std::ofstream(dir / "fixtures" / "dice.json") << R"({"objects": [{"name": "D", "components": [{"type": "Dice"}]},
+        {"name": "G", "components": [{"type": "Gadget"}]}]})";
+    std::ofstream(dir / "fixtures" / "bad.json") << R"({"objects": [{"name": "D", "components": [{"type": "Dice", "sides": 6}]}]})";
+  }
+  ~ScenarioRunTest() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    engine::Log::SetEcho(true);
+  }
+  std::vector<std::string> Run(const std::string& text, yf::HeadlessResult* out = nullptr) {
+    yf::Scenario s;
+    std::vector<std::string> errors;
+    if (!yf::ParseScenario(json::parse(text), dir.string(), s, errors)) return errors;
+    return yf::RunScenario(s, out);
+  }
+  fs::path dir;
+};
+
+TEST_F(ScenarioRunTest, RunsTwiceWithTheSameSeedToTheSameDump) {
+  const char* text = R"({"scene": "fixtures/dice.json", "frames": 50, "seed": 42,
+      "input": [{"frame": 10, "type": "call", "object": "G", "operation": "Add", "argument": 5}],
+      "expect": [{"object": "G", "field": "Gadget.count", "equals": 8}]})";
+  yf::HeadlessResult a, b;
+  EXPECT_EQ(Run(text, &a), std::vector<std::string>{});
+  EXPECT_EQ(Run(text, &b), std::vector<std::string>{});
+  EXPECT_EQ(a.dump.dump(), b.dump.dump());
+  EXPECT_EQ(a.traceText, b.traceText);
+}
+
+TEST_F(ScenarioRunTest, FailuresNameWhatWasFound) {
+  const auto failures = Run(R"({"scene": "fixtures/dice.json", "frames": 5,
+      "input": [{"frame": 2, "type": "call", "object": "Nobody", "operation": "Add"}],
+      "expect": [{"object": "G", "field": "Gadget.count", "equals": 4}],
+      "trace": [{"event": "destroyed", "object": "G"}]})");
+  EXPECT_EQ(failures, (std::vector<std::string>{"input: call: no object at 'Nobody'",
+                                                "G Gadget.count is 3; expected equals 4",
+                                                R"(trace event {"event":"destroyed","object":"G"} does not occur)"}));
+}
+
+TEST_F(ScenarioRunTest, ExpectedLoadErrors) {
+  EXPECT_EQ(Run(R"({"scene": "fixtures/bad.json", "loadErrors": ["Dice.sides: unknown field"]})"),
+            std::vector<std::string>{});
+  EXPECT_EQ(Run(R"({"scene": "fixtures/dice.json", "loadErrors": ["anything"]})"),
+            (std::vector<std::string>{"the scene loaded, but errors were expected", "no load error contains \"anything\""}));
+  const auto failures = Run(R"({"scene": "fixtures/bad.json", "expect": [{"object": "D", "exists": true}]})");
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("bad.json: D: Dice.sides: unknown field"), std::string::npos);
+}
+
+TEST(CommandLine, Flags) {
+  const char* argv[] = {"yulefire", "--headless", "--scene", "Level1", "--seconds", "2.5", "--dt", "0.02",
+                        "--seed", "99", "--data-dir", "/d", "--input", "i.json", "--dump", "o.json", "--trace", "t.jsonl"};
+  yf::AppOptions o;
+  std::string error;
+  ASSERT_EQ(yf::ParseCommandLine(int(std::size(argv)), argv, o, error), yf::CommandAction::Run) << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.scene, "Level1");
+  EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+  EXPECT_FLOAT_EQ(o.dt, 0.02f);
+  EXPECT_EQ(o.seed, 99u);
+  EXPECT_EQ(o.dataDir, "/d");
+  EXPECT_EQ(o.inputScript, "i.json");
+  EXPECT_EQ(o.dumpFile, "o.json");
+  EXPECT_EQ(o.traceFile, "t.jsonl");
+}
+
+TEST(CommandLine, ActionsAndMistakes) {
+  struct Case {
+    std::vector<const char*> args;
+    yf::CommandAction action;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--help"}, yf::CommandAction::Help, ""},
+      {{"--headless", "--version"}, yf::CommandAction::Version, ""},
+      {{"--check-scenario", "a.scenario.json"}, yf::CommandAction::CheckScenario, ""},
+      {{"--frames"}, yf::CommandAction::Error, "--frames needs a value"},
+      {{"--frames", "ten"}, yf::CommandAction::Error, "--frames needs a whole number"},
+      {{"--frames", "-1"}, yf::CommandAction::Error, "--frames needs a whole number"},
+      {{"--seconds", "1e999"}, yf::CommandAction::Error, "--seconds needs"},
+      {{"--dt", "0"}, yf::CommandAction::Error, "--dt needs"},
+      {{"--dt", "nan"}, yf::CommandAction::Error, "--dt needs"},
+      {{"--seed", "-3"}, yf::CommandAction::Error, "--seed needs"},
+      {{"--frames", "2", "--seconds", "1"}, yf::CommandAction::Error, "not both"},
+      {{"--bogus"}, yf::CommandAction::Error, "unknown option '--bogus'"},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"yulefire"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    yf::AppOptions o;
+    std::string error;
+    EXPECT_EQ(yf::ParseCommandLine(int(argv.size()), argv.data(), o, error), c.action) << c.args[0];
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.args[0] << " -> " << error;
+  }
+}
+
+}  // namespace
+}  // namespace yftest
