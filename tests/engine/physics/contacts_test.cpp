@@ -71,6 +71,38 @@ TEST_F(PhysicsContacts, MovingTriggerOnABodyMeetsAStaticCollider) {
   EXPECT_GT(shot->transform().position().z, 6) << "passes through";
 }
 
+TEST_F(PhysicsContacts, EnemyShotTriggerReachesThePlayersController) {
+  Floor();
+  engine::GameObject* player = Create("Player");
+  player->transform().SetPosition({0, 1.05f, 0});
+  player->AddComponent<engine::CharacterController>();
+  engine::GameObject* shot = Create("Shot");
+  shot->transform().SetPosition({0, 1, -5});
+  shot->AddComponent<engine::SphereCollider>()->isTrigger = true;
+  auto* rb = shot->AddComponent<engine::Rigidbody>();
+  rb->useGravity = false;
+  rb->SetVelocity({0, 0, 10});
+  Listen(player, "player");
+  Listen(shot, "shot");
+  StepSeconds(1);
+  EXPECT_EQ(Count("player:trigger Shot"), 1);
+  EXPECT_EQ(Count("shot:trigger Player"), 1);
+}
+
+TEST_F(PhysicsContacts, ChildColliderOfABodyReportsToItsObjectAndToTheBodysObject) {
+  Floor();
+  engine::GameObject* body = Create("Cart");
+  body->transform().SetPosition({0, 2, 0});
+  body->AddComponent<engine::Rigidbody>();
+  engine::GameObject* wheel = Create("Wheel", body);
+  wheel->AddComponent<engine::SphereCollider>();
+  Listen(body, "cart");
+  Listen(wheel, "wheel");
+  StepSeconds(2);
+  EXPECT_EQ(Count("wheel:collision Floor"), 1);
+  EXPECT_EQ(Count("cart:collision Floor"), 1);
+}
+
 TEST_F(PhysicsContacts, StaticCollidersTouchingEachOtherRaiseNothing) {
   engine::GameObject* a = Box("A", {0, 0, 0}, {2, 2, 2});
   Box("B", {1, 0, 0}, {2, 2, 2});

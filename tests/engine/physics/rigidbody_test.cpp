@@ -2,6 +2,8 @@
 // transform, constraints, forces and impulses at a point, teleports, and the same run twice.
 #include <cmath>
 
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
 #include "physics_fixture.h"
 
@@ -159,8 +161,9 @@ TEST_F(Bodies, ChildCollidersJoinTheBodyOfTheirParent) {
 std::vector<Vec3> RunPile() {
   engine::Log::SetEcho(false);
   engine::World w;
-  w.SetScene(std::make_unique<engine::Scene>("Pile"));
+  w.AddService(std::make_unique<engine::Navigation>());
   w.AddService(std::make_unique<engine::Physics>());
+  w.SetScene(std::make_unique<engine::Scene>("Pile"));
   engine::GameRandom().Seed(77);
   engine::GameObject* floor = w.scene().CreateObject("Floor");
   floor->transform().SetPosition({0, -0.5f, 0});
@@ -172,6 +175,13 @@ std::vector<Vec3> RunPile() {
     if (i % 2) o->AddComponent<engine::BoxCollider>();
     else o->AddComponent<engine::SphereCollider>();
     o->AddComponent<Rigidbody>()->SetVelocity({engine::GameRandom().Range(-1.0f, 1.0f), 0, 0});
+    pile.push_back(o);
+  }
+  w.Service<engine::Navigation>()->BuildNavMesh(w.scene());
+  for (int i = 0; i < 10; ++i) {  // walkers crossing each other's paths
+    engine::GameObject* o = w.scene().CreateObject("W" + std::to_string(i));
+    o->transform().SetPosition({-10, 0, -5.0f + i});
+    o->AddComponent<engine::NavAgent>()->SetDestination({10, 0, 5.0f - i});
     pile.push_back(o);
   }
   for (int f = 0; f < 240; ++f) w.Step(1.0f / 60);
