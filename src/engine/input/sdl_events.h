@@ -8,6 +8,8 @@ union SDL_Event;
 
 namespace engine {
 
+class World;
+
 using SdlEventListener = std::function<void(const SDL_Event&)>;
 
 // Listeners hear each event in the order they were added, before the input devices do.
@@ -24,5 +26,11 @@ bool SdlQuitRequested();
 
 // True while the desktop adapter holds the mouse captured (relative mode) for looking.
 bool SdlMouseCaptured();
+
+// When the desktop counts as playing (mouse captured, play-only keys live). The default: the
+// window has focus, time runs and the scene has an object tagged "Player". A GUI that wants the
+// mouse (a dialog while time runs) can narrow it. An empty function restores the default.
+using SdlPlayingPredicate = std::function<bool(World&)>;
+void SetSdlPlayingPredicate(SdlPlayingPredicate predicate);
 
 }  // namespace engine

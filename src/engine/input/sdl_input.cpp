@@ -28,6 +28,9 @@ Listeners& EventListeners() {
 }
 bool g_quitRequested = false;
 bool g_mouseCaptured = false;
+SdlPlayingPredicate g_playing;
+
+bool DefaultPlaying(World& world) { return world.timeScale() > 0 && world.FindWithTag("Player") != nullptr; }
 
 void Notify(const SDL_Event& e) {
   const auto listeners = EventListeners().list;  // a listener may add or remove listeners
@@ -78,7 +81,7 @@ class SdlInput : public Input {
     }
     Pump(true);
     if (g_quitRequested) world.Quit();
-    const bool playing = focused_ && world.timeScale() > 0 && world.FindWithTag("Player") != nullptr;
+    const bool playing = focused_ && (g_playing ? g_playing(world) : DefaultPlaying(world));
     SetCaptured(playing);
     desktop_.Apply(playing, width_, height_, devices(), virtualInput());
   }
@@ -269,5 +272,6 @@ void PumpSdlEventsWithoutGame() {
 
 bool SdlQuitRequested() { return g_quitRequested; }
 bool SdlMouseCaptured() { return g_mouseCaptured; }
+void SetSdlPlayingPredicate(SdlPlayingPredicate predicate) { g_playing = std::move(predicate); }
 
 }  // namespace engine

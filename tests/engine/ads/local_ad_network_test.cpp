@@ -1,5 +1,7 @@
 #include "engine/ads/local_ad_network.h"
 
+#include "engine/ads/ad_frame.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -123,9 +125,7 @@ TEST(LocalAdNetworkTest, TheGamesFramesStandStillWhileTheAdPlays) {
   journal.Watch(*ad);
   ad->LoadAd();
   // The app loop: a playing ad takes the frame instead of the world.
-  auto frame = [&] {
-    if (!network.TakeOverFrame(kDt)) world.Step(kDt);
-  };
+  auto frame = [&] { engine::StepWorldOrAd(world, kDt); };
   for (int i = 0; i < 10; ++i) frame();
   ASSERT_TRUE(ad->IsLoaded());
   ad->Show();

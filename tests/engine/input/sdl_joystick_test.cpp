@@ -7,7 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/sdl_events.h"
+#include "engine/input/screen.h"
 #include "engine/input/sdl_input.h"
+#include "engine/core/scene.h"
+#include "engine/core/game_object.h"
 
 namespace {
 
@@ -194,6 +197,80 @@ TEST_F(SdlJoystickTest, KeysPressNamedOnScreenButtonsEvenOutsidePlay) {
   Step();
   EXPECT_FALSE(input->virtualInput().GetButton("Pause"));
   EXPECT_FALSE(input->virtualInput().GetButtonDown("Pause"));
+}
+
+namespace {
+void Push(SDL_Event e) { SDL_PushEvent(&e); }
+SDL_Event Key(Uint32 type, SDL_Scancode code) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = code;
+  return e;
+}
+}  // namespace
+
+TEST_F(SdlJoystickTest, WhilePlayingTheMouseLooksAndTheKeysMove) {
+  world.AddService(std::make_unique<engine::Screen>(1200, 600));
+  world.SetScene(std::make_unique<engine::Scene>("Level"));
+  world.scene().CreateObject("Player")->tag = "Player";
+  Step();  // the mouse is captured from here on
+  EXPECT_TRUE(engine::SdlMouseCaptured());
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.xrel = 12;
+  motion.motion.yrel = 5;
+  Push(motion);
+  Push(Key(SDL_KEYDOWN, SDL_SCANCODE_W));
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.state = SDL_PRESSED;
+  Push(click);
+  Step();
+  Step();
+  ASSERT_EQ(input->touchCount(), 2);
+  const engine::Touch look = input->GetTouch(0);  // the look finger came first
+  const engine::Touch stick = input->GetTouch(1);
+  EXPECT_GT(look.position.x, 1200 / 2);
+  EXPECT_LE(stick.position.x, 1200 / 3);
+  EXPECT_GT(stick.position.y, 600 / 2);  // pushed forward: up the screen
+  EXPECT_TRUE(input->virtualInput().GetButton("Fire"));
+
+  world.SetTimeScale(0);  // paused: the mouse is let go, and so is everything play held
+  Step();
+  EXPECT_FALSE(engine::SdlMouseCaptured());
+  EXPECT_FALSE(input->virtualInput().GetButton("Fire"));
+  Push(Key(SDL_KEYUP, SDL_SCANCODE_W));
+  Step();
+  EXPECT_EQ(input->touchCount(), 0);
+}
+
+TEST_F(SdlJoystickTest, AScreensFingersArePixelsWithYUpwards) {
+  world.AddService(std::make_unique<engine::Screen>(1000, 500));
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.touchId = 3;
+  finger.tfinger.fingerId = 77;
+  finger.tfinger.x = 0.25f;
+  finger.tfinger.y = 0.1f;  // near the top
+  Push(finger);
+  Step();
+  ASSERT_EQ(input->touchCount(), 1);
+  EXPECT_EQ(input->GetTouch(0).fingerId, 0);  // small ids, lowest free first
+  EXPECT_FLOAT_EQ(input->GetTouch(0).position.x, 250);
+  EXPECT_FLOAT_EQ(input->GetTouch(0).position.y, 450);
+  finger.type = SDL_FINGERMOTION;
+  finger.tfinger.x = 0.3f;
+  Push(finger);
+  Step();
+  EXPECT_FLOAT_EQ(input->GetTouch(0).deltaPosition.x, 50);
+  finger.type = SDL_FINGERUP;
+  Push(finger);
+  Step();
+  EXPECT_EQ(input->GetTouch(0).phase, engine::TouchPhase::Ended);
+  Step();
+  EXPECT_EQ(input->touchCount(), 0);
 }
 
 }  // namespace
