@@ -58,7 +58,7 @@ TEST(HighScoreKill, SurvivesAKillRightAfterItIsReached) {
                                 "operation": "UpdateScore", "argument": 70}])";
 
   // An hour of game time: the run is far from over when it is killed.
-  std::vector<std::string> args = {binary.string(), "--headless", "--scene", "TestArena", "--seconds", "3600",
+  std::vector<std::string> args = {binary.string(), "--headless", "--scene", "SnowArena", "--seconds", "3600",
                                    "--data-dir", (work / "data").string(), "--input", script.string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
