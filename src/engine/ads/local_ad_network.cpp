@@ -112,7 +112,12 @@ bool LocalAdNetwork::TakeOverFrame(float realDeltaSeconds) {
   return true;
 }
 
-void LocalAdNetwork::PollInput(World& world) { Advance(world.time().unscaledDeltaTime); }
+void LocalAdNetwork::PollInput(World& world) {
+  // A loop that steps the world while an ad plays (one that does not use StepWorldOrAd, such as
+  // a plain test fixture) still sees the video end.
+  if (showingAd()) TakeOverFrame(world.time().unscaledDeltaTime);
+  Advance(world.time().unscaledDeltaTime);
+}
 
 void LocalAdNetwork::Advance(float realDeltaSeconds) {
   for (auto& weak : ads_) {

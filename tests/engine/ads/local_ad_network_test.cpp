@@ -145,6 +145,21 @@ TEST(LocalAdNetworkTest, TheGamesFramesStandStillWhileTheAdPlays) {
   EXPECT_EQ(journal.events, (std::vector<std::string>{"loaded", "reward", "closed"}));
 }
 
+TEST(LocalAdNetworkTest, AnAdStillEndsWhenTheLoopStepsTheWorldAnyway) {
+  engine::World world;
+  auto& network = world.AddService<engine::RewardedAdService>(std::make_unique<LocalAdNetwork>(Settings(0, 1, 0.5f)));
+  auto ad = network.CreateRewardedAd("unit");
+  Journal journal;
+  journal.Watch(*ad);
+  ad->LoadAd();
+  world.Step(kDt);
+  ad->Show();
+  for (int i = 0; i < 29; ++i) world.Step(kDt);
+  EXPECT_EQ(journal.events, std::vector<std::string>{"loaded"});
+  world.Step(kDt);
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"loaded", "reward", "closed"}));
+}
+
 TEST(LocalAdNetworkTest, AClosedHandlerMayReplaceTheAdWithAFreshOne) {
   LocalAdNetwork network(Settings(0, 1, 0));
   std::shared_ptr<RewardedAd> current;
