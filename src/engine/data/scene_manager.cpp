@@ -52,27 +52,32 @@ std::vector<std::string> SceneManager::shippedScenes() const {
 std::string SceneManager::currentSceneName() const { return world_.scene().name(); }
 
 void SceneManager::LoadScene(std::string_view name) {
+  if (changing_) {
+    Log::Warning("LoadScene: '" + std::string(name) + "' asked for while a scene changes; nothing changes");
+    return;
+  }
   if (!IsShippedScene(name)) {
     Log::Warning("LoadScene: '" + std::string(name) + "' is not a scene of the game; nothing changes");
     return;
   }
-  pendingPath_ = ScenePath(name);
-  pendingName_ = std::string(name);
-  if (changeQueued_) return;
-  changeQueued_ = true;
-  world_.AtEndOfFrame([this] {
-    changeQueued_ = false;
-    LoadPath(pendingPath_, pendingName_);
-  });
+  Queue(ScenePath(name), std::string(name));
 }
 
 void SceneManager::ReloadScene() {
+  if (changing_) {
+    Log::Warning("ReloadScene: asked for while a scene changes; nothing changes");
+    return;
+  }
   if (currentPath_.empty()) {
     Log::Warning("ReloadScene: the running scene was not loaded from a file; nothing changes");
     return;
   }
-  pendingPath_ = currentPath_;
-  pendingName_ = currentSceneName();
+  Queue(currentPath_, currentSceneName());
+}
+
+void SceneManager::Queue(std::string path, std::string sceneName) {
+  pendingPath_ = std::move(path);
+  pendingName_ = std::move(sceneName);
   if (changeQueued_) return;
   changeQueued_ = true;
   world_.AtEndOfFrame([this] {
@@ -92,6 +97,10 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
 bool SceneManager::LoadSceneFileNow(const std::string& path) { return LoadPath(path, Stem(path)); }
 
 bool SceneManager::LoadPath(const std::string& path, const std::string& sceneName) {
+  if (changing_) {
+    Log::Warning("scene '" + sceneName + "' asked for while a scene changes; nothing changes");
+    return false;
+  }
   LoadOptions options;
   options.assetsDir = assetsDir_;
   options.sceneName = sceneName;
@@ -103,7 +112,11 @@ bool SceneManager::LoadPath(const std::string& path, const std::string& sceneNam
     return false;
   }
   currentPath_ = path;
+  // Destroy callbacks of the old scene may ask for yet another scene; they are refused, so a
+  // change never starts inside another.
+  changing_ = true;
   world_.SetScene(std::move(result.scene));
+  changing_ = false;
   return true;
 }
 

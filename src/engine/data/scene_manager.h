@@ -41,6 +41,7 @@ class SceneManager : public EngineService {
 
  private:
   bool LoadPath(const std::string& path, const std::string& sceneName);
+  void Queue(std::string path, std::string sceneName);
   std::string ScenePath(std::string_view name) const;
 
   World& world_;
@@ -49,6 +50,7 @@ class SceneManager : public EngineService {
   std::string pendingPath_;
   std::string pendingName_;
   bool changeQueued_ = false;
+  bool changing_ = false;  // inside World::SetScene
   std::vector<LoadError> lastErrors_;
 };
 

@@ -171,5 +171,30 @@ TEST_F(SceneManagerTest, UnloadingRunsDestroyCallbacksButCreatesNothing) {
   EXPECT_EQ(Find("Litter"), nullptr);
 }
 
+// Asks for its own scene again as it is destroyed.
+class Clingy : public engine::Component {
+ public:
+  void OnDestroy() {
+    if (auto* scenes = world().Service<engine::SceneManager>()) scenes->LoadScene("Clingy");
+  }
+  static void Register() { engine::Reflect<Clingy>("Clingy"); }
+};
+
+TEST_F(SceneManagerTest, ASceneChangeAskedForWhileUnloadingIsRefusedAndLaterOnesWork) {
+  Clingy::Register();
+  Write("scenes/Clingy.json", R"({"objects": [{"name": "Hanger", "components": [{"type": "Clingy"}]}]})");
+  ASSERT_TRUE(manager->LoadSceneNow("Clingy"));
+  Step();
+  manager->LoadScene("Beta");
+  Step();
+  EXPECT_EQ(manager->currentSceneName(), "Beta");
+  EXPECT_TRUE(engine::Log::Contains("asked for while a scene changes"));
+  Step();
+  EXPECT_EQ(manager->currentSceneName(), "Beta");
+  manager->LoadScene("Alpha");
+  Step();
+  EXPECT_EQ(manager->currentSceneName(), "Alpha");
+}
+
 }  // namespace
 }  // namespace yftest
