@@ -1,15 +1,23 @@
 in vec4 vColor;
 in vec3 vWorldPos;
+in vec2 vCorner;
 
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uCameraPosition;
+uniform int uRound;  // particles: a soft round dot instead of a square
 
 out vec4 fragColor;
 
 void main() {
   float dist = length(uCameraPosition - vWorldPos);
   float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb, uFogColor, fog * 0.8), vColor.a);
+  float alpha = vColor.a;
+  if (uRound == 1) {
+    float d = length(vCorner - vec2(0.5));
+    if (d > 0.5) discard;
+    alpha *= 1.0 - smoothstep(0.25, 0.5, d);
+  }
+  fragColor = vec4(mix(vColor.rgb, uFogColor, fog * 0.8), alpha);
 }

@@ -91,7 +91,7 @@ void CountDrawList(const DrawList& list, RenderStats& stats) {
     stats.triangles += long(tris * b.instances.size());
   }
   stats.lines = int(list.lines.size());
-  stats.drawCalls += stats.lines;
+  if (stats.lines > 0) ++stats.drawCalls;  // all beams in one draw
   for (const auto& l : list.lines) stats.triangles += long(l.points.size() - 1) * 2;
   stats.particles = int(list.particles.size());
   if (stats.particles > 0) {

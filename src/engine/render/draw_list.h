@@ -51,7 +51,7 @@ struct DrawList {
 // Gathers the shown renderers, lines and particles of the running scene. Batches keep their
 // storage from frame to frame.
 void BuildDrawList(World& world, const Camera& camera, DrawList& list);
-// Draw calls: one per batch, one per line, one for all particles.
+// Draw calls: one per batch, one for all lines, one for all particles.
 void CountDrawList(const DrawList& list, RenderStats& stats);
 
 }  // namespace engine

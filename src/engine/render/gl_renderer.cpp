@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 constexpr int kInstanceFloats = 16 + 4 + 4 + 1;
+constexpr int kFlatFloats = 3 + 4 + 2;  // position, colour, particle corner
 
 int PatternOf(const std::string& texture) {
   if (texture == "snow") return 1;
@@ -106,9 +107,11 @@ class GlRenderer : public Renderer {
     glBindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kFlatFloats * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), (void*)(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kFlatFloats * sizeof(float), (void*)(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kFlatFloats * sizeof(float), (void*)(7 * sizeof(float)));
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
@@ -246,7 +249,9 @@ class GlRenderer : public Renderer {
     glBindVertexArray(0);
   }
 
-  void PushFlat(Vec3 p, Color c) { scratch_.insert(scratch_.end(), {p.x, p.y, p.z, c.x, c.y, c.z, c.w}); }
+  void PushFlat(Vec3 p, Color c, Vec2 corner = Vec2(0.5f)) {
+    scratch_.insert(scratch_.end(), {p.x, p.y, p.z, c.x, c.y, c.z, c.w, corner.x, corner.y});
+  }
 
   void DrawFlat(GLsizei vertexCount) {
     glBindVertexArray(flatVao_);
@@ -261,32 +266,39 @@ class GlRenderer : public Renderer {
   void DrawLines() {
     if (list_.lines.empty()) return;
     SetSceneUniforms(flatProgram_);
+    glUniform1i(glGetUniformLocation(flatProgram_, "uRound"), 0);
+    scratch_.clear();
+    // All beams in one draw; each segment a band of `width` turned towards the camera.
     for (const LineDraw& l : list_.lines) {
-      scratch_.clear();
-      // Each segment is a band of `width` that turns its face to the camera.
       for (size_t i = 0; i + 1 < l.points.size(); ++i) {
         const Vec3 a = l.points[i], b = l.points[i + 1];
         const Vec3 side = SafeNormalize(glm::cross(b - a, list_.cameraPosition - (a + b) * 0.5f)) * (l.width * 0.5f);
         for (Vec3 p : {a - side, a + side, b + side, a - side, b + side, b - side}) PushFlat(p, l.color);
       }
-      DrawFlat(GLsizei(scratch_.size() / 7));
-      ++stats_.lines;
     }
+    DrawFlat(GLsizei(scratch_.size() / kFlatFloats));
+    stats_.lines = int(list_.lines.size());
   }
 
   void DrawParticles() {
     if (list_.particles.empty()) return;
     SetSceneUniforms(flatProgram_);
+    glUniform1i(glGetUniformLocation(flatProgram_, "uRound"), 1);
     const Mat4 inv = glm::inverse(list_.view);
     const Vec3 right = Vec3(inv[0]), up = Vec3(inv[1]);
     scratch_.clear();
     for (const ParticleDraw& p : list_.particles) {
       const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
       const Vec3 c = p.position;
-      for (Vec3 q : {c - r - u, c + r - u, c + r + u, c - r - u, c + r + u, c - r + u}) PushFlat(q, p.color);
+      PushFlat(c - r - u, p.color, {0, 0});
+      PushFlat(c + r - u, p.color, {1, 0});
+      PushFlat(c + r + u, p.color, {1, 1});
+      PushFlat(c - r - u, p.color, {0, 0});
+      PushFlat(c + r + u, p.color, {1, 1});
+      PushFlat(c - r + u, p.color, {0, 1});
     }
     glDepthMask(GL_FALSE);  // soft particles overlap without cutting each other
-    DrawFlat(GLsizei(scratch_.size() / 7));
+    DrawFlat(GLsizei(scratch_.size() / kFlatFloats));
     glDepthMask(GL_TRUE);
     stats_.particles = int(list_.particles.size());
   }
