@@ -107,10 +107,7 @@ class SdlInput : public Input {
     if (auto it = fingers_.find(key); it != fingers_.end()) return it->second;
     if (!create) return -1;
     int id = 0;  // the lowest id no finger is using
-    for (bool used = true; used; ++id) {
-      used = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; });
-      if (!used) break;
-    }
+    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
     fingers_[key] = id;
     return id;
   }
