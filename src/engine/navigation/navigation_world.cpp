@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kMaxAgentRadius = 2;
 constexpr float kArrival = 0.1f;  // an agent this near its destination has arrived
+constexpr float kNudge = 0.25f;   // a move of the agent's object shorter than this is no teleport
 // How far from a point the mesh is searched for it (half sizes).
 const Vec3 kPlaceExtents{2, 4, 2};
 
@@ -202,10 +203,16 @@ void NavigationWorld::Update(float dt) {
     if (!o) continue;
     const NavAgent& a = *r.agent;
     // Moved by game code since the last step: the agent is placed there (or leaves the mesh).
+    // A small nudge (a body on the agent settling, for example) is not a move.
     if (Stamp(*o) != r.stamp) {
-      Place(r, o->transform().position());
       r.stamp = Stamp(*o);
-      continue;
+      const dtCrowdAgent* ag = CrowdAgent(r);
+      const Vec3 p = o->transform().position();
+      if (!ag || !IsFinite(p) || glm::length(Vec3(p.x - ag->npos[0], 0, p.z - ag->npos[2])) > kNudge ||
+          std::fabs(p.y - ag->npos[1]) > a.height) {
+        Place(r, p);
+        continue;
+      }
     }
     if (r.crowdIndex >= 0 && (a.speed != r.speed || a.acceleration != r.acceleration || a.radius != r.radius ||
                               a.height != r.height)) {
