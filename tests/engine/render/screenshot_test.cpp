@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/register_types.h"
@@ -23,6 +26,8 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 const fs::path kFixture = fs::path(__FILE__).parent_path() / "fixtures" / "lit_box.json";
+
+fs::path GameBinary() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "yulefire"; }
 
 struct Picture {
   int w = 0, h = 0;
@@ -41,7 +46,7 @@ class Screenshot : public yftest::WorldFixture {
  protected:
   static void SetUpTestSuite() {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return;
-    const fs::path game = fs::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "yulefire";
+    const fs::path game = GameBinary();
     if (!fs::exists(game)) return;
     shot_ = new fs::path(fs::temp_directory_path() / ("yf_screenshot_" + std::to_string(::getpid()) + ".png"));
     // Tests run in parallel: each process starts its search for a free display elsewhere. A
@@ -155,6 +160,21 @@ void Screenshot::CheckText() {
   };
   EXPECT_GT(whiteIn(r.x), 500);      // "SNOW" in white
   EXPECT_EQ(whiteIn(r.x + 640), 0);  // the same strip further right holds no text
+}
+
+TEST(WindowedStart, WithoutADisplayItFailsCleanlyAndSuggestsHeadless) {
+  if (!fs::exists(GameBinary())) GTEST_SKIP() << "no game binary beside the tests";
+  const fs::path err = fs::temp_directory_path() / ("yf_nodisplay_" + std::to_string(::getpid()) + ".txt");
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '" +
+                          GameBinary().string() + "' --frames 1 > /dev/null 2> '" + err.string() + "'";
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(err);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(err);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 6);
+  EXPECT_NE(text.find("cannot open a window"), std::string::npos) << text;
+  EXPECT_NE(text.find("--headless"), std::string::npos) << text;
 }
 
 }  // namespace
