@@ -57,8 +57,8 @@ TEST(HighScoreKill, SurvivesAKillRightAfterItIsReached) {
   std::ofstream(script) << R"([{"frame": 3, "type": "call", "object": "HUD", "component": "UserInterface",
                                 "operation": "UpdateScore", "argument": 70}])";
 
-  // An hour of game time: the run is far from over when it is killed.
-  std::vector<std::string> args = {binary.string(), "--headless", "--scene", "SnowArena", "--seconds", "3600",
+  // Days of game time: the run is far from over when it is killed.
+  std::vector<std::string> args = {binary.string(), "--headless", "--scene", "SnowArena", "--seconds", "300000",
                                    "--data-dir", (work / "data").string(), "--input", script.string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -75,7 +75,7 @@ TEST(HighScoreKill, SurvivesAKillRightAfterItIsReached) {
   // deadline only bounds a broken run).
   bool stored = false;
   bool stillRunning = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) break;  // ended on its own: the test fails below
