@@ -190,6 +190,7 @@ class DirectArena {
       o->setCollisionShape(shapes_.back().get());
       o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(b.center)));
       o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      o->setActivationState(ISLAND_SLEEPING);
       world_.addCollisionObject(o.get(), 4, 1 | 8);
       statics_.push_back(std::move(o));
     }

@@ -325,7 +325,9 @@ void PhysicsWorld::BuildOwn(ColliderRecord& r) {
     default: break;
   }
   r.own->setCollisionFlags(flags);
-  if (r.role != ColliderRecord::Static) r.own->setActivationState(DISABLE_DEACTIVATION);
+  // Static geometry rests: Bullet neither refreshes its bounds each step nor keeps it among the
+  // moving objects of the broadphase. Sensors and controllers always take part.
+  r.own->setActivationState(r.role == ColliderRecord::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   world_->addCollisionObject(r.own.get(), group, MaskForGroup(group));
   Vec3 p;
   Quat q;

@@ -139,8 +139,11 @@ bool Rigidbody::IsSleeping() const {
 void Rigidbody::SetUseGravity(bool on) {
   useGravity = on;
   PhysicsWorld* w = BackendOf(*this);
-  if (w) w->Sync(true);
-  if (btRigidBody* b = Dynamic(w ? w->BodyOf(*this) : nullptr); b && on) b->activate(true);
+  btRigidBody* b = Dynamic(w ? w->BodyOf(*this) : nullptr);
+  Physics* p = PhysicsOf(*this);
+  if (!b || !p) return;  // the next step applies the field
+  b->setGravity(on ? ToBt(p->gravity()) : btVector3(0, 0, 0));
+  if (on) b->activate(true);
 }
 
 void Rigidbody::SetKinematic(bool on) {

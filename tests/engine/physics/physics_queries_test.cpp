@@ -54,6 +54,19 @@ TEST_F(PhysicsQueries, AllHitsGivesEveryColliderOnceWithinDistance) {
   EXPECT_NEAR(d[2], 5.5f, 1e-3f);
 }
 
+TEST_F(PhysicsQueries, AllHitsComeInBroadphaseOrderMovingObjectsBeforeResting) {
+  Box("NearWall", {0, 0, 5}, {1, 1, 1});
+  auto* far = Ball("FarBall", {0, 0, 20})->GetComponent<engine::Rigidbody>();
+  far->useGravity = false;
+  far->SetVelocity({0, 0.01f, 0});  // awake, barely moving
+  StepSeconds(0.2);  // the wall has settled among the resting objects
+  auto hits = physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 100);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].object->name, "FarBall") << "not sorted by distance";
+  EXPECT_EQ(hits[1].object->name, "NearWall");
+  EXPECT_GT(hits[0].distance, hits[1].distance);
+}
+
 TEST_F(PhysicsQueries, HitObjectIsTheBodysObjectElseTheCollidersOwn) {
   engine::GameObject* body = Create("Body");
   body->transform().SetPosition({0, 0, 5});
