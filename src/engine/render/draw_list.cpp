@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 #include "engine/render/animator.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_data.h"
@@ -19,6 +21,39 @@ Vec3 AnimationOffset(const GameObject& object) {
     }
   }
   return Vec3(0);
+}
+
+// The six planes of the view volume (a, b, c, d with a·x + b·y + c·z + d >= 0 inside).
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    const Mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (auto& p : planes) p /= glm::length(Vec3(p));
+  }
+  bool Sees(Vec3 centre, float radius) const {
+    for (const auto& p : planes) {
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+  }
+};
+
+// A sphere around the mesh as drawn: its bound scaled by the largest axis of the model matrix.
+float BoundRadius(const MeshRenderer& r, const Mat4& model) {
+  float bound = 1.5f;  // the capsule and cylinder reach 1 from their centre; the plane 7.1
+  if (r.mesh == "plane") bound = 7.1f;
+  if (r.mesh == "custom") {
+    bound = 0;
+    for (const Vec3& v : r.vertices) bound = std::max(bound, glm::length(v));
+  }
+  const float s = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  return bound * s;
 }
 
 MeshBatch& BatchFor(DrawList& list, const MeshRenderer& r, size_t& used) {
@@ -48,6 +83,8 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
   list.lines.clear();
   list.particles.clear();
   list.view = camera.ViewMatrix();
+  const Vec2 screen = ScreenSize(world);
+  const Frustum frustum(camera.ProjectionMatrix(screen.x / screen.y) * list.view);
   list.cameraPosition = camera.transform().position();
   size_t used = 0;
   for (const auto& object : world.scene().objects()) {
@@ -62,6 +99,7 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
         const Transform& tr = object->transform();
         Mat4 model = glm::translate(Mat4(1), AnimationOffset(*object)) * tr.localToWorld();
         model = glm::translate(model, r.offset) * glm::scale(Mat4(1), r.scale);
+        if (!frustum.Sees(Vec3(model[3]), BoundRadius(r, model))) continue;  // out of view
         BatchFor(list, r, used).instances.push_back({model, r.color, r.emission, r.textureScale});
       } else if (t == &TypeOf<LineRenderer>()) {
         const auto& l = static_cast<const LineRenderer&>(*c);

@@ -69,6 +69,8 @@ void ParticleEffect::Play() {
   emitCarry_ = 0;
   const KindLook& look = LookOf(kind);
   Emit(burst >= 0 ? burst : look.burst);
+  // A burst alone (no continuous rate) is done emitting at once.
+  if ((rate > 0 ? rate : look.rate) <= 0) playing_ = false;
 }
 
 void ParticleEffect::Stop() { playing_ = false; }

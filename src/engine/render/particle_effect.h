@@ -37,7 +37,8 @@ class ParticleEffect : public Component {
   void Update();
   void Play();
   void Stop();  // no further emission; living particles finish their lives
-  bool isPlaying() const { return playing_; }
+  // Emitting, or particles still alive.
+  bool isPlaying() const { return playing_ || !particles_.empty(); }
 
   const std::vector<Particle>& particles() const { return particles_; }
 

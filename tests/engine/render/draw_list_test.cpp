@@ -34,6 +34,10 @@ class DrawListTest : public yftest::WorldFixture {
 
 TEST_F(DrawListTest, FiveHundredUnitsOfRepeatedMeshesStayWithinAHundredDrawCalls) {
   const char* parts[] = {"capsule", "sphere", "box", "box", "cylinder"};
+  // Looking straight down on the whole 50 × 40 field, so every unit is in view.
+  GameObject* cam = scene().roots()[0];
+  cam->transform().SetPosition({24, 60, 19});
+  cam->transform().SetEulerAngles({90, 0, 0});
   for (int i = 0; i < 500; ++i) {
     GameObject* unit = Create("Unit" + std::to_string(i));
     unit->transform().SetPosition({float(i % 25) * 2, 0, float(i / 25) * 2});
@@ -66,6 +70,33 @@ TEST_F(DrawListTest, HiddenAndInactiveThingsAreNotDrawn) {
   EXPECT_EQ(renderer->stats().instances, 1);
   EXPECT_EQ(renderer->stats().lines, 1);
   EXPECT_EQ(renderer->stats().triangles, 12 + 2);  // the box and one line segment
+}
+
+TEST_F(DrawListTest, MeshesOutOfViewAreNotDrawn) {
+  struct Case {
+    Vec3 at;
+    bool drawn;
+  } cases[] = {
+      {{0, 0, 10}, true},      // ahead
+      {{0, 0, -10}, false},    // behind the camera
+      {{60, 0, 10}, false},    // far to the right
+      {{6.2f, 0, 10}, true},   // the screen edge cuts it: still drawn
+      {{0, 0, 1000}, false},   // beyond the far clip
+  };
+  for (const auto& c : cases) {
+    auto* r = AddMesh("Box", "box");
+    r->gameObject().transform().SetPosition(c.at);
+    Step();
+    EXPECT_EQ(renderer->stats().instances, c.drawn ? 1 : 0) << c.at.x << " " << c.at.z;
+    world.Destroy(&r->gameObject());
+    Step();
+  }
+  // A big plane whose centre is behind the camera still reaches into the view.
+  auto* floor = AddMesh("Floor", "plane");
+  floor->gameObject().transform().SetPosition({0, -1, -20});
+  floor->gameObject().transform().SetLocalScale({5, 1, 5});
+  Step();
+  EXPECT_EQ(renderer->stats().instances, 1);
 }
 
 TEST_F(DrawListTest, SetPositionGrowsTheLineAndIgnoresNegativeIndices) {
@@ -115,6 +146,7 @@ TEST_F(DrawListTest, ParticlesLiveTheirLifetimeOnTheScaledClock) {
   world.SetTimeScale(1);
   Step(31);
   EXPECT_TRUE(effect->particles().empty());
+  EXPECT_FALSE(effect->isPlaying());  // a burst is over when its particles are
   EXPECT_EQ(renderer->stats().particles, 0);
 }
 
