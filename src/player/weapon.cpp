@@ -11,8 +11,6 @@
 
 namespace yf {
 
-// The order of the tests decides between flags that are set together: a running burst, then
-// the beam, the hit-scan gun and last the projectile gun.
 void Weapon::Start() {
   if (engine::LineRenderer* l = line.Get()) l->SetVisible(false);
 }
@@ -33,6 +31,8 @@ bool Weapon::FireHeld() const {
   return pad && pad->ButtonValid("Fire") && pad->GetButton("Fire");
 }
 
+// The order of the tests decides between flags that are set together: a running burst, then
+// the beam, the hit-scan gun and last the projectile gun.
 void Weapon::Update() {
   if (time().timeScale == 0) return;
   if (bursting) {

@@ -25,16 +25,26 @@
 
 namespace yftest {
 
-// Counts the objects created, by name (shots that meet cancel out, so live counts fall short).
+// The objects created, by name and game time (shots that meet cancel out, so live counts fall
+// short).
 class CreationLog : public engine::WorldObserver {
  public:
-  void ObjectCreated(engine::World&, engine::GameObject& o) override { names.push_back(o.name); }
-  size_t Count(const std::string& name) const {
-    size_t n = 0;
-    for (const auto& s : names) n += s == name;
-    return n;
+  void ObjectCreated(engine::World& w, engine::GameObject& o) override {
+    entries.push_back({o.name, w.time().gameTime});
   }
-  std::vector<std::string> names;
+  size_t Count(const std::string& name) const { return Times(name).size(); }
+  std::vector<double> Times(const std::string& name) const {
+    std::vector<double> out;
+    for (const auto& e : entries) {
+      if (e.name == name) out.push_back(e.time);
+    }
+    return out;
+  }
+  struct Entry {
+    std::string name;
+    double time;
+  };
+  std::vector<Entry> entries;
 };
 
 class PlayerFixture : public WorldFixture {

@@ -357,17 +357,16 @@ TEST_F(BeamTest, SpawnsAtMostOneHitAndOneWaterEffectPerTenthAndTakesARoundPerThr
   w->waterEffect = Effect("Splash");
   Arm(w);
   HoldFire(true);
-  Step();
-  const double first = Now();
-  std::vector<double> sparks = CopyTimes("Spark", 1.0);
-  sparks.insert(sparks.begin(), first);
-  ASSERT_GE(sparks.size(), 9u);
-  for (size_t i = 1; i < sparks.size(); ++i) {
-    EXPECT_GE(sparks[i] - sparks[i - 1], yf::Weapon::kBeamEffectInterval - 1e-6) << i;
+  StepSeconds(1.0);
+  for (const char* effect : {"Spark", "Splash"}) {
+    SCOPED_TRACE(effect);
+    const std::vector<double> t = created.Times(effect);
+    ASSERT_GE(t.size(), 9u) << "two hits a step, yet one effect of each kind per 0.1 s";
+    EXPECT_LE(t.size(), 11u);
+    for (size_t i = 1; i < t.size(); ++i) {
+      EXPECT_GE(t[i] - t[i - 1], yf::Weapon::kBeamEffectInterval - 1e-6) << i;
+    }
   }
-  const size_t splashes = Live("Splash");
-  EXPECT_GE(splashes, 9u);
-  EXPECT_LE(splashes, sparks.size());
   EXPECT_EQ(w->defaultAmmo, 1000 - 4) << "rounds at 0, 0.3, 0.6 and 0.9 s of firing";
   EXPECT_EQ(WeaponLine(), "Laser: 996");
 }
