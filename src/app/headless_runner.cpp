@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
+#include "engine/storage/preferences.h"
 
 namespace yf {
 
@@ -35,7 +36,26 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
   return bool(out);
 }
 
-HeadlessResult RunHeadless(const AppOptions& given, InputScript* script) {
+namespace {
+
+void PresetPreferences(engine::World& world, const nlohmann::json& values, std::vector<std::string>& errors) {
+  auto* prefs = world.Service<engine::Preferences>();
+  if (!prefs) {
+    errors.push_back("preferences: this run has no preferences store");
+    return;
+  }
+  for (const auto& [key, v] : values.items()) {
+    if (v.is_number_integer()) prefs->SetInt(key, v.get<int>());
+    else if (v.is_number()) prefs->SetFloat(key, v.get<float>());
+    else if (v.is_string()) prefs->SetString(key, v.get<std::string>());
+    else errors.push_back("preferences: \"" + key + "\" must be an int, a float or a string");
+  }
+  prefs->Save();
+}
+
+}  // namespace
+
+HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const nlohmann::json* preferences) {
   AppOptions options = given;
   options.headless = true;
   HeadlessResult result;
@@ -54,6 +74,7 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script) {
   TraceRecorder trace(world);
   InstallServices(world, options);
   auto* scenes = world.Service<engine::SceneManager>();
+  if (preferences) PresetPreferences(world, *preferences, result.scriptErrors);
 
   const std::string scene = options.scene.empty() ? std::string("MainMenu") : options.scene;
   result.sceneLoaded = IsSceneFile(scene) ? scenes->LoadSceneFileNow(scene) : scenes->LoadSceneNow(scene);

@@ -28,8 +28,10 @@ long RunLength(const AppOptions& options);
 bool IsSceneFile(const std::string& scene);
 
 // Runs `options` headless. `script` (may be null) is the input script; when null and
-// options.inputScript is set, that file is read.
-HeadlessResult RunHeadless(const AppOptions& options, InputScript* script = nullptr);
+// options.inputScript is set, that file is read. `preferences` (may be null): values written
+// to the preferences store before the scene loads, as a JSON object of ints, floats, strings.
+HeadlessResult RunHeadless(const AppOptions& options, InputScript* script = nullptr,
+                           const nlohmann::json* preferences = nullptr);
 
 // --headless from the command line: runs, writes --dump and --trace, returns the exit code
 // (0 ran, 3 the scene did not load, 4 the input script is invalid, 5 an output cannot be written).

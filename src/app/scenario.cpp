@@ -273,6 +273,14 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
     } else if (k == "expect" || k == "trace") {
       if (!v.is_array()) bad("a list");
       else (k == "expect" ? s.expect : s.trace) = v;
+    } else if (k == "preferences") {
+      if (!v.is_object()) { bad("an object of keys and int, float or string values"); continue; }
+      for (const auto& [key, value] : v.items()) {
+        if (!value.is_number() && !value.is_string()) {
+          errors.push_back("preferences: \"" + key + "\" must be an int, a float or a string");
+        }
+      }
+      s.preferences = v;
     } else if (k == "loadErrors") {
       if (!v.is_array()) { bad("a list of texts"); continue; }
       for (const auto& e : v) {
@@ -357,9 +365,9 @@ std::vector<std::string> RunScenario(const Scenario& s, HeadlessResult* out) {
       for (auto& e : errors) e = "input: " + e;
       return errors;
     }
-    r = RunHeadless(options, &script);
+    r = RunHeadless(options, &script, s.preferences.is_null() ? nullptr : &s.preferences);
   } else {
-    r = RunHeadless(options);
+    r = RunHeadless(options, nullptr, s.preferences.is_null() ? nullptr : &s.preferences);
   }
   fs::remove_all(dir, ec);
   std::vector<std::string> failures = CheckExpectations(s, r);

@@ -16,6 +16,7 @@ struct Scenario {
   nlohmann::json input = nlohmann::json::array();
   nlohmann::json expect = nlohmann::json::array();
   nlohmann::json trace = nlohmann::json::array();
+  nlohmann::json preferences;  // stored before the scene loads (null: none)
   std::vector<std::string> loadErrors;  // texts the scene's load errors must contain
 };
 

@@ -201,6 +201,22 @@ TEST_F(ScenarioRunTest, ExpectedLoadErrors) {
   EXPECT_NE(failures[0].find("bad.json: D: Dice.sides: unknown field"), std::string::npos);
 }
 
+TEST_F(ScenarioRunTest, PreferencesAreStoredBeforeTheSceneLoads) {
+  yf::HeadlessResult r;
+  EXPECT_EQ(Run(R"({"scene": "fixtures/dice.json", "frames": 1,
+      "preferences": {"HighScore": 500, "lookSense": 0.25, "Name": "snow"},
+      "expect": [{"pointer": "/preferences/HighScore", "equals": 500},
+                 {"pointer": "/preferences/lookSense", "equals": 0.25},
+                 {"pointer": "/preferences/Name", "equals": "snow"}]})", &r),
+            std::vector<std::string>{});
+  // And nothing of it is left for the next run.
+  EXPECT_EQ(Run(R"({"scene": "fixtures/dice.json", "frames": 1,
+      "expect": [{"pointer": "/preferences/HighScore", "exists": false}]})"),
+            std::vector<std::string>{});
+  EXPECT_EQ(Run(R"({"scene": "fixtures/dice.json", "preferences": {"HighScore": [1]}})"),
+            std::vector<std::string>{"preferences: \"HighScore\" must be an int, a float or a string"});
+}
+
 TEST(CommandLine, Flags) {
   const char* argv[] = {"yulefire", "--headless", "--scene", "Level1", "--seconds", "2.5", "--dt", "0.02",
                         "--seed", "99", "--data-dir", "/d", "--input", "i.json", "--dump", "o.json", "--trace", "t.jsonl"};
