@@ -1,0 +1,82 @@
+// Player and weapon level data that breaks a limit is refused by the loader, naming the object
+// and field; the shipped arena keeps them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/register_types.h"
+#include "engine/data/scene_loader.h"
+
+namespace {
+
+// A player object "P" (with its controller bindings unless told otherwise) and a weapon "W"
+// owned by it; `weapon` and `player` are extra component fields.
+std::vector<std::string> Problems(const std::string& weapon, const std::string& player = R"("raycastPoint": "P")",
+                                  bool withPad = true) {
+  yf::RegisterAllTypes();
+  const std::string text = R"({"templates": [
+      {"name": "Ball", "components": [{"type": "Shot"}, {"type": "Rigidbody"}]},
+      {"name": "Bare"}, {"name": "Spark"}],
+    "objects": [
+      {"name": "P", "components": [)" +
+                           std::string(withPad ? R"({"type": "ConfiguredJoystick"}, )" : "") +
+                           R"({"type": "CustomPlayer", "weapons": ["P/W"])" + (player.empty() ? "" : ", " + player) +
+                           R"(}],
+       "children": [{"name": "W", "components": [{"type": "LineRenderer"},
+         {"type": "Weapon", "parent": "P", "firePoint": "P/W")" +
+                           (weapon.empty() ? "" : ", " + weapon) + "}]}]}]}";
+  engine::LoadResult r = engine::LoadSceneText(text, "limits.json", {});
+  std::vector<std::string> out;
+  for (const auto& e : r.errors) out.push_back(e.objectPath + ": " + e.field);
+  EXPECT_EQ(r.ok(), out.empty());
+  return out;
+}
+
+TEST(PlayerLevelLimits, EachBrokenWeaponLimitIsReportedWithItsField) {
+  struct Case {
+    const char* weapon;
+    std::vector<std::string> problems;
+  } cases[] = {
+      {"", {"P/W: Weapon.randomShots"}},
+      {R"("randomShots": ["Bare"])", {"P/W: Weapon.randomShots"}},
+      {R"("randomShots": ["Ball"], "burstMode": true, "firePoint": null)", {"P/W: Weapon.firePoint"}},
+      {R"("randomShots": ["Ball"], "parent": null)", {"P/W: Weapon.parent"}},
+      {R"("isRaycastGun": true)", {"P/W: Weapon.hitEffect"}},
+      {R"("isLaser": true, "hitEffect": "Spark")", {"P/W: Weapon.line"}},
+      {R"("isLaser": true, "line": "P/W")", {"P/W: Weapon.hitEffect"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weapon);
+    EXPECT_EQ(Problems(c.weapon), c.problems);
+  }
+}
+
+TEST(PlayerLevelLimits, EachBrokenPlayerLimitIsReportedWithItsField) {
+  const std::string gun = R"("randomShots": ["Ball"])";
+  EXPECT_EQ(Problems(gun, ""), (std::vector<std::string>{"P: CustomPlayer.raycastPoint"}));
+  EXPECT_EQ(Problems(gun, R"("raycastPoint": "P", "weapons": [])"),
+            (std::vector<std::string>{"P: CustomPlayer.weapons"}));
+  // Without controller bindings neither the player nor its weapon's parent will do.
+  EXPECT_EQ(Problems(gun, R"("raycastPoint": "P")", false),
+            (std::vector<std::string>{"P: CustomPlayer", "P/W: Weapon.parent"}));
+}
+
+TEST(PlayerLevelLimits, WeaponsOfEveryModeWithinTheLimitsLoad) {
+  for (const char* weapon : {R"("randomShots": ["Ball"])", R"("randomShots": ["Ball"], "burstMode": true)",
+                             R"("isRaycastGun": true, "hitEffect": "Spark")",
+                             R"("isLaser": true, "cuttingLaser": true, "line": "P/W", "hitEffect": "Spark")"}) {
+    SCOPED_TRACE(weapon);
+    EXPECT_TRUE(Problems(weapon).empty());
+  }
+}
+
+TEST(PlayerLevelLimits, TheSnowArenaLoads) {
+  yf::RegisterAllTypes();
+  engine::LoadOptions options;
+  options.assetsDir = YF_ASSETS_DIR;
+  engine::LoadResult r = engine::LoadSceneFile(std::string(YF_ASSETS_DIR) + "/scenes/SnowArena.json", options);
+  EXPECT_TRUE(r.ok()) << engine::FormatErrors(r.errors);
+}
+
+}  // namespace
