@@ -194,6 +194,21 @@ TEST_F(CustomPlayerTest, AmmunitionPickupForAnotherWeaponLeavesTheLineOnTheCurre
   EXPECT_EQ(player->currentWeaponIndex(), 0);
 }
 
+TEST_F(CustomPlayerTest, APickupIsCollectedOnlyOnceInItsFrame) {
+  Start();
+  player->health = 500;
+  engine::GameObject* health = PickupOf("Health");
+  engine::GameObject* ammo = PickupOf("Laser");
+  Step();
+  // The character controller and the trigger capsule both meet each pickup in one step.
+  for (engine::GameObject* pickup : {health, ammo}) {
+    Touch(*pickup);
+    Touch(*pickup);
+  }
+  EXPECT_FLOAT_EQ(player->health, 750);
+  EXPECT_EQ(laser->defaultAmmo, 300 + laser->pickupAmmo);
+}
+
 TEST_F(CustomPlayerTest, AmmunitionRewardAddsItsAmount) {
   Start();
   player->AddAmmo("Icicle Rifle", 40);
