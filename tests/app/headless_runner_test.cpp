@@ -152,6 +152,40 @@ TEST_F(HeadlessRunnerTest, InputScriptDrivesWidgetsOperationsAndDevices) {
   EXPECT_EQ(r.scriptErrors[2], "call: Gadget.Add: the operation takes an int, got \"ten\"");
 }
 
+TEST_F(HeadlessRunnerTest, OperationCallsCheckTheirArgument) {
+  engine::World world;
+  engine::GameObject* o = world.scene().CreateObject("T");
+  o->AddComponent<Gadget>();
+  struct Case {
+    const char* operation;
+    json argument;
+    const char* problem;  // "" when the call goes through
+  };
+  const Case cases[] = {
+      {"Add", 2, ""},
+      {"Add", -2, ""},
+      {"Add", 3000000000LL, "takes an int"},
+      {"Add", 1.5, "takes an int"},
+      {"Add", nullptr, "takes an int"},
+      {"Bump", nullptr, ""},
+      {"Bump", 1, "takes no argument"},
+      {"SetSpeed", 2, ""},
+      {"SetSpeed", 1e300, "takes a float"},
+      {"SetOn", true, ""},
+      {"SetOn", 1, "takes a bool"},
+      {"Rename", "x", ""},
+      {"Rename", 4, "takes a string"},
+      {"Explode", nullptr, "has no operation Gadget.Explode"},
+  };
+  for (const auto& c : cases) {
+    std::string problem;
+    const bool ok = yf::CallOperation(world, "T", "Gadget", c.operation, c.argument, problem);
+    EXPECT_EQ(ok, *c.problem == 0) << c.operation << " " << c.argument.dump() << " -> " << problem;
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << c.operation << " -> " << problem;
+  }
+  EXPECT_EQ(o->GetComponent<Gadget>()->count, 3 + 2 - 2 + 1);
+}
+
 struct BadScript {
   const char* text;
   const char* error;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -73,10 +74,21 @@ bool ArgFromJson(const json& value, ArgKind kind, FieldValue& out, std::string& 
   }
   switch (kind) {
     case ArgKind::Int:
-      if (value.is_number_integer()) { out = FieldValue(value.get<int>()); return true; }
+      if (value.is_number_integer() && !value.is_number_unsigned() &&
+          value.get<long long>() >= std::numeric_limits<int>::min() && value.get<long long>() <= std::numeric_limits<int>::max()) {
+        out = FieldValue(value.get<int>());
+        return true;
+      }
+      if (value.is_number_unsigned() && value.get<unsigned long long>() <= unsigned(std::numeric_limits<int>::max())) {
+        out = FieldValue(value.get<int>());
+        return true;
+      }
       break;
     case ArgKind::Float:
-      if (value.is_number()) { out = FieldValue(value.get<float>()); return true; }
+      if (value.is_number() && std::fabs(value.get<double>()) <= std::numeric_limits<float>::max()) {
+        out = FieldValue(value.get<float>());
+        return true;
+      }
       break;
     case ArgKind::Bool:
       if (value.is_boolean()) { out = FieldValue(value.get<bool>()); return true; }
