@@ -34,7 +34,7 @@ void CustomPlayer::Start() {
 
 void CustomPlayer::Update() {
   if (time().timeScale == 0) return;
-  ShowHealth();
+  CastLookRay();
   ConfiguredJoystick* pad = gamePad.Get();
   if (!pad) return;
   if (pad->ButtonValid("SwitchWeapons") && pad->GetButtonDown("SwitchWeapons")) SwitchWeapons();
@@ -44,7 +44,7 @@ void CustomPlayer::Update() {
 }
 
 // The look ray: whatever damageable object the player looks at shows its health bar.
-void CustomPlayer::ShowHealth() {
+void CustomPlayer::CastLookRay() {
   engine::GameObject* eye = raycastPoint.Get();
   engine::Physics* physics = world().Service<engine::Physics>();
   if (!eye || !physics) return;

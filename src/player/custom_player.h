@@ -49,7 +49,7 @@ class CustomPlayer : public engine::Component {
  private:
   void GiveAmmo(const std::string& targetWeapon, bool isReward, int inputAmmo);
   void ShowWeaponText();
-  void ShowHealth();
+  void CastLookRay();
   UserInterface* Hud() const;
 
   int weaponIndex = 0;
