@@ -1,0 +1,134 @@
+// The widgets in a real window: mouse presses reach Dear ImGui through the SDL event pump and
+// become the widgets' own calls; a resolution asked of the Screen reaches the window. Runs
+// itself again under a virtual X server (xvfb-run), where the window can open.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/input/screen.h"
+#include "engine/input/sdl_input.h"
+#include "engine/render/presentation.h"
+#include "engine/render/window.h"
+#include "engine/ui/ui_types.h"
+#include "engine/ui/widgets.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using namespace engine;
+
+class Heard : public Component {
+ public:
+  static void Register() { Reflect<Heard>("HeardInWindow").Operation("Ping", &Heard::Ping); }
+  int pings = 0;
+  void Ping() { ++pings; }
+};
+
+bool UnderXvfb() { return std::getenv("YF_UNDER_XVFB") != nullptr; }
+
+// Outside Xvfb: runs this test program's `filter` under xvfb-run; true when it passed.
+void RunUnderXvfb(const std::string& filter) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  const std::string cmd = "YF_UNDER_XVFB=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " +
+                          std::to_string(500 + ::getpid() % 400) + " -s '-screen 0 1280x720x24' '" + self +
+                          "' --gtest_filter='" + filter + "' > /dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the windowed run failed: " << filter;
+}
+
+class InWindow : public yftest::WorldFixture {
+ protected:
+  // The window outlives every test's world, whose renderer and painter draw into it.
+  static void SetUpTestSuite() {
+    if (!UnderXvfb()) return;
+    WindowOptions wo;
+    wo.vsync = false;
+    wo.shaderDir = std::string(YF_ASSETS_DIR) + "/shaders";
+    window_ = Window::Open(wo, &openError_).release();
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!UnderXvfb()) return;
+    RegisterUiTypes();
+    Heard::Register();
+    ASSERT_TRUE(window_) << openError_;
+    window = window_;
+    world.AddService(std::make_unique<Screen>());
+    world.AddService<Input>(CreateSdlInput());
+    InstallPresentation(world, false);
+    heard = Create("Listener")->AddComponent<Heard>();
+  }
+  template <class W>
+  W* Widget(const char* name, Vec3 min, Vec3 max) {
+    GameObject* o = Create(name);
+    auto* r = o->AddComponent<RectTransform>();
+    r->anchorMin = r->anchorMax = {0, 0, 0};  // offsets from the bottom-left corner
+    r->offsetMin = min;
+    r->offsetMax = max;
+    return o->AddComponent<W>();
+  }
+  // A press and release at a point of the window (pixels from the top-left corner).
+  void ClickAt(int x, int y) {
+    SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window->sdlWindow()), x, y);
+    Step(2);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.windowID = SDL_GetWindowID(window->sdlWindow());
+    SDL_PushEvent(&e);
+    Step(2);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    Step(2);
+  }
+  static inline Window* window_ = nullptr;
+  static inline std::string openError_;
+  Window* window = nullptr;
+  Heard* heard = nullptr;
+};
+
+TEST_F(InWindow, MouseClicksReachButtonsTogglesAndSliders) {
+  if (!UnderXvfb()) return RunUnderXvfb("InWindow.MouseClicksReachButtonsTogglesAndSliders");
+  auto* button = Widget<Button>("Play", {100, 600, 0}, {300, 660, 0});  // top 60..120 from the top
+  button->label = "Play";
+  button->target = &heard->gameObject();
+  button->operation = "Ping";
+  auto* toggle = Widget<Toggle>("Windowed", {100, 400, 0}, {400, 450, 0});
+  auto* slider = Widget<Slider>("Sense", {100, 200, 0}, {500, 240, 0});
+  Step(2);
+  ClickAt(200, 90);
+  EXPECT_EQ(heard->pings, 1);
+  ClickAt(900, 90);  // nowhere near a widget
+  EXPECT_EQ(heard->pings, 1);
+  ClickAt(250, 295);
+  EXPECT_TRUE(toggle->isOn);
+  // The slider's track runs between its knob radius from each end (18 px here): 75 %.
+  ClickAt(int(118 + 0.75f * (400 - 36)), 500);
+  EXPECT_NEAR(slider->value, 0.75f, 0.02f);
+}
+
+TEST_F(InWindow, AResolutionAskedOfTheScreenReachesTheWindow) {
+  if (!UnderXvfb()) return RunUnderXvfb("InWindow.AResolutionAskedOfTheScreenReachesTheWindow");
+  auto* screen = world.Service<Screen>();
+  screen->SetResolution(800, 600, false);
+  Step(2);
+  EXPECT_EQ(window->width(), 800);
+  EXPECT_EQ(screen->width(), 800);
+  EXPECT_EQ(screen->height(), 600);
+  EXPECT_EQ(screen->fullScreenMode(), FullScreenMode::Windowed);
+}
+
+}  // namespace
