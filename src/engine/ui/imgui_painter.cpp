@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/input/sdl_events.h"
 #include "engine/render/window.h"
 #include "engine/ui/widgets.h"
@@ -86,7 +87,7 @@ class ImGuiPainter : public WidgetPainter {
     ImGui::DestroyContext();
   }
 
-  void Paint(World&, const std::vector<WidgetDraw>& widgets, float scale) override {
+  void Paint(World& world, const std::vector<WidgetDraw>& widgets, float scale) override {
     scale_ = scale;
     actions_.clear();
     ImGui_ImplOpenGL3_NewFrame();
@@ -110,6 +111,11 @@ class ImGuiPainter : public WidgetPainter {
     // Presses act after painting, so a notification that hides or loads things cannot pull
     // the list away under the painter.
     for (auto& act : actions_) act();
+    // The player's presses click (a slider's drag stays quiet).
+    if (clicked_) {
+      if (auto* mixer = world.Service<AudioMixer>()) mixer->Play("menuClick", 0.6f, false, nullptr);
+    }
+    clicked_ = false;
   }
 
  private:
@@ -185,7 +191,10 @@ class ImGuiPainter : public WidgetPainter {
         dl->AddRectFilled(a, b, ToU32(fill), round);
         dl->AddRect(a, b, ToU32(kAccent), round, 0, S(2 * scale_));
         if (!button->label.empty()) TextIn(dl, r, button->label, 22, kInk, "center");
-        if (pressed) actions_.push_back([button] { button->Click(); });
+        if (pressed) {
+          actions_.push_back([button] { button->Click(); });
+          clicked_ = button->interactable;
+        }
         break;
       }
       case WidgetKind::Toggle: {
@@ -206,7 +215,10 @@ class ImGuiPainter : public WidgetPainter {
           const float off = (box + S(10 * scale_)) / pointScale_;
           TextIn(dl, {r.x + off, r.y, r.width - off, r.height}, toggle->label, 22, kInk, "left");
         }
-        if (pressed && toggle->interactable) actions_.push_back([toggle] { toggle->Click(); });
+        if (pressed && toggle->interactable) {
+          actions_.push_back([toggle] { toggle->Click(); });
+          clicked_ = true;
+        }
         break;
       }
       case WidgetKind::Slider: {
@@ -254,6 +266,7 @@ class ImGuiPainter : public WidgetPainter {
           for (int i = 0; i < int(dropdown->options.size()); ++i) {
             if (ImGui::Selectable(dropdown->options[size_t(i)].c_str(), i == dropdown->value)) {
               actions_.push_back([dropdown, i] { dropdown->SetValue(i); });
+              clicked_ = true;
             }
           }
           ImGui::EndPopup();
@@ -271,6 +284,7 @@ class ImGuiPainter : public WidgetPainter {
   float pointScale_ = 1;
   int listener_ = -1;
   std::vector<std::function<void()>> actions_;
+  bool clicked_ = false;
 };
 
 }  // namespace

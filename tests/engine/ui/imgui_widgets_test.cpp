@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/input/screen.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/presentation.h"
@@ -111,6 +113,8 @@ TEST_F(InWindow, MouseClicksReachButtonsTogglesAndSliders) {
   Step(2);
   ClickAt(200, 90);
   EXPECT_EQ(heard->pings, 1);
+  const auto clicks = world.Service<AudioMixer>()->history();
+  EXPECT_EQ(std::count(clicks.begin(), clicks.end(), "menuClick"), 1);  // the press clicks
   ClickAt(900, 90);  // nowhere near a widget
   EXPECT_EQ(heard->pings, 1);
   ClickAt(250, 295);
