@@ -51,9 +51,9 @@ class HudScreenshot : public ::testing::Test {
     work_ = new fs::path(fs::temp_directory_path() / ("yf_hud_shot_" + std::to_string(::getpid())));
     fs::create_directories(*work_ / "data");
 
-    // The test level as shipped, with the texts and the bar a game in progress would have set.
+    // The test level as shipped (the player writes its weapon line), with the message and the
+    // bar a game in progress would have set.
     json level = json::parse(std::ifstream(fs::path(YF_ASSETS_DIR) / "scenes" / "SnowArena.json"));
-    if (json* t = FindComponent(level, "HUD/WeaponText", "Text")) (*t)["text"] = "Icicle Rifle: 200";
     if (json* t = FindComponent(level, "HUD/MessageText", "Text")) (*t)["text"] = "Picked up Laser ammo";
     if (json* fill = FindObject(level["objects"], "HUD/HealthBar/Fill")) (*fill)["scale"] = {0.35, 1, 1};
     std::ofstream(*work_ / "hud_level.json") << level.dump(1);
