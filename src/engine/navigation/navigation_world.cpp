@@ -100,7 +100,8 @@ void NavigationWorld::RemoveAgent(NavAgent& a) {
   if (!r) return;
   if (crowd_ && r->crowdIndex >= 0) crowd_->removeAgent(r->crowdIndex);
   a.record_ = nullptr;
-  agents_.erase(std::find_if(agents_.begin(), agents_.end(), [r](const auto& p) { return p.get() == r; }));
+  auto it = std::find_if(agents_.begin(), agents_.end(), [r](const auto& p) { return p.get() == r; });
+  if (it != agents_.end()) agents_.erase(it);
 }
 
 dtCrowdAgentParams NavigationWorld::ParamsFor(AgentRecord& r) const {

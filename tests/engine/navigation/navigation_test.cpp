@@ -142,6 +142,18 @@ TEST_F(Navigation, StopHaltsAndResumeGoesOn) {
   EXPECT_LT(Flat(agent->transform().position(), {10, 0, 0}), 0.2f);
 }
 
+TEST_F(Navigation, LevelMeshesWalkableWhicheverWayTheyAreWound) {
+  engine::GameObject* deck = Create("Deck");
+  deck->transform().SetPosition({0, 3, 60});
+  auto* mesh = deck->AddComponent<engine::MeshCollider>();
+  mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+  mesh->indices = {0, 1, 2, 0, 2, 3};  // facing down by the cross product
+  Build();
+  Vec3 p;
+  ASSERT_TRUE(nav->NearestPoint({0, 3, 60}, 1, p));
+  EXPECT_NEAR(p.y, 3, 0.3f);
+}
+
 TEST_F(Navigation, MeshIsBuiltWhenASceneLoadsWithItsSettings) {
   auto next = std::make_unique<engine::Scene>("Arena");
   engine::GameObject* floor = next->CreateObject("Floor");

@@ -1,5 +1,6 @@
 // Rays, all-hits rays with masks, the hit object rule, sphere overlaps and the downward cast.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/physics.h"
 #include "physics_fixture.h"
@@ -155,6 +156,36 @@ TEST_F(PhysicsQueries, SphereCastDownSkipsTheCastersOwnCapsule) {
   EXPECT_EQ(hit.object->name, "Floor");
   EXPECT_NEAR(hit.distance, 0.6f, 0.02f);
   EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+}
+
+TEST_F(PhysicsQueries, MeshColliderIsLevelGeometryForRaysAndBodies) {
+  engine::GameObject* ground = Create("Ground");
+  ground->transform().SetPosition({0, 1, 0});
+  auto* mesh = ground->AddComponent<engine::MeshCollider>();
+  mesh->vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+  mesh->indices = {0, 1, 2, 0, 2, 3, 0, 1, 99};  // the last triangle is broken and left out
+  engine::RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({2, 5, 2}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.collider, mesh);
+  EXPECT_NEAR(hit.distance, 4, 1e-3f);
+  EXPECT_NEAR(std::fabs(hit.normal.y), 1, 1e-3f);
+  engine::GameObject* ball = Ball("Ball", {0, 3, 0});
+  StepSeconds(2);
+  EXPECT_NEAR(ball->transform().position().y, 1.5f, 0.05f) << "rests on the mesh";
+}
+
+TEST_F(PhysicsQueries, MeshColliderOnABodyStaysStaticWithAWarning) {
+  engine::GameObject* o = Create("Rock");
+  o->AddComponent<engine::Rigidbody>()->useGravity = false;
+  auto* mesh = o->AddComponent<engine::MeshCollider>();
+  mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}};
+  mesh->indices = {0, 1, 2};
+  StepSeconds(1);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0, 5, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  EXPECT_TRUE(engine::Log::Contains("stays static"));
 }
 
 TEST_F(PhysicsQueries, GravityIsReadAndSet) {
