@@ -128,6 +128,23 @@ TEST_P(ControllerSlopes, ClimbsSlopesUpToTheLimit) {
   }
 }
 
+TEST_F(Controller, StaysGroundedWalkingDownAWalkableRamp) {
+  // A 30 degree ramp falling along +z from a plateau at height 2.
+  Box("Plateau", {0, 1, -3}, {6, 2, 6});
+  // Its top face runs from (z 0, y 2) down to (z 3.46, y 0); the box is 0.2 thick.
+  engine::GameObject* ramp = Box("Ramp", {0, 0, 0}, {6, 0.2f, 4});
+  ramp->transform().SetRotation(engine::FromEuler({30, 0, 0}));
+  ramp->transform().SetPosition(Vec3(0, 1, 1.732f) - ramp->transform().up() * 0.1f);
+  Floor();
+  auto* cc = Player({0, 2, -2});
+  Walk(cc, {0, 0, 0}, 3);
+  for (int i = 0; i < 40; ++i) {
+    Walk(cc, {0, 0, 5}, 1);
+    EXPECT_TRUE(cc->isGrounded()) << "move " << i << " at " << Pos(cc).z;
+  }
+  EXPECT_LT(Pos(cc).y, 2.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Angles, ControllerSlopes,
                          ::testing::Values(SlopeCase{20, true}, SlopeCase{40, true}, SlopeCase{60, false},
                                            SlopeCase{75, false}));
