@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sdl_audio_output.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -160,13 +161,15 @@ void AudioMixer::Mix(float* out, int frames) {
 
 void AudioMixer::EndFrame(World& world) {
   {
+    Camera* camera = Camera::Main(world);
+    const Vec3 at = camera ? camera->transform().position() : Vec3(0);
     std::lock_guard lock(impl_->mutex);
     for (auto& v : impl_->voices) {
       if (!v.active || !v.ownerRaw) continue;
       Component* owner = v.owner.Get();
       if (!owner) { v.active = false; continue; }  // its object is gone
       if (&owner->type() == &TypeOf<AudioSource>()) {
-        v.gain = static_cast<AudioSource*>(owner)->HeardGain();
+        v.gain = static_cast<AudioSource*>(owner)->HeardGain(camera ? &at : nullptr);
       }
     }
   }

@@ -29,14 +29,15 @@ void AudioSource::Start() {
 void AudioSource::OnDisable() { Stop(); }
 
 float AudioSource::HeardGain() const {
-  float gain = volume;
-  if (spatial) {
-    if (Camera* listener = Camera::Main(world())) {
-      gain *= DistanceGain(Distance(listener->transform().position(), transform().position()),
-                           minDistance, maxDistance);
-    }
-  }
-  return gain;
+  if (!spatial) return volume;
+  Camera* camera = Camera::Main(world());
+  const Vec3 at = camera ? camera->transform().position() : Vec3(0);
+  return HeardGain(camera ? &at : nullptr);
+}
+
+float AudioSource::HeardGain(const Vec3* listener) const {
+  if (!spatial || !listener) return volume;
+  return volume * DistanceGain(Distance(*listener, transform().position()), minDistance, maxDistance);
 }
 
 void AudioSource::Play() {

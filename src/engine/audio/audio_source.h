@@ -32,8 +32,10 @@ class AudioSource : public Component {
   void SetClip(std::string name) { clip = std::move(name); }
   void SetVolume(float v) { volume = v; }
 
-  // The volume heard at the listener: `volume`, faded by distance for a spatial source.
+  // The volume heard at the listener: `volume`, faded by distance for a spatial source. The
+  // listener is the main camera (none: no fading); the mixer passes it in once per frame.
   float HeardGain() const;
+  float HeardGain(const Vec3* listener) const;
 
  private:
   int voice_ = -1;  // mixer voice of Play
