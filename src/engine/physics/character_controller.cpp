@@ -31,8 +31,18 @@ struct SweepHit {
   ColliderRecord* record = nullptr;
 };
 
-// Skips the controller itself, its object's other colliders, triggers, and surfaces the
-// sweep moves away from (the ground it rests on when it moves sideways, for example).
+// What stops a controller: solid colliders that are neither its own nor on its object.
+bool Blocks(const ColliderRecord& self, const ColliderRecord* r) {
+  return r && r != &self && !r->trigger && r->object != self.object;
+}
+bool Blocks(const PhysicsWorld& world, const ColliderRecord& self, const btCollisionObject* o) {
+  if (o == self.own.get() || !world.IsQueryable(o)) return false;
+  if (o->getUserIndex() != kColliderTag) return true;  // a body's colliders are checked per hit
+  return Blocks(self, static_cast<const ColliderRecord*>(o->getUserPointer()));
+}
+
+// Skips what does not block the controller, and surfaces the sweep moves away from (the
+// ground it rests on when it moves sideways, for example).
 struct CapsuleSweep : btCollisionWorld::ClosestConvexResultCallback {
   PhysicsWorld& world;
   const ColliderRecord& self;
@@ -42,21 +52,14 @@ struct CapsuleSweep : btCollisionWorld::ClosestConvexResultCallback {
   CapsuleSweep(PhysicsWorld& w, const ColliderRecord& s, btVector3 from, btVector3 to)
       : ClosestConvexResultCallback(from, to), world(w), self(s), direction((to - from).normalized()) {}
 
-  bool Ignored(const ColliderRecord* r) const {
-    return !r || r == &self || r->trigger || r->object == self.object;
-  }
-
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!world.IsQueryable(o)) return false;
-    if (o->getUserIndex() == kColliderTag) return !Ignored(static_cast<const ColliderRecord*>(o->getUserPointer()));
-    return true;
+    return Blocks(world, self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRecord* rec = world.RecordOf(r.m_hitCollisionObject, child);
-    if (Ignored(rec)) return m_closestHitFraction;
+    if (!Blocks(self, rec)) return m_closestHitFraction;
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(direction) > -1e-4) return m_closestHitFraction;
@@ -75,13 +78,7 @@ struct PenetrationCollector : btCollisionWorld::ContactResultCallback {
   PenetrationCollector(PhysicsWorld& w, const ColliderRecord& s) : world(w), self(s) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == self.own.get() || !world.IsQueryable(o)) return false;
-    if (o->getUserIndex() == kColliderTag) {
-      const auto* r = static_cast<const ColliderRecord*>(o->getUserPointer());
-      return !r->trigger && r->object != self.object;
-    }
-    return true;
+    return Blocks(world, self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -91,7 +88,7 @@ struct PenetrationCollector : btCollisionWorld::ContactResultCallback {
     const bool selfFirst = w0->getCollisionObject() == self.own.get();
     const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
     const ColliderRecord* rec = world.RecordOf(other, selfFirst ? index1 : index0);
-    if (!rec || rec->trigger || rec->object == self.object) return 0;
+    if (!Blocks(self, rec)) return 0;
     // The normal points from the second object to the first.
     const btVector3 n = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
     if (-d > deepest) {
@@ -183,13 +180,7 @@ class Mover {
       PhysicsWorld& world;
       Probe(btVector3 f, btVector3 t, const ColliderRecord& s, PhysicsWorld& w) : ClosestRayResultCallback(f, t), self(s), world(w) {}
       bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self.own.get() || !world.IsQueryable(o)) return false;
-        if (o->getUserIndex() == kColliderTag) {
-          const auto* r = static_cast<const ColliderRecord*>(o->getUserPointer());
-          return !r->trigger && r->object != self.object;
-        }
-        return true;
+        return Blocks(world, self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
       }
     } probe(a, b, self_, world_);
     world_.bullet().rayTest(a, b, probe);

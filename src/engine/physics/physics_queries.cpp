@@ -28,6 +28,16 @@ RaycastHit MakeHit(ColliderRecord& r, Vec3 point, Vec3 normal, float distance) {
   return h;
 }
 
+// The broadphase filter of the queries: a collider of its own passes when `accept` says so; a
+// body passes, its colliders being checked hit by hit.
+template <class Accept>
+bool Candidate(const PhysicsWorld& world, const btBroadphaseProxy* proxy, Accept accept) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (!world.IsQueryable(o)) return false;
+  if (o->getUserIndex() != kColliderTag) return true;
+  return accept(*static_cast<const ColliderRecord*>(o->getUserPointer()));
+}
+
 // Accepts broadphase candidates on the mask's layers; each collider gives one hit, its nearest.
 struct RayCollector : btCollisionWorld::RayResultCallback {
   PhysicsWorld& world;
@@ -44,12 +54,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   RayCollector(PhysicsWorld& w, int m, bool closest) : world(w), mask(m), closestOnly(closest), mark(w.NextQueryMark()) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!world.IsQueryable(o)) return false;
-    if (o->getUserIndex() == kColliderTag) {
-      return LayerInMask(LayerOf(*static_cast<const ColliderRecord*>(o->getUserPointer())), mask);
-    }
-    return true;  // a body's colliders are tested one by one below
+    return Candidate(world, proxy, [&](const ColliderRecord& r) { return LayerInMask(LayerOf(r), mask); });
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -137,14 +142,9 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
       : world(w), probe(p), mask(m), solidOnly(solid), mark(w.NextQueryMark()) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == probe || !world.IsQueryable(o)) return false;
-    if (o->getUserIndex() == kColliderTag) {
-      const auto* r = static_cast<const ColliderRecord*>(o->getUserPointer());
-      if (solidOnly && r->trigger) return false;
-      return LayerInMask(LayerOf(*r), mask);
-    }
-    return true;
+    return proxy->m_clientObject != probe && Candidate(world, proxy, [&](const ColliderRecord& r) {
+             return !(solidOnly && r.trigger) && LayerInMask(LayerOf(r), mask);
+           });
   }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -181,13 +181,9 @@ struct DownSweep : btCollisionWorld::ClosestConvexResultCallback {
       : ClosestConvexResultCallback(from, to), world(w), mask(m), skipMark(skip) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!world.IsQueryable(o)) return false;
-    if (o->getUserIndex() == kColliderTag) {
-      const auto* r = static_cast<const ColliderRecord*>(o->getUserPointer());
-      return !r->trigger && r->queryMark != skipMark && LayerInMask(LayerOf(*r), mask);
-    }
-    return true;
+    return Candidate(world, proxy, [&](const ColliderRecord& r) {
+      return !r.trigger && r.queryMark != skipMark && LayerInMask(LayerOf(r), mask);
+    });
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
