@@ -75,6 +75,8 @@ class ImGuiPainter : public WidgetPainter {
       atlasSize_ = 13;
     }
     ApplyWinterStyle();
+    // Menus move with a controller: ImGui's SDL back end reads the first game controller.
+    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext());
     ImGui_ImplOpenGL3_Init("#version 330 core");
     listener_ = AddSdlEventListener([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
@@ -85,6 +87,7 @@ class ImGuiPainter : public WidgetPainter {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
 
   void Paint(World& world, const std::vector<WidgetDraw>& widgets, float scale) override {
@@ -285,6 +288,7 @@ class ImGuiPainter : public WidgetPainter {
   int listener_ = -1;
   std::vector<std::function<void()>> actions_;
   bool clicked_ = false;
+  bool controllers_ = false;
 };
 
 }  // namespace
