@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/data/field_json.h"
+
 
 namespace yf {
 
@@ -25,10 +27,7 @@ const std::set<std::string>& Comparisons() {
   return c;
 }
 
-std::string Show(const json& v) {
-  std::string s = v.dump();
-  return s.size() > 200 ? s.substr(0, 200) + "..." : s;
-}
+std::string Show(const json& v) { return engine::JsonBrief(v); }
 
 bool Equal(const json& a, const json& b, double tol) {
   if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= tol;

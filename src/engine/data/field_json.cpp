@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -58,6 +60,20 @@ struct ToJson {
 
 }  // namespace
 
+std::string JsonBrief(const json& value, size_t maxChars) {
+  constexpr int kMaxDepth = 32;
+  std::vector<std::pair<const json*, int>> stack{{&value, 0}};
+  while (!stack.empty()) {
+    auto [v, depth] = stack.back();
+    stack.pop_back();
+    if (!v->is_structured()) continue;
+    if (depth >= kMaxDepth) return "a deeply nested " + std::string(value.type_name());
+    for (const auto& child : *v) stack.emplace_back(&child, depth + 1);
+  }
+  std::string s = value.dump();
+  return s.size() > maxChars ? s.substr(0, maxChars) + "..." : s;
+}
+
 json FieldToJson(const FieldValue& value) { return std::visit(ToJson{}, value.value); }
 
 json ComponentFieldsJson(const Component& c) {
@@ -100,7 +116,7 @@ bool ArgFromJson(const json& value, ArgKind kind, FieldValue& out, std::string& 
       break;
   }
   static const char* names[] = {"nothing", "an int", "a float", "a string", "a bool"};
-  problem = std::string("the operation takes ") + names[int(kind)] + ", got " + value.dump();
+  problem = std::string("the operation takes ") + names[int(kind)] + ", got " + JsonBrief(value);
   return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Field values as JSON, for state dumps and calls by name from scripts. References read as
 // object paths (templates by name), so a dump never shows an address.
+#include <cstddef>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,10 @@ nlohmann::json FloatJson(float value);
 nlohmann::json FieldToJson(const FieldValue& value);
 // Every registered field of `c`, by name.
 nlohmann::json ComponentFieldsJson(const Component& c);
+
+// A value as short text for a message: its JSON, cut at `maxChars`; a value nested deeper than
+// 32 levels is not printed at all (printing recurses, and input files may nest without end).
+std::string JsonBrief(const nlohmann::json& value, size_t maxChars = 200);
 
 // The argument of an operation call from JSON (null or absent: none). False, with a reason,
 // when the value does not fit `kind`.

@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/data/field_json.h"
 #include "engine/data/reflect.h"
 
 namespace engine {
@@ -42,6 +43,9 @@ std::string TypeName(const json& v) {
 }
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// A short picture of a value for a message (never the whole of a deeply nested value).
+std::string Brief(const json& v) { return v.is_array() ? JsonBrief(v, 80) : TypeName(v); }
 
 // A reference field waiting for every object and template to exist.
 struct PendingRef {
@@ -181,6 +185,8 @@ class Loader {
       if (const size_t close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
         what = what.substr(close + 2);
       }
+      // The library quotes the last token read, which may be most of the file.
+      if (what.size() > 200) what = what.substr(0, 200) + "...";
       Error(file, "", "", "malformed JSON: " + what);
       return false;
     }
@@ -387,13 +393,13 @@ class Loader {
       case FieldKind::Vector: {
         Vec3 vec;
         if (ReadVec3(v, vec)) { out = FieldValue(vec); return true; }
-        problem = "expected vector [x, y, z], got " + (v.is_array() ? v.dump() : TypeName(v));
+        problem = "expected vector [x, y, z], got " + Brief(v);
         return false;
       }
       case FieldKind::Color: {
         float f[4] = {0, 0, 0, 1};
         if (ReadVec(v, f, 3, 4)) { out = FieldValue(Vec4(f[0], f[1], f[2], f[3])); return true; }
-        problem = "expected colour [r, g, b] or [r, g, b, a], got " + (v.is_array() ? v.dump() : TypeName(v));
+        problem = "expected colour [r, g, b] or [r, g, b, a], got " + Brief(v);
         return false;
       }
       case FieldKind::List:

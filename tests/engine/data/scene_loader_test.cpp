@@ -204,6 +204,25 @@ TEST(SceneLoader, RefusesTreesNestedTooDeeply) {
   EXPECT_NE(engine::FormatErrors(r.errors).find("nested too deeply"), std::string::npos);
 }
 
+// Messages describe a wrong value without printing it whole: a value nested this deep would
+// overflow the stack of a recursive printer.
+TEST(SceneLoader, DeeplyNestedValuesAreReportedNotPrinted) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const char* field : {"tint", "offset", "steps", "count", "buddy"}) {
+    LoadResult r = Load(R"({"objects": [{"name": "A", "components": [{"type": "Gadget", ")" + std::string(field) +
+                        "\": " + deep + "}]}]}");
+    ASSERT_EQ(r.errors.size(), 1u) << field;
+    EXPECT_LT(r.errors[0].ToString().size(), 300u) << field << ": " << r.errors[0].ToString().substr(0, 300);
+  }
+}
+
+TEST(SceneLoader, ParseErrorsDoNotEchoTheWholeInput) {
+  LoadResult r = Load(R"({"objects": [{"name": ")" + std::string(100000, 'x') + "\", oops}]}");
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors[0].message.find("malformed JSON: parse error at line 1"), std::string::npos);
+  EXPECT_LT(r.errors[0].ToString().size(), 300u);
+}
+
 TEST(SceneLoader, ValidatorsOfAReRegisteredTypeRunOnce) {
   Fuse::Register();
   LoadResult r = Load(R"({"objects": [{"name": "M", "components": [{"type": "Fuse"}]}]})");
