@@ -168,9 +168,10 @@ class Loader {
         Error(file, "", "include", "cannot read template file " + Quoted(name));
         continue;
       }
-      json root;
-      if (!Parse(text, name, root)) continue;
-      LoadRoot(root, name, true, includeDepth + 1);
+      // Pending references point into the document, so it lives as long as the loader.
+      documents_.push_back(std::make_unique<json>());
+      if (!Parse(text, name, *documents_.back())) continue;
+      LoadRoot(*documents_.back(), name, true, includeDepth + 1);
     }
   }
 
@@ -493,6 +494,7 @@ class Loader {
   std::vector<Loaded> loaded_;
   std::unordered_map<const GameObject*, std::string> loadedPath_;
   std::set<std::string> included_;
+  std::vector<std::unique_ptr<json>> documents_;  // included files
 };
 
 }  // namespace

@@ -31,7 +31,13 @@ class SceneManagerTest : public ::testing::Test {
       "include": ["templates/effects.json"]})");
     Write("scenes/Beta.json", R"({"objects": [{"name": "Other"}]})");
     Write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Gadget", "count": "many"}]}]})");
-    Write("templates/effects.json", R"({"templates": [{"name": "Puff", "components": [{"type": "Gadget", "count": 1}]}]})");
+    Write("templates/effects.json", R"({"templates": [
+        {"name": "Puff", "components": [{"type": "Gadget", "count": 1, "buddy": "Puff/Smoke", "spawn": "Ember"}],
+         "children": [{"name": "Smoke"}]},
+        {"name": "Ember"}],
+      "include": ["templates/more.json"]})");
+    Write("templates/more.json", R"({"templates": [{"name": "Spark", "components": [{"type": "Gadget", "drops": ["Puff"]}]}],
+      "include": ["templates/effects.json"]})");
     Write("outside.json", R"({"objects": [{"name": "Sneaky"}]})");
     manager = &world.AddService(std::make_unique<engine::SceneManager>(world, assets.string()));
   }
@@ -56,6 +62,14 @@ TEST_F(SceneManagerTest, LoadsAShippedSceneWithSharedTemplates) {
   EXPECT_EQ(manager->currentSceneName(), "Alpha");
   ASSERT_NE(Find("Hero"), nullptr);
   EXPECT_EQ(Find("Hero")->GetComponent<Gadget>()->spawn.Get(), world.scene().FindTemplate("Puff"));
+  // References inside shared template files resolve too, within and across files.
+  engine::GameObject* puff = world.scene().FindTemplate("Puff");
+  ASSERT_NE(puff, nullptr);
+  EXPECT_EQ(puff->GetComponent<Gadget>()->buddy.Get(), puff->FindChild("Smoke"));
+  EXPECT_EQ(puff->GetComponent<Gadget>()->spawn.Get(), world.scene().FindTemplate("Ember"));
+  ASSERT_NE(world.scene().FindTemplate("Spark"), nullptr);
+  EXPECT_EQ(world.scene().FindTemplate("Spark")->GetComponent<Gadget>()->drops.at(0).Get(), puff);
+  EXPECT_EQ(world.scene().templates().size(), 3u);  // each file once, though they include each other
   EXPECT_EQ(manager->shippedScenes(), (std::vector<std::string>{"Alpha", "Beta", "Broken"}));
 }
 
