@@ -130,11 +130,11 @@ TEST_F(MineExplosionTest, KillIsCreditedOnlyToAPlayerParent) {
   world.Destroy(&credited->gameObject());
   Step();
 
-  Destroyable* b = Prop({1, 0, 0}, 10);
+  engine::ComponentHandle<Destroyable> b = Prop({1, 0, 0}, 10);
   Step();
   Blast(40, nullptr);  // a mine with no parent
   Step();
-  EXPECT_TRUE(b->isDead());
+  EXPECT_FALSE(b);  // killed and gone at the end of the frame
   EXPECT_EQ(ui->playerScore, 7);
 }
 
