@@ -1,5 +1,6 @@
 #include "engine/ui/ui_system.h"
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/widgets.h"
 
@@ -50,6 +51,24 @@ void UiSystem::DrawGui(World& world) {
   const Vec2 screen = ScreenSize(world);
   for (GameObject* root : world.scene().roots()) Collect(*root, screen, drawn_);
   if (painter_) painter_->Paint(world, drawn_, UiScaleFactor(screen));
+  ClickPressedButtons(world);
+}
+
+void UiSystem::ClickPressedButtons(World& world) {
+  const Input* input = world.Service<Input>();
+  if (!input) return;
+  // Collected first: a click may hide or load things.
+  std::vector<ComponentHandle<Button>> pressed;
+  for (const WidgetDraw& d : drawn_) {
+    if (d.kind != WidgetKind::Button) continue;
+    auto* button = static_cast<Button*>(d.widget);
+    if (!button->pressedBy.empty() && input->virtualInput().GetButtonDown(button->pressedBy)) {
+      pressed.emplace_back(button);
+    }
+  }
+  for (auto& b : pressed) {
+    if (Button* button = b.Get()) button->Click();
+  }
 }
 
 Component* UiSystem::WidgetAt(float x, float y) const {

@@ -39,6 +39,7 @@ class UiSystem : public EngineService {
   Component* WidgetAt(float x, float y) const;
 
  private:
+  void ClickPressedButtons(World& world);
   std::vector<WidgetDraw> drawn_;
   std::unique_ptr<WidgetPainter> painter_;
 };

@@ -132,7 +132,10 @@ void Text::Register() {
 void Button::Register() {
   Reflect<Button> r("Button");
   RegisterNotifier(r);
-  r.Field("label", &Button::label).Field("color", &Button::color).Operation("Click", &Button::Click);
+  r.Field("label", &Button::label)
+      .Field("color", &Button::color)
+      .Field("pressedBy", &Button::pressedBy)
+      .Operation("Click", &Button::Click);
 }
 
 void Button::Click() {

@@ -71,6 +71,9 @@ class Button : public Notifier {
   static void Register();
   std::string label;  // drawn on the button (a child Text may be used instead)
   Color color{0.86f, 0.93f, 1.0f, 0.95f};
+  // A named virtual button that clicks this one when it goes down while the button is shown
+  // (on the desktop, Esc presses "Pause"; Q and the mouse wheel press "SwitchWeapon").
+  std::string pressedBy;
   // A click: runs the notification (nothing when not interactable or not shown).
   void Click();
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/screen.h"
+#include "engine/input/scripted_input.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
 #include "engine/ui/widgets.h"
@@ -243,6 +244,29 @@ TEST_F(WidgetTest, TheWidgetPassListsShownWidgetsInHierarchyOrder) {
   // A press at the centre of the screen finds the button, not the panel under it.
   EXPECT_EQ(ui.WidgetAt(640, 360), play->GetComponent<Button>());
   EXPECT_EQ(ui.WidgetAt(10, 10), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Keys stand in for on-screen buttons through named virtual buttons (Esc: "Pause").
+TEST_F(WidgetTest, ANamedVirtualButtonClicksTheButtonsItPressesOnlyWhileShown) {
+  world.AddService(std::make_unique<UiSystem>());
+  auto& input = ScriptedInput::Install(world);
+  GameObject* pause = Create("Pause");
+  auto* button = Bind(pause->AddComponent<Button>(), "Ping");
+  button->pressedBy = "Pause";
+  Step();
+  input.VirtualButtonDown("Pause");
+  Step(3);  // held: one click on the frame it went down
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"ping"}));
+  input.VirtualButtonUp("Pause");
+  pause->SetActive(false);
+  Step();
+  input.VirtualButtonDown("Pause");
+  Step();
+  EXPECT_EQ(listener->heard.size(), 1u);  // a hidden button is not pressed
 }
 
 }  // namespace
