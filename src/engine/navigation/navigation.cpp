@@ -45,6 +45,25 @@ void Gather(Scene& scene, std::vector<float>& verts, std::vector<int>& tris, Nav
   tris = std::move(idx);
 }
 
+bool HasNavigationParts(const GameObject& o) {
+  if (o.GetComponent<NavAgent>() || o.GetComponent<NavMeshSettings>()) return true;
+  for (const GameObject* child : o.children()) {
+    if (HasNavigationParts(*child)) return true;
+  }
+  return false;
+}
+
+// A scene needs a mesh when something in it, or in a template it may copy, walks on one.
+bool UsesNavigation(const Scene& scene) {
+  for (const auto& o : scene.objects()) {
+    if (o->GetComponent<NavAgent>() || o->GetComponent<NavMeshSettings>()) return true;
+  }
+  for (const GameObject* t : scene.templates()) {
+    if (HasNavigationParts(*t)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Navigation::Navigation() : nav_(std::make_unique<NavigationWorld>()) {}
@@ -56,7 +75,9 @@ bool Navigation::BuildNavMesh(Scene& scene) {
   NavMeshBuildSettings settings;
   Gather(scene, verts, tris, settings);
   const bool ok = nav_->Build(verts, tris, settings);
-  if (!ok && !tris.empty()) Log::Warning("scene '" + scene.name() + "': no navigation mesh could be built");
+  if (!ok && !tris.empty() && UsesNavigation(scene)) {
+    Log::Warning("scene '" + scene.name() + "': no navigation mesh could be built");
+  }
   return ok;
 }
 
