@@ -6,8 +6,10 @@
 
 #include "app/register_types.h"
 #include "app/services.h"
+#include "engine/ads/ad_frame.h"
 #include "engine/core/engine.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/sdl_events.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 
@@ -63,7 +65,12 @@ int RunWindowedGame(const AppOptions& options) {
         // A long stall (dragging the window, a breakpoint) counts as one slow frame.
         const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0005f, 0.1f);
         last = now;
-        world.Step(dt);
+        // While a full-screen ad plays the game's frames stand still; the window still hears
+        // its events (closing it quits).
+        if (!engine::StepWorldOrAd(world, dt)) {
+          engine::PumpSdlEventsWithoutGame();
+          if (engine::SdlQuitRequested()) world.Quit();
+        }
       }
     }
   }
