@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   engine::Log::Clear();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  engine::LoadResult r = engine::LoadSceneText(text, "fuzz.json", {});
+  // The shipped assets, so "include" reaches real template (and scene) files.
+  engine::LoadOptions options;
+  options.assetsDir = YF_ASSETS_DIR;
+  engine::LoadResult r = engine::LoadSceneText(text, "fuzz.json", options);
   if (r.ok()) {
     engine::World world;
     world.SetScene(std::move(r.scene));
