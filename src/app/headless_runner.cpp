@@ -66,6 +66,7 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
     script = &fromFile;
   }
 
+  if (script) script->Rewind();
   RegisterAllTypes();
   engine::Log::Clear();
   engine::GameRandom().Seed(options.seed);

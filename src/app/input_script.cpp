@@ -83,7 +83,7 @@ void CallOn(engine::Component& c, const char* op, const json& arg, const InputEv
 bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
   const size_t before = errors.size();
   events_.clear();
-  next_ = 0;
+  applied_.clear();
   const json* list = &script;
   if (script.is_object()) {
     auto it = script.find("events");
@@ -194,12 +194,13 @@ bool InputScript::LoadFile(const std::string& path, std::vector<std::string>& er
 }
 
 void InputScript::ApplyDue(engine::World& world, long frame, double frameStart, std::vector<std::string>& errors) {
-  for (auto& e : events_) {
-    if (e.type.empty()) continue;  // applied already
+  applied_.resize(events_.size(), false);
+  for (size_t i = 0; i < events_.size(); ++i) {
+    const InputEvent& e = events_[i];
     const bool due = e.frame >= 0 ? e.frame <= frame : e.time <= frameStart + 1e-9;
-    if (!due) continue;
+    if (applied_[i] || !due) continue;
+    applied_[i] = true;
     ApplyInputEvent(world, e, errors);
-    e.type.clear();
   }
 }
 

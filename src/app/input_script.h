@@ -29,11 +29,14 @@ class InputScript {
   // real time `frameStart`). Problems met on the way (no such object, ...) go to `errors`.
   void ApplyDue(engine::World& world, long frame, double frameStart, std::vector<std::string>& errors);
 
+  // Makes every event due again (a script run a second time).
+  void Rewind() { applied_.clear(); }
+
   const std::vector<InputEvent>& events() const { return events_; }
 
  private:
   std::vector<InputEvent> events_;
-  size_t next_ = 0;
+  std::vector<bool> applied_;
 };
 
 // One event, at once.

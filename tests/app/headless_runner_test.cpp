@@ -140,6 +140,8 @@ TEST_F(HeadlessRunnerTest, InputScriptDrivesWidgetsOperationsAndDevices) {
     ]})"), errors)) << errors.front();
   yf::HeadlessResult r = yf::RunHeadless(Options(scene), &script);
   ASSERT_TRUE(r.sceneLoaded) << (r.loadErrors.empty() ? "" : r.loadErrors.front());
+  // The same script runs again from its start.
+  EXPECT_EQ(yf::RunHeadless(Options(scene), &script).dump.dump(), r.dump.dump());
   const json& g = r.dump["objects"]["Target"]["components"]["Gadget"];
   EXPECT_EQ(g["count"], 3 + 2 + 100);
   EXPECT_EQ(g["on"], true);
