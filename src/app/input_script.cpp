@@ -110,8 +110,8 @@ bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
       continue;
     }
     e.type = type->get<std::string>();
-    auto spec = EventFields().find(e.type);
-    if (spec == EventFields().end()) {
+    auto fields = EventFields().find(e.type);
+    if (fields == EventFields().end()) {
       errors.push_back(Where(i) + ": unknown type '" + e.type + "'");
       continue;
     }
@@ -129,7 +129,7 @@ bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       if (k == "type" || k == "time" || k == "frame") continue;
-      const auto& names = spec->second;
+      const auto& names = fields->second;
       const bool known = std::any_of(names.begin(), names.end(),
                                      [&](const std::string& n) { return n == k || n == "?" + k; });
       if (!known) {
@@ -139,7 +139,7 @@ bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
         e.body[k] = it.value();
       }
     }
-    for (const std::string& n : spec->second) {
+    for (const std::string& n : fields->second) {
       if (n[0] != '?' && !e.body.contains(n)) {
         errors.push_back(Where(i) + " (" + e.type + "): needs \"" + n + "\"");
         ok = false;
