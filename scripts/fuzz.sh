@@ -6,12 +6,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 build=${YF_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
+mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" \
-  -DYF_FUZZ=ON -DYF_BUILD_BENCH=OFF > "$build.configure.log"
+  -DYF_FUZZ=ON -DYF_BUILD_BENCH=OFF > "$build/configure.log"
 cmake --build "$build" --target fuzz_scene_loader -j4
 
 # The seed corpus: the fuzz seeds and every shipped scene and template file. New inputs the
