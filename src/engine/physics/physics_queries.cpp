@@ -161,13 +161,85 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   }
 };
 
-std::vector<ColliderRecord*> Overlapping(PhysicsWorld& world, btCollisionShape& shape, Vec3 center, int mask,
+// Whether a sphere touches a primitive shape placed at `xf`: 1 or 0, or -1 for shapes that need
+// Bullet's general contact test (meshes, scaled shapes).
+int SphereTouches(const btCollisionShape& shape, const btTransform& xf, const btVector3& c, btScalar r) {
+  if (shape.getLocalScaling() != btVector3(1, 1, 1)) return -1;
+  const btVector3 local = xf.invXform(c);
+  switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar reach = r + static_cast<const btSphereShape&>(shape).getRadius();
+      return local.length2() <= reach * reach;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 he = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      const btVector3 nearest(btClamped(local.x(), -he.x(), he.x()), btClamped(local.y(), -he.y(), he.y()),
+                              btClamped(local.z(), -he.z(), he.z()));
+      return (local - nearest).length2() <= r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& cap = static_cast<const btCapsuleShape&>(shape);
+      const int axis = cap.getUpAxis();
+      btVector3 nearest(0, 0, 0);
+      nearest[axis] = btClamped(local[axis], -cap.getHalfHeight(), cap.getHalfHeight());
+      const btScalar reach = r + cap.getRadius();
+      return (local - nearest).length2() <= reach * reach;
+    }
+    default:
+      return -1;
+  }
+}
+
+struct AabbCandidates : btBroadphaseAabbCallback {
+  std::vector<btCollisionObject*> objects;
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+// Every collider a sphere touches. Primitive shapes are tested exactly here: the general
+// contact test builds a collision algorithm per pair, which dominates blasts over many props.
+std::vector<ColliderRecord*> Overlapping(PhysicsWorld& world, btSphereShape& sphere, Vec3 center, int mask,
                                          bool solidOnly) {
   btCollisionObject probe;
-  probe.setCollisionShape(&shape);
+  probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   OverlapCollector cb(world, &probe, mask, solidOnly);
-  world.bullet().contactTest(&probe, cb);
+  const btVector3 c = ToBt(center);
+  const btScalar r = sphere.getRadius();
+  AabbCandidates candidates;
+  world.bullet().getBroadphase()->aabbTest(c - btVector3(r, r, r), c + btVector3(r, r, r), candidates);
+  auto accept = [&](ColliderRecord* rec) {
+    return rec && rec->queryMark != cb.mark && !(solidOnly && rec->trigger) && LayerInMask(LayerOf(*rec), mask);
+  };
+  auto take = [&](ColliderRecord* rec) {
+    rec->queryMark = cb.mark;
+    cb.found.push_back(rec);
+  };
+  for (btCollisionObject* o : candidates.objects) {
+    if (!world.IsQueryable(o)) continue;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (o->getUserIndex() == kBodyTag && shape && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      bool general = false;
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        ColliderRecord* rec = world.RecordOf(o, i);
+        if (!accept(rec)) continue;
+        const int touch = SphereTouches(*compound->getChildShape(i),
+                                        o->getWorldTransform() * compound->getChildTransform(i), c, r);
+        if (touch < 0) general = true;
+        else if (touch) take(rec);
+      }
+      if (general) world.bullet().contactPairTest(&probe, o, cb);
+      continue;
+    }
+    ColliderRecord* rec = world.RecordOf(o, -1);
+    if (!accept(rec) || !shape) continue;
+    const int touch = SphereTouches(*shape, o->getWorldTransform(), c, r);
+    if (touch < 0) world.bullet().contactPairTest(&probe, o, cb);
+    else if (touch) take(rec);
+  }
   return cb.found;
 }
 
