@@ -9,6 +9,7 @@
 #include "app/services.h"
 #include "app/state_dump.h"
 #include "app/trace_recorder.h"
+#include "engine/ads/ad_frame.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -86,7 +87,8 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
     const long frames = RunLength(options);
     for (long f = 1; f <= frames && !world.quitRequested(); ++f) {
       if (script) script->ApplyDue(world, f, double(f - 1) * double(options.dt), result.scriptErrors);
-      world.Step(options.dt);
+      // A playing full-screen ad holds the game's frames, as it does in the window.
+      engine::StepWorldOrAd(world, options.dt);
       result.framesRun = f;
     }
   }
