@@ -1,5 +1,6 @@
 #include "engine/ui/ui_types.h"
 
+#include "engine/ui/scene_switch.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ void RegisterUiTypes() {
   Dropdown::Register();
   Image::Register();
   Panel::Register();
+  SceneSwitch::Register();
 }
 
 }  // namespace engine
