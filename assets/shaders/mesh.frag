@@ -83,10 +83,10 @@ void main() {
   vec3 toSun = normalize(-uSunDirection);
   float diffuse = max(dot(n, toSun), 0.0);
   vec3 toEye = normalize(uCameraPosition - vWorldPos);
-  float spec = pow(max(dot(reflect(-toSun, n), toEye), 0.0), 24.0) * shine;
+  float specular = pow(max(dot(reflect(-toSun, n), toEye), 0.0), 24.0) * shine;
   // The sky fills shadows from above, the snow bounces a little light from below.
   float hemi = 0.75 + 0.25 * n.y;
-  vec3 lit = base * (uAmbientColor * hemi + uSunColor * diffuse) + uSunColor * spec + vEmission;
+  vec3 lit = base * (uAmbientColor * hemi + uSunColor * diffuse) + uSunColor * specular + vEmission;
   float dist = length(uCameraPosition - vWorldPos);
   float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
   fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
