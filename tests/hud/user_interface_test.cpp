@@ -11,6 +11,7 @@
 #include "engine/storage/data_directory.h"
 #include "engine/storage/preferences.h"
 #include "player/custom_player.h"
+#include "support/test_hud.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -30,30 +31,11 @@ class UserInterfaceTest : public yftest::WorldFixture {
   }
   ~UserInterfaceTest() override { std::filesystem::remove_all(dataPath); }
 
-  engine::Text* AddText(const std::string& name, engine::GameObject* parent) {
-    return Create(name, parent)->AddComponent<engine::Text>();
-  }
-
   // The player and the HUD object with its widgets and dialogs, as a level lays them out.
   void BuildHud() {
     playerObject = Create("Player");
     playerObject->tag = "Player";
-    engine::GameObject* hud = Create("HUD");
-    hud->tag = "UserInterface";
-    ui = hud->AddComponent<UserInterface>();
-    ui->scoreText = AddText("Score", hud);
-    ui->weaponText = AddText("Weapon", hud);
-    ui->messageText = AddText("Message", hud);
-    engine::GameObject* dialog = Create("GameOver", hud);
-    ui->gameOverDialog = dialog;
-    ui->gameOverLabel = AddText("Label", dialog);
-    ui->gameOverSubText = AddText("SubText", dialog);
-    ui->pauseMenu = Create("PauseMenu", hud);
-    ui->rewaredCanvas = Create("Rewards", hud);
-    engine::GameObject* barObject = Create("HealthBar", hud);
-    auto* bar = barObject->AddComponent<yf::HealthBar>();
-    bar->colorScale = Create("Fill", barObject)->AddComponent<engine::RectTransform>();
-    ui->healthBar = bar;
+    ui = yftest::BuildTestHud(scene());
   }
   void StartHud() {
     BuildHud();

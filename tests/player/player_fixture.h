@@ -21,6 +21,7 @@
 #include "input/configured_joystick.h"
 #include "player/custom_player.h"
 #include "player/weapon.h"
+#include "support/test_hud.h"
 #include "support/world_fixture.h"
 
 namespace yftest {
@@ -67,27 +68,10 @@ class PlayerFixture : public WorldFixture {
   }
   ~PlayerFixture() override { world.RemoveObserver(&created); }
 
-  engine::Text* AddText(const std::string& name, engine::GameObject* parent) {
-    return Create(name, parent)->AddComponent<engine::Text>();
-  }
-
   // The HUD object tagged "UserInterface" with the widgets the player and weapons write.
   yf::UserInterface* MakeHud() {
-    engine::GameObject* hudObject = Create("HUD");
-    hudObject->tag = "UserInterface";
-    hud = hudObject->AddComponent<yf::UserInterface>();
-    hud->scoreText = AddText("Score", hudObject);
-    hud->weaponText = AddText("Weapon", hudObject);
-    hud->messageText = AddText("Message", hudObject);
-    engine::GameObject* dialog = Create("GameOver", hudObject);
-    hud->gameOverDialog = dialog;
-    hud->gameOverLabel = AddText("Label", dialog);
-    hud->gameOverSubText = AddText("SubText", dialog);
-    hud->pauseMenu = Create("PauseMenu", hudObject);
-    engine::GameObject* barObject = Create("HealthBar", hudObject);
-    healthBar = barObject->AddComponent<yf::HealthBar>();
-    healthBar->colorScale = Create("Fill", barObject)->AddComponent<engine::RectTransform>();
-    hud->healthBar = healthBar;
+    hud = BuildTestHud(scene());
+    healthBar = hud->healthBar.Get();
     return hud;
   }
   std::string WeaponLine() const { return hud->weaponText->text; }
