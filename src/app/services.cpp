@@ -11,7 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/preferences.h"
-#include "engine/render/presentation.h"
+#include "engine/presentation/presentation.h"
 
 namespace yf {
 

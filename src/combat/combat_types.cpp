@@ -7,6 +7,7 @@
 #include "combat/mine_explosion.h"
 #include "combat/pickup.h"
 #include "combat/shot.h"
+#include "engine/data/validation.h"
 #include "engine/physics/rigidbody.h"
 
 namespace yf {

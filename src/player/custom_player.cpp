@@ -5,6 +5,7 @@
 #include "combat/destroyable.h"
 #include "combat/pickup.h"
 #include "combat/shot.h"
+#include "engine/data/validation.h"
 #include "engine/physics/physics.h"
 #include "hud/user_interface.h"
 #include "input/configured_joystick.h"

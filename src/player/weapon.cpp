@@ -4,6 +4,7 @@
 #include "combat/shot.h"
 #include "combat/spawn.h"
 #include "engine/audio/audio_source.h"
+#include "engine/data/validation.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "hud/user_interface.h"

@@ -7,7 +7,6 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sdl_audio_output.h"
-#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -28,7 +27,7 @@ struct AudioMixer::Impl {
   mutable std::recursive_mutex mutex;
   Voice voices[kVoiceCount];
   long nextOrder = 0;
-  std::vector<std::string> history;
+  std::deque<std::string> history;
 };
 
 AudioMixer::AudioMixer() : impl_(std::make_unique<Impl>()) {}
@@ -74,6 +73,7 @@ int AudioMixer::Play(const std::string& clipName, float gain, bool loop, const C
   v.owner = ComponentHandle<Component>(const_cast<Component*>(owner));
   v.ownerRaw = owner;
   impl_->history.push_back(clipName);
+  if (impl_->history.size() > kHistoryLimit) impl_->history.pop_front();
   return slot;
 }
 
@@ -122,7 +122,11 @@ std::vector<VoiceInfo> AudioMixer::Playing() const {
 
 std::vector<std::string> AudioMixer::history() const {
   std::lock_guard lock(impl_->mutex);
-  return impl_->history;
+  return {impl_->history.begin(), impl_->history.end()};
+}
+
+void AudioMixer::SetMasterVolume(float volume) {
+  masterVolume_.store(std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f, std::memory_order_relaxed);
 }
 
 void AudioMixer::ClearHistory() {
@@ -133,7 +137,7 @@ void AudioMixer::ClearHistory() {
 void AudioMixer::Mix(float* out, int frames) {
   std::fill(out, out + size_t(frames) * 2, 0.0f);
   std::lock_guard lock(impl_->mutex);
-  const float master = std::clamp(masterVolume, 0.0f, 1.0f);
+  const float master = masterVolume();
   for (auto& v : impl_->voices) {
     if (!v.active) continue;
     const auto& s = v.clip->samples;
@@ -160,17 +164,37 @@ void AudioMixer::Mix(float* out, int frames) {
 }
 
 void AudioMixer::EndFrame(World& world) {
+  // What the sources want is asked outside the lock; only the results are handed over under it.
+  struct Follow {
+    int voice = -1;
+    long order = 0;
+    ComponentHandle<Component> owner;
+    float gain = 0;
+    bool gone = false;
+  };
+  Follow follow[kVoiceCount];
+  int count = 0;
   {
-    Camera* camera = Camera::Main(world);
-    const Vec3 at = camera ? camera->transform().position() : Vec3(0);
     std::lock_guard lock(impl_->mutex);
-    for (auto& v : impl_->voices) {
-      if (!v.active || !v.ownerRaw) continue;
-      Component* owner = v.owner.Get();
-      if (!owner) { v.active = false; continue; }  // its object is gone
-      if (&owner->type() == &TypeOf<AudioSource>()) {
-        v.gain = static_cast<AudioSource*>(owner)->HeardGain(camera ? &at : nullptr);
-      }
+    for (int i = 0; i < kVoiceCount; ++i) {
+      const Voice& v = impl_->voices[i];
+      if (v.active && v.ownerRaw) follow[count++] = {i, v.order, v.owner, v.gain, false};
+    }
+  }
+  for (int k = 0; k < count; ++k) {
+    Follow& f = follow[k];
+    Component* c = f.owner.Get();
+    if (!c) f.gone = true;  // its object is gone
+    else if (const auto* source = c->As<AudioSource>()) f.gain = source->HeardGain(listener());
+  }
+  {
+    std::lock_guard lock(impl_->mutex);
+    for (int k = 0; k < count; ++k) {
+      const Follow& f = follow[k];
+      Voice& v = impl_->voices[f.voice];
+      if (!v.active || v.order != f.order) continue;  // ended or reused meanwhile
+      if (f.gone) v.active = false;
+      else v.gain = f.gain;
     }
   }
   if (!dummy_) return;

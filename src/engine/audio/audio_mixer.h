@@ -2,6 +2,11 @@
 // The audio mixer service: a fixed set of voices mixed to stereo floats. The SDL back end
 // pulls samples from its device thread; the dummy driver of headless runs pulls exactly one
 // frame's worth of samples at the end of each frame, so tests see repeatable output.
+//
+// Threads: the device thread reads only the master volume (an atomic) and the voices, which
+// the game thread hands over under the mixer's lock. No component code ever runs under it.
+#include <atomic>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,11 +43,21 @@ class AudioMixer : public EngineService {
   bool IsPlaying(int voice) const;
   bool IsOwnerPlaying(const Component* owner) const;
   void SetGain(int voice, float gain);
-  float masterVolume = 1;
+  // 0..1 over everything; safe to set while the device thread mixes.
+  void SetMasterVolume(float volume);
+  float masterVolume() const { return masterVolume_.load(std::memory_order_relaxed); }
+
+  // Where sounds are heard from (spatial sources fall off with the distance to it). Without a
+  // listener, spatial sources play at their own volume.
+  void SetListener(Vec3 position) { listener_ = position; hasListener_ = true; }
+  void ClearListener() { hasListener_ = false; }
+  const Vec3* listener() const { return hasListener_ ? &listener_ : nullptr; }
 
   // Every voice playing now.
   std::vector<VoiceInfo> Playing() const;
-  // Every clip started since the last ClearHistory (tests check what was heard).
+  // The clips started since the last ClearHistory, the latest kHistoryLimit of them (tests
+  // check what was heard).
+  static constexpr size_t kHistoryLimit = 256;
   std::vector<std::string> history() const;
   void ClearHistory();
 
@@ -52,8 +67,8 @@ class AudioMixer : public EngineService {
   // Headless: the samples the dummy driver pulled in the last frame.
   const std::vector<float>& lastFrameSamples() const { return lastFrame_; }
 
-  // Follows the sources (volume, distance to the listener: the main camera), then, with the
-  // dummy driver, pulls the frame's samples.
+  // Follows the sources (volume, distance to the listener), then, with the dummy driver, pulls
+  // the frame's samples.
   void EndFrame(World& world) override;
 
   // Headless runs pull one frame's samples at the end of each frame; otherwise a device
@@ -70,6 +85,9 @@ class AudioMixer : public EngineService {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::vector<float> lastFrame_;
+  std::atomic<float> masterVolume_{1};
+  Vec3 listener_{0};
+  bool hasListener_ = false;
   double pulledFrames_ = 0;
   bool dummy_ = false;
   std::unique_ptr<AudioOutput> output_;  // last: closed first

@@ -1,7 +1,6 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -30,9 +29,8 @@ void AudioSource::OnDisable() { Stop(); }
 
 float AudioSource::HeardGain() const {
   if (!spatial) return volume;
-  Camera* camera = Camera::Main(world());
-  const Vec3 at = camera ? camera->transform().position() : Vec3(0);
-  return HeardGain(camera ? &at : nullptr);
+  const auto* mixer = world().Service<AudioMixer>();
+  return HeardGain(mixer ? mixer->listener() : nullptr);
 }
 
 float AudioSource::HeardGain(const Vec3* listener) const {

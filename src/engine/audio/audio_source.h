@@ -33,7 +33,7 @@ class AudioSource : public Component {
   void SetVolume(float v) { volume = v; }
 
   // The volume heard at the listener: `volume`, faded by distance for a spatial source. The
-  // listener is the main camera (none: no fading); the mixer passes it in once per frame.
+  // listener is the mixer's (none: no fading); the mixer follows its sources once per frame.
   float HeardGain() const;
   float HeardGain(const Vec3* listener) const;
 

@@ -30,6 +30,15 @@ class Component {
   template <class T>
   T* GetComponent() const { return owner_->GetComponent<T>(); }
 
+  // This component as a `T` (its type or one of its lookup bases; see component_type.h), or
+  // nullptr.
+  template <class T>
+  bool Is() const { return type_->IsA(TypeOf<T>()); }
+  template <class T>
+  T* As() { return Is<T>() ? static_cast<T*>(this) : nullptr; }
+  template <class T>
+  const T* As() const { return Is<T>() ? static_cast<const T*>(this) : nullptr; }
+
   // Calls by name. An unknown name logs a warning naming this component and the operation.
   bool Call(std::string_view operation, const FieldValue& arg = {});
   void Invoke(std::string_view operation, float delay);

@@ -1,14 +1,29 @@
 #pragma once
 // What the engine knows of a component type: how to make one, which engine callbacks it defines
-// (found at compile time, so only types with a frame step join the frame-step list), and its
-// registered fields, operations and routines.
+// (found at compile time, so only types with a frame step join the frame-step list), its base
+// type, and its registered fields, operations and routines.
+//
+// Base types: a component class that lookups should find through the classes derived from it
+// names itself once,
+//
+//   class Collider : public Component {
+//    public:
+//     using LookupBase = Collider;
+//     ...
+//   };
+//
+// and every class derived from it (BoxCollider, CharacterController, ...) inherits that name, so
+// its type record links to Collider's. GetComponent<Collider>(), a ComponentHandle<Collider>
+// field and Component::As<Collider>() then accept any of them. A derived class that is itself a
+// lookup base for further classes names itself the same way.
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
-#include "engine/data/field_value.h"
+#include "engine/core/field_value.h"
 
 namespace engine {
 
@@ -50,6 +65,7 @@ enum CallbackList : int { kFrameStepList = 0, kPhysicsStepList, kGuiList, kCallb
 struct ComponentType {
   std::string name;
   std::type_index cppType = typeid(void);
+  const ComponentType* base = nullptr;  // the nearest lookup base, or none
   std::unique_ptr<Component> (*create)() = nullptr;
 
   void (*start)(Component&) = nullptr;
@@ -73,6 +89,13 @@ struct ComponentType {
   int FindOperation(std::string_view opName) const;  // -1 when absent
   int FindRoutine(std::string_view routineName) const;
   bool JoinsList(int list) const;
+  // True when this type is `other` or derives from it through its base chain.
+  bool IsA(const ComponentType& other) const {
+    for (const ComponentType* t = this; t; t = t->base) {
+      if (t == &other) return true;
+    }
+    return false;
+  }
 };
 
 // Components register here by name for level data; see Reflect.
@@ -91,10 +114,16 @@ std::unique_ptr<Component> Create() {
 }
 
 template <class T>
+ComponentType& TypeRecord();
+
+template <class T>
 ComponentType MakeType() {
   ComponentType t;
   t.name = typeid(T).name();
   t.cppType = typeid(T);
+  if constexpr (requires { typename T::LookupBase; }) {
+    if constexpr (!std::is_same_v<typename T::LookupBase, T>) t.base = &TypeRecord<typename T::LookupBase>();
+  }
   if constexpr (std::is_default_constructible_v<T>) t.create = &Create<T>;
   if constexpr (requires(T& c) { c.Start(); }) t.start = [](Component& c) { static_cast<T&>(c).Start(); };
   if constexpr (requires(T& c) { c.Update(); }) t.update = [](Component& c) { static_cast<T&>(c).Update(); };
@@ -114,13 +143,18 @@ ComponentType MakeType() {
   return t;
 }
 
+template <class T>
+ComponentType& TypeRecord() {
+  static ComponentType type = MakeType<T>();
+  return type;
+}
+
 }  // namespace detail
 
 // The one type record of T, made on first use.
 template <class T>
 ComponentType& TypeOf() {
-  static ComponentType type = detail::MakeType<T>();
-  return type;
+  return detail::TypeRecord<T>();
 }
 
 }  // namespace engine

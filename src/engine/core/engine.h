@@ -9,4 +9,4 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/data/reflect.h"
+#include "engine/core/reflect.h"

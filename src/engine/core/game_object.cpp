@@ -93,7 +93,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPlacement) {
 
 Component* GameObject::GetComponent(const ComponentType& type) const {
   for (const auto& c : components_) {
-    if (&c->type() == &type) return c.get();
+    if (c->type().IsA(type)) return c.get();
   }
   return nullptr;
 }

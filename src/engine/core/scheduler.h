@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data/field_value.h"
+#include "engine/core/field_value.h"
 
 namespace engine {
 

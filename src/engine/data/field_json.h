@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component_type.h"
-#include "engine/data/field_value.h"
+#include "engine/core/field_value.h"
 
 namespace engine {
 

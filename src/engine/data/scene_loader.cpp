@@ -14,7 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/data/field_json.h"
-#include "engine/data/reflect.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 namespace {

@@ -13,7 +13,7 @@ namespace {
 
 // Level geometry: enabled, solid colliders without a rigid body, not on an agent.
 bool IsLevelGeometry(const Collider& c) {
-  if (!c.isActiveAndEnabled() || c.isTrigger || dynamic_cast<const CharacterController*>(&c)) return false;
+  if (!c.isActiveAndEnabled() || c.isTrigger || c.Is<CharacterController>()) return false;
   if (c.attachedRigidbody() || c.gameObject().GetComponent<NavAgent>()) return false;
   return true;
 }
@@ -28,7 +28,7 @@ void Gather(Scene& scene, std::vector<float>& verts, std::vector<int>& tris, Nav
            settings->maxSlope,    settings->cellSize,    settings->cellHeight};
     }
     for (const auto& comp : o->components()) {
-      const auto* c = dynamic_cast<const Collider*>(comp.get());
+      const auto* c = comp->As<Collider>();
       if (!c || !IsLevelGeometry(*c)) continue;
       const size_t first = idx.size();
       c->AppendTriangles(v, idx);

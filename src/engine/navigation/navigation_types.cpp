@@ -1,6 +1,6 @@
 #include "engine/navigation/navigation_types.h"
 
-#include "engine/data/reflect.h"
+#include "engine/core/reflect.h"
 #include "engine/navigation/nav_agent.h"
 
 namespace engine {

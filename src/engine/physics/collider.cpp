@@ -16,10 +16,10 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  if (dynamic_cast<const CharacterController*>(this)) return nullptr;
+  if (Is<CharacterController>()) return nullptr;
   for (const GameObject* o = &gameObject(); o; o = o->parent()) {
     for (const auto& c : o->components()) {
-      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+      if (auto* rb = c->As<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
     }
   }
   return nullptr;

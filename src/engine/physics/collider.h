@@ -26,6 +26,9 @@ struct ColliderShape {
 
 class Collider : public Component {
  public:
+  // GetComponent<Collider>() and Collider references find every kind of collider.
+  using LookupBase = Collider;
+
   bool isTrigger = false;
 
   virtual ColliderShape shape() const = 0;

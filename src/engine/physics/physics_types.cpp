@@ -1,6 +1,6 @@
 #include "engine/physics/physics_types.h"
 
-#include "engine/data/reflect.h"
+#include "engine/core/reflect.h"
 #include "engine/physics/physics.h"
 
 namespace engine {

@@ -37,7 +37,7 @@ bool FinitePlacement(const GameObject& o, Vec3& position, Quat& rotation) {
 template <class Fn>
 void ForEachColliderBelow(GameObject& o, Fn&& fn) {
   for (const auto& c : o.components()) {
-    if (auto* col = dynamic_cast<Collider*>(c.get())) fn(*col);
+    if (auto* col = c->As<Collider>()) fn(*col);
   }
   for (GameObject* child : o.children()) ForEachColliderBelow(*child, fn);
 }
@@ -166,7 +166,7 @@ void PhysicsWorld::Detach(ColliderRecord& r) {
 BodyRecord* PhysicsWorld::FindBodyFor(const Collider& c) const {
   for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
     for (const auto& comp : o->components()) {
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->record_) return rb->record_;
+      if (auto* rb = comp->As<Rigidbody>(); rb && rb->record_) return rb->record_;
     }
   }
   return nullptr;
@@ -190,7 +190,7 @@ void PhysicsWorld::ResolveStructure() {
     ColliderRecord& r = *rp;
     if (r.role != ColliderRecord::Pending || !r.object.Get()) continue;
     r.trigger = r.collider->isTrigger;
-    if (dynamic_cast<CharacterController*>(r.collider)) {
+    if (r.collider->Is<CharacterController>()) {
       r.role = ColliderRecord::Controller;
       r.trigger = false;
       BuildOwn(r);

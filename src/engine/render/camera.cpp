@@ -28,7 +28,7 @@ Camera* Camera::Main(World& world) {
   for (const auto& object : world.scene().objects()) {
     if (!object->activeInHierarchy() || object->isDestroying()) continue;
     for (const auto& c : object->components()) {
-      if (&c->type() != &TypeOf<Camera>() || !c->isActiveAndEnabled()) continue;
+      if (!c->Is<Camera>() || !c->isActiveAndEnabled()) continue;
       auto* camera = static_cast<Camera*>(c.get());
       if (camera->isMain) return camera;
     }

@@ -1,7 +1,7 @@
 #include "engine/ui/scene_switch.h"
 
 #include "engine/core/world.h"
-#include "engine/data/reflect.h"
+#include "engine/core/reflect.h"
 #include "engine/data/scene_manager.h"
 
 namespace engine {

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_types.h"
+#include "engine/presentation/camera_listener.h"
 #include "engine/render/camera.h"
 #include "support/world_fixture.h"
 
@@ -25,6 +26,7 @@ class MixerTest : public yftest::WorldFixture {
  protected:
   MixerTest() {
     RegisterAudioTypes();
+    world.AddService(std::make_unique<CameraListener>());
     mixer = &world.AddService(std::make_unique<AudioMixer>());
     mixer->UseDummyDriver();
     listener = Create("Listener");

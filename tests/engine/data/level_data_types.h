@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/data/validation.h"
 
 namespace yftest {
 

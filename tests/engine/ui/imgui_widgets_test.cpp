@@ -14,7 +14,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/input/screen.h"
 #include "engine/input/sdl_input.h"
-#include "engine/render/presentation.h"
+#include "engine/presentation/presentation.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_types.h"
 #include "engine/ui/widgets.h"

@@ -1,8 +1,9 @@
-#include "engine/render/presentation.h"
+#include "engine/presentation/presentation.h"
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/sdl_audio_output.h"
 #include "engine/input/screen.h"
+#include "engine/presentation/camera_listener.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/gui.h"
 #include "engine/render/null_renderer.h"
@@ -45,6 +46,7 @@ void InstallPresentation(World& world, bool headless) {
   if (window) ui->SetPainter(CreateImGuiPainter(*window));
   world.AddService(std::move(ui));
 
+  world.AddService(std::make_unique<CameraListener>());
   auto& mixer = world.AddService(std::make_unique<AudioMixer>());
   std::unique_ptr<AudioOutput> output = window ? OpenSdlAudioOutput(mixer) : nullptr;
   if (output) mixer.AttachOutput(std::move(output));

@@ -22,9 +22,11 @@
 #include "engine/core/component.h"
 #include "engine/core/component_type.h"
 #include "engine/core/game_object.h"
-#include "engine/data/validation.h"
 
 namespace engine {
+
+// Validators are written against the level-data checker (engine/data/validation.h).
+class ValidationContext;
 
 template <class M>
 struct FieldTraits;
@@ -92,7 +94,7 @@ struct FieldTraits<ComponentHandle<C>> {
     if (!p) return false;
     Component* c = p->Get();
     if (!c) { dst.Reset(); return true; }
-    if (&c->type() != &TypeOf<C>()) return false;
+    if (!c->type().IsA(TypeOf<C>())) return false;
     dst = ComponentHandle<C>(static_cast<C*>(c));
     return true;
   }
