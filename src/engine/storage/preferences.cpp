@@ -12,6 +12,13 @@ namespace engine {
 namespace {
 constexpr const char* kFormat = "yulefire-preferences";
 constexpr int kVersion = 1;
+
+// A whole number within 32 bits; a large unsigned number is not read as a negative one.
+bool IsInt32(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) return v.get<unsigned long long>() <= unsigned(std::numeric_limits<int>::max());
+  return v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
+         v.get<long long>() <= std::numeric_limits<int>::max();
+}
 }  // namespace
 
 Preferences::Preferences(DataDirectory* directory) : directory_(directory) { Load(); }
@@ -43,33 +50,43 @@ void Preferences::Load() {
                (values_.empty() ? ", running on defaults" : ", keeping the values that could be read"));
 }
 
-bool Preferences::Parse(std::string_view text, std::map<std::string, PreferenceValue, std::less<>>& values,
-                        std::string& problem) {
+namespace {
+bool ParseStore(std::string_view text, std::map<std::string, PreferenceValue, std::less<>>& values,
+                std::string& problem) {
   values.clear();
   const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     problem = "not a JSON document";
     return false;
   }
-  if (!doc.is_object() || doc.value("format", "") != kFormat || !doc.contains("values") ||
-      !doc["values"].is_object()) {
+  // Every member is checked for its type before it is read: a store of the wrong shape is as
+  // damaged as one that is not JSON at all.
+  const auto member = [&doc](const char* key) -> const nlohmann::json* {
+    if (!doc.is_object()) return nullptr;
+    auto it = doc.find(key);
+    return it == doc.end() ? nullptr : &*it;
+  };
+  const nlohmann::json* format = member("format");
+  const nlohmann::json* entries = member("values");
+  if (!format || !format->is_string() || format->get_ref<const std::string&>() != kFormat || !entries ||
+      !entries->is_object()) {
     problem = "not a preferences store";
     return false;
   }
-  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<long long>() > kVersion) {
+  const nlohmann::json* version = member("version");
+  if (!version || !IsInt32(*version) || version->get<long long>() > kVersion) {
     problem = "unknown store version";
     return false;
   }
   int bad = 0;
-  for (const auto& [key, entry] : doc["values"].items()) {
+  for (const auto& [key, entry] : entries->items()) {
     if (!entry.is_object() || entry.size() != 1) {
       ++bad;
       continue;
     }
     const std::string& type = entry.begin().key();
     const nlohmann::json& v = entry.begin().value();
-    if (type == "int" && v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
-        v.get<long long>() <= std::numeric_limits<int>::max()) {
+    if (type == "int" && IsInt32(v)) {
       values[key] = static_cast<int>(v.get<long long>());
     } else if (type == "float" && v.is_number() && std::isfinite(v.get<double>()) &&
                std::fabs(v.get<double>()) <= std::numeric_limits<float>::max()) {
@@ -85,6 +102,20 @@ bool Preferences::Parse(std::string_view text, std::map<std::string, PreferenceV
     return false;
   }
   return true;
+}
+}  // namespace
+
+bool Preferences::Parse(std::string_view text, std::map<std::string, PreferenceValue, std::less<>>& values,
+                        std::string& problem) {
+  try {
+    return ParseStore(text, values, problem);
+  } catch (const nlohmann::json::exception&) {
+    // Every member is type-checked above; should one slip through, the store is still only
+    // damaged, never a reason not to start.
+    values.clear();
+    problem = "not a preferences store";
+    return false;
+  }
 }
 
 std::string Preferences::Serialize(const std::map<std::string, PreferenceValue, std::less<>>& values) {

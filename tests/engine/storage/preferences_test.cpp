@@ -131,20 +131,29 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedStore{"cut_short", R"({"format":"yulefire-preferences","version":1,"values":{"HighSc)"},
                       DamagedStore{"nul_bytes", std::string("{\"format\"\0:1}", 13)},
                       DamagedStore{"some_other_json", R"([1, 2, 3])"},
-                      DamagedStore{"newer_version", R"({"format":"yulefire-preferences","version":99,"values":{}})"}),
+                      DamagedStore{"newer_version", R"({"format":"yulefire-preferences","version":99,"values":{}})"},
+                      DamagedStore{"huge_version", R"({"format":"yulefire-preferences","version":18446744073709551615,"values":{}})"},
+                      // Members of the wrong type are a damaged store too, not an abort at start.
+                      DamagedStore{"format_a_number", R"({"format":1,"version":1,"values":{}})"},
+                      DamagedStore{"format_null", R"({"format":null,"version":1,"values":{}})"},
+                      DamagedStore{"format_a_list", R"({"format":["yulefire-preferences"],"version":1,"values":{}})"},
+                      DamagedStore{"version_a_string", R"({"format":"yulefire-preferences","version":"1","values":{}})"},
+                      DamagedStore{"values_a_list", R"({"format":"yulefire-preferences","version":1,"values":[]})"},
+                      DamagedStore{"values_null", R"({"format":"yulefire-preferences","version":1,"values":null})"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(PreferencesTest, UnreadableEntriesAreDroppedButTheReadableOnesKept) {
   dir.Write(Preferences::kFileName, R"({"format":"yulefire-preferences","version":1,"values":{
     "HighScore":{"int":42}, "Difficulty":{"int":"three"}, "lookSense":{"float":0.5},
-    "UnitCap":{"int":99999999999}, "Odd":[1]}})");
+    "UnitCap":{"int":99999999999}, "Odd":[1], "Wrapped":{"int":18446744073709551615}}})");
   DataDirectory data(dir.path());
   Preferences prefs(&data);
   EXPECT_EQ(prefs.GetInt("HighScore", 0), 42);
   EXPECT_EQ(prefs.GetFloat("lookSense", 0), 0.5f);
   EXPECT_FALSE(prefs.HasKey("Difficulty"));
   EXPECT_FALSE(prefs.HasKey("UnitCap"));
-  EXPECT_TRUE(Log::Contains("3 unreadable values"));
+  EXPECT_FALSE(prefs.HasKey("Wrapped"));  // not read as -1
+  EXPECT_TRUE(Log::Contains("4 unreadable values"));
   EXPECT_TRUE(dir.Exists("preferences.json.corrupt-1"));  // the original is kept for a look
 }
 
