@@ -7,6 +7,7 @@
 #include "app/register_types.h"
 #include "app/state_dump.h"
 #include "engine/core/engine.h"
+#include "engine/data/field_json.h"
 #include "engine/data/scene_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::World world;
     world.SetScene(std::move(r.scene));
     world.Step(1.0f / 60.0f);
-    (void)yf::DumpState(world).dump();
+    (void)engine::JsonText(yf::DumpState(world), 2);
   }
   return 0;
 }

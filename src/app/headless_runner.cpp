@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/data/field_json.h"
 #include "engine/data/scene_manager.h"
 #include "engine/storage/preferences.h"
 
@@ -105,7 +106,7 @@ int RunHeadlessCommand(const AppOptions& options) {
   for (const auto& e : r.loadErrors) std::fprintf(stderr, "error: %s\n", e.c_str());
   if (!r.loadErrors.empty()) code = 3;
   else if (!r.scriptErrors.empty() && r.framesRun == 0) code = 4;
-  if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, r.dump.dump(2) + "\n")) {
+  if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, engine::JsonText(r.dump, 2) + "\n")) {
     std::fprintf(stderr, "error: cannot write the dump to '%s'\n", options.dumpFile.c_str());
     code = code ? code : 5;
   }

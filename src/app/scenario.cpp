@@ -383,7 +383,7 @@ int CheckScenarioCommand(const std::string& path, const AppOptions& cli) {
   }
   HeadlessResult r;
   const std::vector<std::string> failures = RunScenario(s, &r);
-  if (!cli.dumpFile.empty()) WriteTextFile(cli.dumpFile, r.dump.dump(2) + "\n");
+  if (!cli.dumpFile.empty()) WriteTextFile(cli.dumpFile, engine::JsonText(r.dump, 2) + "\n");
   if (!cli.traceFile.empty()) WriteTextFile(cli.traceFile, r.traceText);
   if (failures.empty()) {
     std::printf("PASS %s (%ld frames)\n", path.c_str(), r.framesRun);

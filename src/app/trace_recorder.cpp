@@ -54,7 +54,7 @@ void TraceRecorder::TimeScaleChanged(engine::World&, float scale) {
 
 std::string TraceRecorder::Text() const {
   std::string out;
-  for (const auto& e : events_) out += e.dump() + "\n";
+  for (const auto& e : events_) out += engine::JsonText(e) + "\n";
   return out;
 }
 

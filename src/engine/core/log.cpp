@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 namespace {
 
@@ -24,9 +26,11 @@ constexpr size_t kMaxKept = 10000;
 
 void Log::Warning(std::string_view message) {
   auto& s = State();
-  LogEntry entry{std::string(message), 0, 0};
+  // A message may quote any bytes (a file name, a line of a file); the log keeps UTF-8 only, so
+  // the dump and the trace that repeat it are always valid JSON.
+  LogEntry entry{ValidUtf8(message), 0, 0};
   if (s.clock) std::tie(entry.gameTime, entry.frame) = s.clock();
-  if (s.echo) std::fprintf(stderr, "warning: %.*s\n", int(message.size()), message.data());
+  if (s.echo) std::fprintf(stderr, "warning: %s\n", entry.message.c_str());
   if (s.listener) s.listener(entry);
   if (s.entries.size() < kMaxKept) s.entries.push_back(std::move(entry));
 }

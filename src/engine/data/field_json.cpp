@@ -70,8 +70,12 @@ std::string JsonBrief(const json& value, size_t maxChars) {
     if (depth >= kMaxDepth) return "a deeply nested " + std::string(value.type_name());
     for (const auto& child : *v) stack.emplace_back(&child, depth + 1);
   }
-  std::string s = value.dump();
+  std::string s = JsonText(value);
   return s.size() > maxChars ? s.substr(0, maxChars) + "..." : s;
+}
+
+std::string JsonText(const json& value, int indent) {
+  return value.dump(indent, ' ', false, json::error_handler_t::replace);
 }
 
 json FieldToJson(const FieldValue& value) { return std::visit(ToJson{}, value.value); }

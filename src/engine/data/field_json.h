@@ -21,6 +21,10 @@ nlohmann::json ComponentFieldsJson(const Component& c);
 // 32 levels is not printed at all (printing recurses, and input files may nest without end).
 std::string JsonBrief(const nlohmann::json& value, size_t maxChars = 200);
 
+// The JSON text of `value` (indented by `indent` spaces, -1: one line). Strings that are not
+// UTF-8 are written with U+FFFD in place of the bad bytes, so writing never fails.
+std::string JsonText(const nlohmann::json& value, int indent = -1);
+
 // The argument of an operation call from JSON (null or absent: none). False, with a reason,
 // when the value does not fit `kind`.
 bool ArgFromJson(const nlohmann::json& value, ArgKind kind, FieldValue& out, std::string& problem);
