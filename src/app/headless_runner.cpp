@@ -57,7 +57,8 @@ void PresetPreferences(engine::World& world, const nlohmann::json& values, std::
 
 }  // namespace
 
-HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const nlohmann::json* preferences) {
+HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const nlohmann::json* preferences,
+                           bool keepTrace) {
   AppOptions options = given;
   options.headless = true;
   HeadlessResult result;
@@ -74,7 +75,7 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   engine::GameRandom().Seed(options.seed);
 
   engine::World world;
-  TraceRecorder trace(world);
+  TraceRecorder trace(world, TraceOptions{options.traceFile, keepTrace});
   InstallServices(world, options);
   auto* scenes = world.Service<engine::SceneManager>();
   if (preferences) PresetPreferences(world, *preferences, result.scriptErrors);
@@ -93,7 +94,9 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
       result.framesRun = f;
     }
   }
+  engine::Log::Summarize();  // warnings past the log's limit: one line saying how many
   result.dump = DumpState(world);
+  result.traceWritten = trace.Finish();
   result.trace = trace.events();
   result.traceText = trace.Text();
   return result;
@@ -110,7 +113,7 @@ int RunHeadlessCommand(const AppOptions& options) {
     std::fprintf(stderr, "error: cannot write the dump to '%s'\n", options.dumpFile.c_str());
     code = code ? code : 5;
   }
-  if (!options.traceFile.empty() && !WriteTextFile(options.traceFile, r.traceText)) {
+  if (!r.traceWritten) {
     std::fprintf(stderr, "error: cannot write the trace to '%s'\n", options.traceFile.c_str());
     code = code ? code : 5;
   }

@@ -17,8 +17,10 @@ struct HeadlessResult {
   std::vector<std::string> scriptErrors;  // input-script problems (parse and run time)
   long framesRun = 0;
   nlohmann::json dump;
+  // The trace, when kept (see RunHeadless); --trace FILE is written as the run goes.
   std::vector<nlohmann::json> trace;
   std::string traceText;
+  bool traceWritten = true;  // false: options.traceFile could not be written
 };
 
 // The number of frames a run of these options lasts (--frames, else --seconds / --dt, else 10 s).
@@ -30,8 +32,10 @@ bool IsSceneFile(const std::string& scene);
 // Runs `options` headless. `script` (may be null) is the input script; when null and
 // options.inputScript is set, that file is read. `preferences` (may be null): values written
 // to the preferences store before the scene loads, as a JSON object of ints, floats, strings.
+// The trace goes to options.traceFile as it happens (when set); it is held in memory, in
+// `trace` and `traceText`, only when `keepTrace` asks for it, so a long run costs no memory.
 HeadlessResult RunHeadless(const AppOptions& options, InputScript* script = nullptr,
-                           const nlohmann::json* preferences = nullptr);
+                           const nlohmann::json* preferences = nullptr, bool keepTrace = false);
 
 // --headless from the command line: runs, writes --dump and --trace, returns the exit code
 // (0 ran, 3 the scene did not load, 4 the input script is invalid, 5 an output cannot be written).

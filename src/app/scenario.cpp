@@ -344,13 +344,16 @@ std::vector<std::string> CheckExpectations(const Scenario& s, const HeadlessResu
   return failures;
 }
 
-std::vector<std::string> RunScenario(const Scenario& s, HeadlessResult* out) {
+std::vector<std::string> RunScenario(const Scenario& s, HeadlessResult* out, const std::string& traceFile,
+                                     bool keepTrace) {
   // Each run starts from an empty data directory, so stored preferences never leak in.
   std::error_code ec;
   std::random_device entropy;
   const fs::path dir = fs::temp_directory_path(ec) /
                        ("yulefire-scenario-" + std::to_string(entropy()) + "-" + std::to_string(entropy()));
   AppOptions options = s.options;
+  options.traceFile = traceFile;
+  keepTrace = keepTrace || !s.trace.empty();
   if (options.dataDir.empty()) {
     fs::create_directories(dir, ec);
     options.dataDir = dir.string();
@@ -364,9 +367,9 @@ std::vector<std::string> RunScenario(const Scenario& s, HeadlessResult* out) {
       for (auto& e : errors) e = "input: " + e;
       return errors;
     }
-    r = RunHeadless(options, &script, s.preferences.is_null() ? nullptr : &s.preferences);
+    r = RunHeadless(options, &script, s.preferences.is_null() ? nullptr : &s.preferences, keepTrace);
   } else {
-    r = RunHeadless(options, nullptr, s.preferences.is_null() ? nullptr : &s.preferences);
+    r = RunHeadless(options, nullptr, s.preferences.is_null() ? nullptr : &s.preferences, keepTrace);
   }
   fs::remove_all(dir, ec);
   std::vector<std::string> failures = CheckExpectations(s, r);
@@ -382,9 +385,8 @@ int CheckScenarioCommand(const std::string& path, const AppOptions& cli) {
     return 2;
   }
   HeadlessResult r;
-  const std::vector<std::string> failures = RunScenario(s, &r);
+  const std::vector<std::string> failures = RunScenario(s, &r, cli.traceFile);
   if (!cli.dumpFile.empty()) WriteTextFile(cli.dumpFile, engine::JsonText(r.dump, 2) + "\n");
-  if (!cli.traceFile.empty()) WriteTextFile(cli.traceFile, r.traceText);
   if (failures.empty()) {
     std::printf("PASS %s (%ld frames)\n", path.c_str(), r.framesRun);
     return 0;

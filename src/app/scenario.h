@@ -31,8 +31,10 @@ std::vector<std::string> CheckExpectations(const Scenario& scenario, const Headl
 std::string CheckDumpExpectation(const nlohmann::json& expectation, const nlohmann::json& dump);
 std::string CheckTraceExpectation(const nlohmann::json& expectation, const std::vector<nlohmann::json>& trace);
 
-// Runs a scenario in a fresh data directory and checks it.
-std::vector<std::string> RunScenario(const Scenario& scenario, HeadlessResult* out = nullptr);
+// Runs a scenario in a fresh data directory and checks it. The trace is written to `traceFile`
+// when given, and held in memory when the scenario has trace expectations or `keepTrace` asks.
+std::vector<std::string> RunScenario(const Scenario& scenario, HeadlessResult* out = nullptr,
+                                     const std::string& traceFile = {}, bool keepTrace = false);
 
 // --check-scenario FILE: 0 when it passes, 1 when it fails, 2 when the file is not a scenario.
 // `options` supplies --dump and --trace (written for a look at a failing run).

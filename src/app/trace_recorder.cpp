@@ -8,48 +8,73 @@ namespace yf {
 
 using json = nlohmann::json;
 
-TraceRecorder::TraceRecorder(engine::World& world) : world_(world) {
+TraceRecorder::TraceRecorder(engine::World& world, TraceOptions options)
+    : world_(world), options_(std::move(options)) {
+  if (!options_.file.empty()) {
+    file_ = std::fopen(options_.file.c_str(), "wb");
+    fileFailed_ = file_ == nullptr;
+  }
+  if (!file_ && !options_.keep) return;  // nobody asked for a trace: nothing is recorded
+  listening_ = true;
   world_.AddObserver(this);
   engine::Log::SetListener([this](const engine::LogEntry& e) {
     json ev = Event("warning");
     ev["message"] = e.message;
-    events_.push_back(std::move(ev));
+    Record(std::move(ev));
   });
 }
 
 TraceRecorder::~TraceRecorder() {
+  Finish();
+  if (!listening_) return;
   engine::Log::SetListener(nullptr);
   world_.RemoveObserver(this);
+}
+
+bool TraceRecorder::Finish() {
+  if (file_) {
+    if (std::fclose(file_) != 0) fileFailed_ = true;
+    file_ = nullptr;
+  }
+  return !fileFailed_;
 }
 
 json TraceRecorder::Event(const char* kind) const {
   return json{{"event", kind}, {"time", TimeJson(world_.time().gameTime)}, {"frame", world_.time().frameCount}};
 }
 
+void TraceRecorder::Record(json event) {
+  if (file_) {
+    const std::string line = engine::JsonText(event) + "\n";
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) fileFailed_ = true;
+  }
+  if (options_.keep) events_.push_back(std::move(event));
+}
+
 void TraceRecorder::ObjectCreated(engine::World&, engine::GameObject& object) {
   json ev = Event("created");
   ev["object"] = object.Path();
   ev["tag"] = object.tag;
-  events_.push_back(std::move(ev));
+  Record(std::move(ev));
 }
 
 void TraceRecorder::ObjectDestroyed(engine::World&, engine::GameObject& object) {
   json ev = Event("destroyed");
   ev["object"] = object.Path();
   ev["tag"] = object.tag;
-  events_.push_back(std::move(ev));
+  Record(std::move(ev));
 }
 
 void TraceRecorder::SceneLoaded(engine::World&, engine::Scene& scene) {
   json ev = Event("sceneLoaded");
   ev["scene"] = scene.name();
-  events_.push_back(std::move(ev));
+  Record(std::move(ev));
 }
 
 void TraceRecorder::TimeScaleChanged(engine::World&, float scale) {
   json ev = Event("timeScale");
   ev["value"] = engine::FloatJson(scale);
-  events_.push_back(std::move(ev));
+  Record(std::move(ev));
 }
 
 std::string TraceRecorder::Text() const {

@@ -1,6 +1,9 @@
 #pragma once
 // The event trace of a run: one JSON object per line for every object created or destroyed,
-// scene loaded, time-scale change and logged warning, each with the game time and frame.
+// scene loaded, time-scale change and logged warning, each with the game time and frame. It is
+// kept only when asked for: written to its file as it happens, and held in memory only for
+// whoever reads it back (trace expectations, tests).
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,17 +13,24 @@
 
 namespace yf {
 
+struct TraceOptions {
+  std::string file;   // written line by line as the run goes; "" : none
+  bool keep = false;  // also hold the events in memory
+};
+
 class TraceRecorder : public engine::WorldObserver {
  public:
   // Starts listening to `world` and to the warning log; stops when destroyed.
-  explicit TraceRecorder(engine::World& world);
+  TraceRecorder(engine::World& world, TraceOptions options);
   ~TraceRecorder() override;
   TraceRecorder(const TraceRecorder&) = delete;
   TraceRecorder& operator=(const TraceRecorder&) = delete;
 
   const std::vector<nlohmann::json>& events() const { return events_; }
-  // The trace as JSON lines.
+  // The kept trace as JSON lines.
   std::string Text() const;
+  // Closes the file; false when it could not be written (or opened).
+  bool Finish();
 
   void ObjectCreated(engine::World&, engine::GameObject& object) override;
   void ObjectDestroyed(engine::World&, engine::GameObject& object) override;
@@ -29,8 +39,13 @@ class TraceRecorder : public engine::WorldObserver {
 
  private:
   nlohmann::json Event(const char* kind) const;
+  void Record(nlohmann::json event);
 
   engine::World& world_;
+  TraceOptions options_;
+  std::FILE* file_ = nullptr;
+  bool fileFailed_ = false;
+  bool listening_ = false;
   std::vector<nlohmann::json> events_;
 };
 

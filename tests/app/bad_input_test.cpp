@@ -10,7 +10,7 @@
 #include "app/headless_runner.h"
 #include "app/register_types.h"
 #include "app/scenario.h"
-#include "engine/core/log.h"
+#include "engine/core/engine.h"
 #include "engine/core/utf8.h"
 
 namespace yftest {
@@ -108,6 +108,73 @@ TEST_F(BadInputTest, ACheckedScenarioWithANonUtf8SceneWritesJsonOutputs) {
       Write("odd.scenario.json", R"({"scene": "odd.json", "frames": 1, "loadErrors": ["malformed JSON"]})");
   EXPECT_EQ(yf::CheckScenarioCommand(scenario, Options("")), 0);
   CheckOutputs();
+}
+
+// Logs as many warnings as it is asked to, each its own text.
+class Grumbler : public engine::Component {
+ public:
+  void Grumble(int times) {
+    for (int i = 0; i < times; ++i) engine::Log::Warning("grumble " + std::to_string(i));
+  }
+  static void Register() { engine::Reflect<Grumbler>("Grumbler").Operation("Grumble", &Grumbler::Grumble); }
+};
+
+size_t CountLines(const std::string& text, const std::string& part) {
+  std::istringstream in(text);
+  size_t n = 0;
+  for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
+  return n;
+}
+
+TEST_F(BadInputTest, WithoutTraceFileOrAReaderNoTraceIsKept) {
+  yf::AppOptions o = Options(Write("quiet.json", R"({"objects": [{"name": "A"}]})"));
+  o.traceFile.clear();
+  const yf::HeadlessResult r = yf::RunHeadless(o);
+  ASSERT_TRUE(r.sceneLoaded);
+  EXPECT_TRUE(r.trace.empty());
+  EXPECT_TRUE(r.traceText.empty());
+}
+
+TEST_F(BadInputTest, TheTraceFileIsWrittenAsTheRunGoesAndMatchesAKeptTrace) {
+  Grumbler::Register();
+  yf::AppOptions o = Options(Write("grumbly.json", R"({"objects": [{"name": "G", "components": [{"type": "Grumbler"}]}]})"));
+  yf::InputScript script;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(script.Parse(json::parse(R"([{"frame": 2, "type": "call", "object": "G", "operation": "Grumble", "argument": 2}])"),
+                           errors));
+  const yf::HeadlessResult fileOnly = yf::RunHeadless(o, &script);
+  EXPECT_TRUE(fileOnly.trace.empty());  // on disk only
+  const std::string written = Read("trace.jsonl");
+  EXPECT_EQ(CountLines(written, "\"event\":\"warning\""), 2u);
+  const yf::HeadlessResult kept = yf::RunHeadless(o, &script, nullptr, /*keepTrace=*/true);
+  EXPECT_EQ(kept.traceText, written);
+  EXPECT_EQ(Read("trace.jsonl"), written);
+}
+
+TEST_F(BadInputTest, WarningsPastTheLimitAreCountedInOneSummaryLine) {
+  Grumbler::Register();
+  yf::AppOptions o = Options(Write("grumbly.json", R"({"objects": [{"name": "G", "components": [{"type": "Grumbler"}]}]})"));
+  o.inputScript = Write("grumble.json", R"([{"frame": 1, "type": "call", "object": "G", "operation": "Grumble", "argument": 5000},
+      {"frame": 2, "type": "call", "object": "G", "operation": "Grumble", "argument": 5000}])");
+  EXPECT_EQ(yf::RunHeadlessCommand(o), 0);
+  const std::vector<std::string> warnings = CheckOutputs();
+  ASSERT_EQ(warnings.size(), engine::Log::kMaxShown + 1);
+  EXPECT_EQ(warnings.back(), "9000 more warnings were not shown (a run shows its first 1000)");
+  EXPECT_EQ(CountLines(Read("trace.jsonl"), "\"event\":\"warning\""), engine::Log::kMaxShown + 1);
+}
+
+TEST_F(BadInputTest, AControlsFileOfManyBadLinesWarnsUpToTheLimit) {
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += "Fire=x,,False,1\n";
+  Write("data/PadPad.ini", lines);
+  yf::AppOptions o = Options(Write("pad.json", R"({"objects": [{"name": "Player", "components": [
+      {"type": "ConfiguredJoystick"}]}]})"));
+  o.inputScript = Write("connect.json", R"([{"time": 0, "type": "controllerConnected", "name": "Pad Pad"}])");
+  EXPECT_EQ(yf::RunHeadlessCommand(o), 0);
+  const std::vector<std::string> warnings = CheckOutputs();
+  ASSERT_EQ(warnings.size(), engine::Log::kMaxShown + 1);
+  EXPECT_NE(warnings.front().find("line 1:"), std::string::npos);
+  EXPECT_EQ(warnings.back(), "2000 more warnings were not shown (a run shows its first 1000)");
 }
 
 }  // namespace

@@ -85,8 +85,8 @@ TEST_F(HeadlessRunnerTest, TheSameSeedGivesTheSameRun) {
       {"name": "A", "components": [{"type": "Dice"}]}, {"name": "B", "components": [{"type": "Dice"}]}]})");
   yf::AppOptions o = Options(scene);
   o.seed = 7;
-  const yf::HeadlessResult first = yf::RunHeadless(o);
-  const yf::HeadlessResult second = yf::RunHeadless(o);
+  const yf::HeadlessResult first = yf::RunHeadless(o, nullptr, nullptr, /*keepTrace=*/true);
+  const yf::HeadlessResult second = yf::RunHeadless(o, nullptr, nullptr, /*keepTrace=*/true);
   ASSERT_TRUE(first.sceneLoaded);
   EXPECT_EQ(first.dump.dump(), second.dump.dump());
   EXPECT_EQ(first.traceText, second.traceText);
@@ -259,7 +259,7 @@ TEST_F(HeadlessRunnerTest, TraceRecordsCreationDestructionTimeScaleAndWarnings) 
       {"frame": 5, "type": "call", "object": "Hand", "operation": "Grumble"}])"), errors));
   yf::AppOptions o = Options(scene);
   o.frames = 20;
-  const yf::HeadlessResult r = yf::RunHeadless(o, &script);
+  const yf::HeadlessResult r = yf::RunHeadless(o, &script, nullptr, /*keepTrace=*/true);
   ASSERT_TRUE(r.sceneLoaded);
   std::vector<std::string> kinds;
   for (const auto& e : r.trace) kinds.push_back(e["event"].get<std::string>() + " " + e.value("object", "") +

@@ -165,7 +165,7 @@ class ScenarioRunTest : public ::testing::Test {
     yf::Scenario s;
     std::vector<std::string> errors;
     if (!yf::ParseScenario(json::parse(text), dir.string(), s, errors)) return errors;
-    return yf::RunScenario(s, out);
+    return yf::RunScenario(s, out, {}, /*keepTrace=*/true);
   }
   fs::path dir;
 };

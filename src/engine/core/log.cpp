@@ -12,6 +12,7 @@ struct LogState {
   Log::Clock clock;
   Log::Listener listener;
   bool echo = true;
+  size_t unshown = 0;
 };
 
 LogState& State() {
@@ -19,24 +20,43 @@ LogState& State() {
   return state;
 }
 
-// A runaway warning in a per-frame path must not eat the memory of a long session.
-constexpr size_t kMaxKept = 10000;
+void Emit(LogState& s, std::string message) {
+  LogEntry entry{std::move(message), 0, 0};
+  if (s.clock) std::tie(entry.gameTime, entry.frame) = s.clock();
+  if (s.echo) std::fprintf(stderr, "warning: %.*s\n", int(entry.message.size()), entry.message.data());
+  if (s.listener) s.listener(entry);
+  s.entries.push_back(std::move(entry));
+}
 
 }  // namespace
 
 void Log::Warning(std::string_view message) {
   auto& s = State();
+  if (s.entries.size() >= kMaxShown) {
+    ++s.unshown;
+    return;
+  }
   // A message may quote any bytes (a file name, a line of a file); the log keeps UTF-8 only, so
   // the dump and the trace that repeat it are always valid JSON.
-  LogEntry entry{ValidUtf8(message), 0, 0};
-  if (s.clock) std::tie(entry.gameTime, entry.frame) = s.clock();
-  if (s.echo) std::fprintf(stderr, "warning: %s\n", entry.message.c_str());
-  if (s.listener) s.listener(entry);
-  if (s.entries.size() < kMaxKept) s.entries.push_back(std::move(entry));
+  Emit(s, ValidUtf8(message));
+}
+
+size_t Log::Unshown() { return State().unshown; }
+
+void Log::Summarize() {
+  auto& s = State();
+  if (s.unshown == 0) return;
+  const size_t n = s.unshown;
+  s.unshown = 0;
+  Emit(s, std::to_string(n) + " more warning" + (n == 1 ? " was" : "s were") + " not shown (a run shows its first " +
+              std::to_string(kMaxShown) + ")");
 }
 
 const std::vector<LogEntry>& Log::Entries() { return State().entries; }
-void Log::Clear() { State().entries.clear(); }
+void Log::Clear() {
+  State().entries.clear();
+  State().unshown = 0;
+}
 void Log::SetEcho(bool echoToStderr) { State().echo = echoToStderr; }
 void Log::SetClock(Clock clock) { State().clock = std::move(clock); }
 void Log::SetListener(Listener listener) { State().listener = std::move(listener); }

@@ -7,7 +7,9 @@
 namespace engine {
 
 // The engine's warning log. Warnings go to stderr and are kept so tests, the state dump and
-// the event trace can read them.
+// the event trace can read them. A run shows and keeps its first kMaxShown warnings; later ones
+// are only counted (a runaway warning in a per-frame path, a file of a million bad lines), and
+// Summarize() reports that count as one last warning.
 struct LogEntry {
   std::string message;
   double gameTime = 0;
@@ -16,7 +18,13 @@ struct LogEntry {
 
 class Log {
  public:
+  static constexpr size_t kMaxShown = 1000;
+
   static void Warning(std::string_view message);
+  // Warnings counted but not shown since the last Clear() or Summarize().
+  static size_t Unshown();
+  // When warnings went unshown: one warning saying how many, shown and kept like any other.
+  static void Summarize();
   static const std::vector<LogEntry>& Entries();
   static void Clear();
   // True when some kept warning contains `text`.
