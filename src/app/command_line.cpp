@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/headless_runner.h"
+
 namespace yf {
 
 namespace {
@@ -59,6 +61,10 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
         return false;
       }
       v = argv[++i];
+      if (v.empty()) {  // never a silent default: "" is a mistake, not "none"
+        error = std::string(a) + " needs a value, not an empty text";
+        return false;
+      }
       return true;
     };
     std::string_view v;
@@ -77,9 +83,14 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
       if (!ParseInt(v, o.frames) || o.frames < 0) { error = "--frames needs a whole number, 0 or more"; return CommandAction::Error; }
     } else if (a == "--dt") {
       if (!value(v)) return CommandAction::Error;
+      // Checked as the float it is used as: 1e-50 is a double above 0 but a float of 0.
       double dt = 0;
-      if (!ParseDouble(v, dt) || !(dt > 0) || dt > 1) { error = "--dt needs a frame delta above 0 and at most 1"; return CommandAction::Error; }
-      o.dt = float(dt);
+      const float asFloat = ParseDouble(v, dt) ? float(dt) : 0.0f;
+      if (!(asFloat > 0) || asFloat > 1) {
+        error = "--dt needs a frame delta above 0 and at most 1 (as a 32-bit float), got '" + std::string(v) + "'";
+        return CommandAction::Error;
+      }
+      o.dt = asFloat;
     } else if (a == "--seed") {
       if (!value(v)) return CommandAction::Error;
       if (!ParseInt(v, o.seed)) { error = "--seed needs a whole number, 0 or more"; return CommandAction::Error; }
@@ -121,6 +132,10 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
   }
   if (o.seconds >= 0 && o.frames >= 0) {
     error = "give --seconds or --frames, not both";
+    return CommandAction::Error;
+  }
+  if (const std::string problem = RunLengthProblem(o); !problem.empty()) {
+    error = "--seconds, --frames and --dt: " + problem;
     return CommandAction::Error;
   }
   return action;

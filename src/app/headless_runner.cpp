@@ -19,11 +19,37 @@
 
 namespace yf {
 
-long RunLength(const AppOptions& options) {
-  if (options.frames >= 0) return options.frames;
+namespace {
+
+// The frame count in double, so no conversion can overflow.
+double FramesAsked(const AppOptions& options) {
+  if (options.frames >= 0) return double(options.frames);
   const double seconds = options.seconds >= 0 ? options.seconds : 10.0;
   // dt is a float: 2 s of 0.02 is 100 frames, not 101.
-  return long(std::ceil(seconds / double(options.dt) - 1e-3));
+  return std::ceil(seconds / double(options.dt) - 1e-3);
+}
+
+}  // namespace
+
+long RunLength(const AppOptions& options) {
+  if (!(options.dt > 0)) return 0;
+  const double frames = FramesAsked(options);
+  if (!(frames > 0)) return 0;
+  return frames >= double(kMaxRunFrames) ? kMaxRunFrames : long(frames);
+}
+
+std::string RunLengthProblem(const AppOptions& options) {
+  if (!std::isfinite(options.dt) || !(options.dt > 0) || options.dt > 1) {
+    return "the frame delta must be above 0 and at most 1 as a 32-bit float";
+  }
+  const double frames = FramesAsked(options);
+  if (!(frames <= double(kMaxRunFrames))) {
+    char text[160];
+    std::snprintf(text, sizeof text, "the run would be %.4g frames, more than the %ld a run may have", frames,
+                  kMaxRunFrames);
+    return text;
+  }
+  return "";
 }
 
 bool IsSceneFile(const std::string& scene) {

@@ -23,8 +23,16 @@ struct HeadlessResult {
   bool traceWritten = true;  // false: options.traceFile could not be written
 };
 
-// The number of frames a run of these options lasts (--frames, else --seconds / --dt, else 10 s).
+// The most frames one run may have (over 19 days of 1/60 s frames).
+inline constexpr long kMaxRunFrames = 100'000'000;
+
+// The number of frames a run of these options lasts (--frames, else --seconds / --dt, else 10 s),
+// at most kMaxRunFrames.
 long RunLength(const AppOptions& options);
+// "" when the run length and frame delta of `options` make a run, else what is wrong with them:
+// a frame delta that is not above 0 and at most 1 as the float it is used as, or more frames
+// than kMaxRunFrames.
+std::string RunLengthProblem(const AppOptions& options);
 
 // A shipped scene name, or a file: anything with a path separator or ending in ".json".
 bool IsSceneFile(const std::string& scene);

@@ -260,7 +260,8 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
       if (!v.is_number_integer() || v.get<long>() < 0 || v.get<long>() > 1000000) bad("a frame count from 0 to 1000000");
       else s.options.frames = v.get<long>();
     } else if (k == "dt") {
-      if (!v.is_number() || !(v.get<double>() > 0) || v.get<double>() > 1) bad("a frame delta above 0, at most 1");
+      // Checked as the float it is used as: 1e-50 is above 0 only as a double.
+      if (!v.is_number() || !(v.get<float>() > 0) || v.get<float>() > 1) bad("a frame delta above 0, at most 1 (as a 32-bit float)");
       else s.options.dt = v.get<float>();
     } else if (k == "seed") {
       if (!v.is_number_unsigned()) bad("a whole number, 0 or more");
@@ -292,6 +293,7 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
   }
   if (s.options.scene.empty()) errors.push_back("a scenario needs a \"scene\"");
   if (s.options.seconds >= 0 && s.options.frames >= 0) errors.push_back("give \"seconds\" or \"frames\", not both");
+  else if (const std::string p = RunLengthProblem(s.options); !p.empty()) errors.push_back("\"seconds\", \"frames\", \"dt\": " + p);
   // Expectations are checked for shape before anything runs, so a typo is not a silent pass.
   for (const auto& e : s.expect) {
     const std::string p = CheckDumpExpectation(e, json{{"objects", json::object()}, {"warnings", json::array()}});

@@ -107,6 +107,15 @@ TEST_F(HeadlessRunnerTest, RunLengthComesFromFramesOrSecondsAndDt) {
   EXPECT_EQ(yf::RunLength(o), 3);  // a partial frame still runs
   o.frames = 7;
   EXPECT_EQ(yf::RunLength(o), 7);
+  // Lengths that a long cannot hold stay within the most a run may have; no overflow.
+  o.frames = -1;
+  o.seconds = 1e300;
+  EXPECT_EQ(yf::RunLength(o), yf::kMaxRunFrames);
+  EXPECT_NE(yf::RunLengthProblem(o), "");
+  o.seconds = 1;
+  o.dt = 0;
+  EXPECT_EQ(yf::RunLength(o), 0);
+  EXPECT_NE(yf::RunLengthProblem(o), "");
 }
 
 TEST_F(HeadlessRunnerTest, InputScriptDrivesWidgetsOperationsAndDevices) {

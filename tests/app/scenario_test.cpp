@@ -118,6 +118,8 @@ TEST(Scenario, FileProblemsAreFoundBeforeTheRun) {
       {R"({"seconds": 1})", "needs a \"scene\""},
       {R"({"scene": "A", "seconds": 1, "frames": 2})", "not both"},
       {R"({"scene": "A", "dt": 0})", "\"dt\" must be"},
+      {R"({"scene": "A", "dt": 1e-50})", "\"dt\" must be a frame delta above 0, at most 1 (as a 32-bit float)"},
+      {R"({"scene": "A", "dt": 1e-30, "seconds": 3600})", "more than the 100000000 a run may have"},
       {R"({"scene": "A", "seed": -1})", "\"seed\" must be"},
       {R"({"scene": "A", "expectations": []})", "unknown key \"expectations\""},
       {R"({"scene": "A", "expect": [{"object": "P", "equal": 1}]})", "unknown key \"equal\""},
@@ -253,6 +255,21 @@ TEST(CommandLine, ActionsAndMistakes) {
       {{"--seed", "-3"}, yf::CommandAction::Error, "--seed needs"},
       {{"--frames", "2", "--seconds", "1"}, yf::CommandAction::Error, "not both"},
       {{"--bogus"}, yf::CommandAction::Error, "unknown option '--bogus'"},
+      // Numbers are checked in the type they are used in, and a run has a frame count it can hold.
+      {{"--dt", "1e-50"}, yf::CommandAction::Error, "--dt needs a frame delta above 0 and at most 1 (as a 32-bit float)"},
+      {{"--dt", "1e-46"}, yf::CommandAction::Error, "--dt needs"},
+      {{"--seconds", "1e300"}, yf::CommandAction::Error, "more than the 100000000 a run may have"},
+      {{"--dt", "1e-30"}, yf::CommandAction::Error, "more than the 100000000 a run may have"},  // 10 s of it
+      {{"--frames", "100000001"}, yf::CommandAction::Error, "more than the 100000000"},
+      {{"--frames", "100000000"}, yf::CommandAction::Run, ""},
+      {{"--frames", "99999999999999999999"}, yf::CommandAction::Error, "--frames needs a whole number"},
+      // An empty value is a mistake, never a quiet default.
+      {{"--headless", "--scene", ""}, yf::CommandAction::Error, "--scene needs a value, not an empty text"},
+      {{"--data-dir", ""}, yf::CommandAction::Error, "--data-dir needs a value, not an empty text"},
+      {{"--input", ""}, yf::CommandAction::Error, "--input needs a value"},
+      {{"--dump", ""}, yf::CommandAction::Error, "--dump needs a value"},
+      {{"--trace", ""}, yf::CommandAction::Error, "--trace needs a value"},
+      {{"--check-scenario", ""}, yf::CommandAction::Error, "--check-scenario needs a value"},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv = {"yulefire"};
