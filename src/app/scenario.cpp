@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <set>
 #include <sstream>
@@ -113,9 +114,10 @@ bool Locate(const json& e, const json& dump, json& value, std::string& where, st
     value = std::move(picked);
   }
   if (auto i = e.find("index"); i != e.end()) {
-    where += "[" + std::to_string(i->get<int>()) + "]";
-    if (!value.is_array() || i->get<int>() < 0 || size_t(i->get<int>()) >= value.size()) return false;
-    json picked = value[size_t(i->get<int>())];
+    const unsigned long long index = i->get<unsigned long long>();  // checked: 0 or more
+    where += "[" + std::to_string(index) + "]";
+    if (!value.is_array() || index >= value.size()) return false;
+    json picked = value[size_t(index)];
     value = std::move(picked);
   }
   return true;
@@ -175,7 +177,13 @@ const std::set<std::string>& TraceConditions() {
 
 }  // namespace
 
-std::string CheckDumpExpectation(const json& e, const json& dump) {
+namespace {
+
+bool IsCount(const json& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0); }
+
+}  // namespace
+
+std::string DumpExpectationProblem(const json& e) {
   if (!e.is_object()) return "an expectation must be a JSON object: " + Show(e);
   const int targets = int(e.contains("pointer")) + int(e.contains("object")) + int(e.contains("countTag")) +
                       int(e.contains("warnings"));
@@ -190,12 +198,37 @@ std::string CheckDumpExpectation(const json& e, const json& dump) {
     }
   }
   if (!anyComparison) return "an expectation needs a comparison (equals, contains, exists, ...): " + Show(e);
-  if ((e.contains("object") && !e["object"].is_string()) || (e.contains("field") && !e["field"].is_string()) ||
-      (e.contains("pointer") && !e["pointer"].is_string()) || (e.contains("countTag") && !e["countTag"].is_string()) ||
-      (e.contains("index") && !e["index"].is_number_integer()) ||
-      (e.contains("tolerance") && !e["tolerance"].is_number()) || (e.contains("exists") && !e["exists"].is_boolean())) {
-    return "badly formed expectation " + Show(e);
+  // Each key has its one type; a value of another is a mistake in the file, never a silent pass.
+  const auto wrong = [&](const char* key, bool good) { return e.contains(key) && !good; };
+  const auto is = [&](const char* key, bool (json::*test)() const noexcept) {
+    return e.contains(key) && (e[key].*test)();
+  };
+  if (wrong("object", is("object", &json::is_string)) || wrong("field", is("field", &json::is_string)) ||
+      wrong("pointer", is("pointer", &json::is_string)) || wrong("countTag", is("countTag", &json::is_string)) ||
+      wrong("warnings", e.contains("warnings") && e["warnings"] == true) ||
+      wrong("index", e.contains("index") && IsCount(e["index"])) ||
+      wrong("tolerance", is("tolerance", &json::is_number) && e["tolerance"].get<double>() >= 0) ||
+      wrong("exists", is("exists", &json::is_boolean)) || wrong("note", is("note", &json::is_string)) ||
+      wrong("lessThan", is("lessThan", &json::is_number)) || wrong("greaterThan", is("greaterThan", &json::is_number)) ||
+      wrong("atLeast", is("atLeast", &json::is_number)) || wrong("atMost", is("atMost", &json::is_number))) {
+    return "badly formed expectation " + Show(e) +
+           " (object, field, pointer, countTag: texts; warnings: true; index: a whole number, 0 or more;"
+           " tolerance: a number, 0 or more; exists: true or false; lessThan, greaterThan, atLeast, atMost: numbers)";
   }
+  if (e.contains("field") && !e.contains("object")) return "\"field\" goes with \"object\": " + Show(e);
+  if (e.contains("index") && !e.contains("object")) return "\"index\" goes with \"object\": " + Show(e);
+  if (auto p = e.find("pointer"); p != e.end()) {
+    try {
+      (void)json::json_pointer(p->get<std::string>());
+    } catch (const json::exception&) {
+      return "\"pointer\" " + Show(*p) + " is not a JSON pointer";
+    }
+  }
+  return "";
+}
+
+std::string CheckDumpExpectation(const json& e, const json& dump) {
+  if (std::string problem = DumpExpectationProblem(e); !problem.empty()) return problem;
   json value;
   std::string where, problem;
   const bool found = Locate(e, dump, value, where, problem);
@@ -203,11 +236,45 @@ std::string CheckDumpExpectation(const json& e, const json& dump) {
   return Compare(e, found, value, where);
 }
 
-std::string CheckTraceExpectation(const json& e, const std::vector<json>& trace) {
+std::string TraceExpectationProblem(const json& e) {
   if (!e.is_object() || !e.contains("event") || !e["event"].is_string()) {
     return "a trace expectation needs \"event\": " + Show(e);
   }
-  long n = 0;
+  for (auto it = e.begin(); it != e.end(); ++it) {
+    const std::string& k = it.key();
+    const json& v = it.value();
+    bool good = true;
+    if (k == "event" || k == "object" || k == "scene" || k == "tag" || k == "message" || k == "messageContains" ||
+        k == "note") {
+      good = v.is_string();
+    } else if (k == "value") {
+      good = v.is_number();
+    } else if (k == "after" || k == "before") {
+      good = v.is_number();
+    } else if (k == "occurs") {
+      good = v.is_boolean();
+    } else if (k == "count" || k == "atLeast" || k == "atMost") {
+      good = IsCount(v);
+    } else {
+      return "unknown key \"" + k + "\" in trace expectation " + Show(e);
+    }
+    if (!good) {
+      const char* want = k == "occurs"                                      ? "true or false"
+                         : k == "count" || k == "atLeast" || k == "atMost" ? "a whole number, 0 or more"
+                         : k == "value" || k == "after" || k == "before"   ? "a number"
+                                                                            : "a text";
+      return "\"" + k + "\" must be " + want + " in trace expectation " + Show(e);
+    }
+  }
+  if (e.contains("occurs") && (e.contains("count") || e.contains("atLeast") || e.contains("atMost"))) {
+    return "give \"occurs\" or \"count\", \"atLeast\", \"atMost\", not both: " + Show(e);
+  }
+  return "";
+}
+
+std::string CheckTraceExpectation(const json& e, const std::vector<json>& trace) {
+  if (std::string problem = TraceExpectationProblem(e); !problem.empty()) return problem;
+  long long n = 0;
   for (const json& ev : trace) {
     bool match = true;
     for (auto it = e.begin(); it != e.end() && match; ++it) {
@@ -216,23 +283,30 @@ std::string CheckTraceExpectation(const json& e, const std::vector<json>& trace)
       match = f != ev.end() && Equal(*f, it.value(), kDefaultTolerance);
     }
     if (!match) continue;
-    const double t = ev.value("time", 0.0);
+    const auto time = ev.find("time");
+    const double t = time != ev.end() && time->is_number() ? time->get<double>() : 0.0;
     if (e.contains("after") && !(t > e["after"].get<double>())) continue;
     if (e.contains("before") && !(t < e["before"].get<double>())) continue;
-    if (e.contains("messageContains") &&
-        ev.value("message", "").find(e["messageContains"].get<std::string>()) == std::string::npos) {
-      continue;
+    if (e.contains("messageContains")) {
+      const auto message = ev.find("message");
+      if (message == ev.end() || !message->is_string() ||
+          message->get_ref<const std::string&>().find(e["messageContains"].get_ref<const std::string&>()) ==
+              std::string::npos) {
+        continue;
+      }
     }
     ++n;
   }
   const std::string what = "trace event " + Show(e);
-  const bool occurs = e.value("occurs", true);
-  if (e.contains("count") && n != e["count"].get<long>()) return what + " occurs " + std::to_string(n) + " times";
-  if (e.contains("atLeast") && n < e["atLeast"].get<long>()) return what + " occurs " + std::to_string(n) + " times";
-  if (e.contains("atMost") && n > e["atMost"].get<long>()) return what + " occurs " + std::to_string(n) + " times";
+  const std::string times = what + " occurs " + std::to_string(n) + " times";
+  const auto limit = [&](const char* key) { return e[key].get<unsigned long long>(); };
+  if (e.contains("count") && (unsigned long long)n != limit("count")) return times;
+  if (e.contains("atLeast") && (unsigned long long)n < limit("atLeast")) return times;
+  if (e.contains("atMost") && (unsigned long long)n > limit("atMost")) return times;
   if (!e.contains("count") && !e.contains("atLeast") && !e.contains("atMost")) {
+    const bool occurs = e.value("occurs", true);
     if (occurs && n == 0) return what + " does not occur";
-    if (!occurs && n > 0) return what + " occurs " + std::to_string(n) + " times";
+    if (!occurs && n > 0) return times;
   }
   return "";
 }
@@ -276,7 +350,15 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
     } else if (k == "preferences") {
       if (!v.is_object()) { bad("an object of keys and int, float or string values"); continue; }
       for (const auto& [key, value] : v.items()) {
-        if (!value.is_number() && !value.is_string()) {
+        // An int within 32 bits, a float within float range: what the store can hold.
+        using Int = std::numeric_limits<int>;
+        const bool isInt = value.is_number_unsigned() ? value.get<unsigned long long>() <= unsigned(Int::max())
+                           : value.is_number_integer()
+                               ? value.get<long long>() >= Int::min() && value.get<long long>() <= Int::max()
+                               : false;
+        const bool isFloat =
+            value.is_number_float() && std::fabs(value.get<double>()) <= std::numeric_limits<float>::max();
+        if (!isInt && !isFloat && !value.is_string()) {
           errors.push_back("preferences: \"" + key + "\" must be an int, a float or a string");
         }
       }
@@ -294,17 +376,19 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
   if (s.options.scene.empty()) errors.push_back("a scenario needs a \"scene\"");
   if (s.options.seconds >= 0 && s.options.frames >= 0) errors.push_back("give \"seconds\" or \"frames\", not both");
   else if (const std::string p = RunLengthProblem(s.options); !p.empty()) errors.push_back("\"seconds\", \"frames\", \"dt\": " + p);
-  // Expectations are checked for shape before anything runs, so a typo is not a silent pass.
+  // Expectations and input events are checked for shape before anything runs, so a typo is
+  // not a silent pass and a wrong type is not a failure found at the end.
   for (const auto& e : s.expect) {
-    const std::string p = CheckDumpExpectation(e, json{{"objects", json::object()}, {"warnings", json::array()}});
-    if (p.rfind("unknown key", 0) == 0 || p.rfind("an expectation", 0) == 0 || p.rfind("badly formed", 0) == 0 ||
-        p.find("is not a JSON pointer") != std::string::npos) {
-      errors.push_back("expect: " + p);
-    }
+    if (std::string p = DumpExpectationProblem(e); !p.empty()) errors.push_back("expect: " + p);
   }
   for (const auto& e : s.trace) {
-    if (!e.is_object() || !e.contains("event") || !e["event"].is_string()) {
-      errors.push_back("trace: each entry needs \"event\": " + Show(e));
+    if (std::string p = TraceExpectationProblem(e); !p.empty()) errors.push_back("trace: " + p);
+  }
+  if (!s.input.empty()) {
+    InputScript script;
+    std::vector<std::string> inputErrors;
+    if (!script.Parse(s.input, inputErrors)) {
+      for (const auto& e : inputErrors) errors.push_back("input: " + e);
     }
   }
   return errors.size() == before;

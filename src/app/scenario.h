@@ -27,6 +27,10 @@ bool ParseScenario(const nlohmann::json& j, const std::string& baseDir, Scenario
 
 // What `result` fails of the scenario's expectations (empty: it passes).
 std::vector<std::string> CheckExpectations(const Scenario& scenario, const HeadlessResult& result);
+// What is wrong with the shape of one dump or trace expectation (unknown keys, values of the
+// wrong type); "" when it is well formed.
+std::string DumpExpectationProblem(const nlohmann::json& expectation);
+std::string TraceExpectationProblem(const nlohmann::json& expectation);
 // One dump expectation or one trace expectation; "" when it holds.
 std::string CheckDumpExpectation(const nlohmann::json& expectation, const nlohmann::json& dump);
 std::string CheckTraceExpectation(const nlohmann::json& expectation, const std::vector<nlohmann::json>& trace);

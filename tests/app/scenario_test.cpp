@@ -68,6 +68,15 @@ const DumpCase kDumpCases[] = {
     {R"({"object": "Player", "feild": "tag", "equals": 1})", "unknown key \"feild\""},
     {R"({"object": "Player", "pointer": "/scene", "equals": 1})", "names one of"},
     {R"({"object": 3, "equals": 1})", "badly formed"},
+    // An index is a whole number 0 or more, read as it stands: 2^32 is not 0.
+    {R"({"object": "Player", "field": "position", "index": 0, "equals": 1})", ""},
+    {R"({"object": "Player", "field": "position", "index": 4294967296, "equals": 1})", "Player position[4294967296] does not exist"},
+    {R"({"object": "Player", "field": "position", "index": -1, "equals": 1})", "badly formed"},
+    {R"({"object": "Player", "field": "position", "index": 1.5, "equals": 1})", "badly formed"},
+    {R"({"object": "Player", "field": "Gadget.count", "lessThan": "5"})", "badly formed"},
+    {R"({"object": "Player", "field": "Gadget.count", "equals": 4, "tolerance": -1})", "badly formed"},
+    {R"({"warnings": false, "contains": "x"})", "badly formed"},
+    {R"({"pointer": "/scene", "field": "tag", "equals": 1})", "\"field\" goes with \"object\""},
 };
 
 TEST(Scenario, DumpExpectations) {
@@ -102,6 +111,16 @@ TEST(Scenario, TraceExpectations) {
       {R"({"event": "warning", "messageContains": "Invalid Control"})", ""},
       {R"({"event": "warning", "message": "Invalid Control"})", "does not occur"},
       {R"({"object": "Shot"})", "needs \"event\""},
+      // Conditions of the wrong type are mistakes of the file, not a silent pass or fail.
+      {R"({"event": "destroyed", "occurs": "no"})", "\"occurs\" must be true or false"},
+      {R"({"event": "created", "count": "2"})", "\"count\" must be a whole number, 0 or more"},
+      {R"({"event": "created", "count": -1})", "\"count\" must be a whole number, 0 or more"},
+      {R"({"event": "created", "atMost": 1.5})", "\"atMost\" must be a whole number, 0 or more"},
+      {R"({"event": "created", "after": "soon"})", "\"after\" must be a number"},
+      {R"({"event": "warning", "messageContains": 3})", "\"messageContains\" must be a text"},
+      {R"({"event": "created", "ocurs": false})", "unknown key \"ocurs\""},
+      {R"({"event": "created", "occurs": true, "count": 2})", "not both"},
+      {R"({"event": "created", "count": 18446744073709551615})", "occurs 2 times"},
   };
   for (const auto& c : cases) {
     const std::string got = yf::CheckTraceExpectation(json::parse(c.expectation), trace);
@@ -125,6 +144,11 @@ TEST(Scenario, FileProblemsAreFoundBeforeTheRun) {
       {R"({"scene": "A", "expect": [{"object": "P", "equal": 1}]})", "unknown key \"equal\""},
       {R"({"scene": "A", "trace": [{"object": "P"}]})", "needs \"event\""},
       {R"({"scene": "A", "input": 3})", "\"input\" must be"},
+      {R"({"scene": "A", "trace": [{"event": "destroyed", "occurs": "no"}]})", "trace: \"occurs\" must be true or false"},
+      {R"({"scene": "A", "expect": [{"object": "P", "field": "position", "index": -2, "equals": 0}]})", "expect: badly formed"},
+      {R"({"scene": "A", "input": [{"time": 0, "type": "swipe"}]})", "input: input event 0: unknown type 'swipe'"},
+      {R"({"scene": "A", "preferences": {"HighScore": 4294967296}})", "\"HighScore\" must be an int, a float or a string"},
+      {R"({"scene": "A", "preferences": {"lookSense": 1e300}})", "\"lookSense\" must be an int, a float or a string"},
   };
   for (const auto& c : cases) {
     yf::Scenario s;
