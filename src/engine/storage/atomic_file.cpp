@@ -43,14 +43,15 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+std::string TempPrefixFor(const std::string& path) { return path + ".tmp-"; }
 
 bool AtomicWriteFile(const std::string& path, std::string_view data, std::string* error, const CrashHook& crashAt) {
   errno = 0;
-  const std::string temp = TempPathFor(path);
   if (Crash(crashAt, AtomicWriteStep::CreateTemp, error)) return false;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(error, "cannot create " + temp);
+  std::string temp = TempPrefixFor(path) + "XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path);
+  ::fchmod(fd, 0644);  // mkostemp makes it private to the user; the store is an ordinary file
 
   if (crashAt && crashAt(AtomicWriteStep::WriteTemp)) {  // a torn write: half the bytes
     WriteAll(fd, data.data(), data.size() / 2);

@@ -16,8 +16,10 @@ enum class AtomicWriteStep { CreateTemp, WriteTemp, SyncTemp, CloseTemp, Rename,
 // bytes in the temporary file).
 using CrashHook = std::function<bool(AtomicWriteStep)>;
 
-// The temporary file beside `path`.
-std::string TempPathFor(const std::string& path);
+// Every temporary file of `path` starts with this: "NAME.tmp-" and six random characters, a new
+// name each write, created exclusively, so nothing left in the way (an old temporary file, a
+// directory of that name) can block or share a write.
+std::string TempPrefixFor(const std::string& path);
 
 // False, with `error` set, when a step failed (or the crash hook stopped it).
 bool AtomicWriteFile(const std::string& path, std::string_view data, std::string* error = nullptr,

@@ -1,6 +1,8 @@
 #include "engine/storage/data_directory.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -39,7 +41,22 @@ DataDirectory::DataDirectory(std::string path) : path_(std::move(path)) {
     NoteWriteFailure("data directory " + path_ + " cannot be created");
   } else if (!writable_) {
     NoteWriteFailure("data directory " + path_ + " is not writable");
+  } else {
+    // The lock is taken on the directory itself, so no file can stand in its way or be left
+    // stale: the system drops it when the game ends, even when it is killed.
+    lockFd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+      ::close(lockFd_);
+      lockFd_ = -1;
+      writable_ = false;
+      heldByAnother_ = true;
+      NoteWriteFailure("data directory " + path_ + " is in use by another running Yulefire");
+    }
   }
+}
+
+DataDirectory::~DataDirectory() {
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void DataDirectory::NoteWriteFailure(std::string_view what) {
@@ -102,18 +119,18 @@ bool DataDirectory::WriteAllText(std::string_view name, std::string_view text, c
     return false;
   }
   std::string error;
-  if (AtomicWriteFile(full, text, &error, crashAt)) {
+  if (writable_ && AtomicWriteFile(full, text, &error, crashAt)) {
     memoryFiles_.erase(full);
     return true;
   }
   memoryFiles_[full] = std::string(text);
-  NoteWriteFailure("cannot write " + full + " (" + error + ")");
+  NoteWriteFailure("cannot write " + full + " (" + (writable_ ? error : "the data directory is not writable") + ")");
   return false;
 }
 
 std::string DataDirectory::SetAside(std::string_view name, std::string_view tag) {
   const std::string full = FullPath(name);
-  if (full.empty()) return {};
+  if (full.empty() || !writable_) return {};
   std::error_code ec;
   for (int n = 1; n < 10000; ++n) {
     const std::string aside = full + "." + std::string(tag) + "-" + std::to_string(n);
@@ -126,9 +143,18 @@ std::string DataDirectory::SetAside(std::string_view name, std::string_view tag)
 
 void DataDirectory::RemoveStaleTemp(std::string_view name) {
   const std::string full = FullPath(name);
-  if (full.empty()) return;
+  if (full.empty() || !writable_) return;  // another game's write may be under way
+  // Only this game writes here, so every temporary file of the name is from a write that died:
+  // "NAME.tmp-XXXXXX", and "NAME.tmp" of earlier versions. Directories are not ours to remove.
+  const std::string prefix = fs::path(TempPrefixFor(full)).filename().string();
+  const std::string oldName = fs::path(full).filename().string() + ".tmp";
   std::error_code ec;
-  fs::remove(TempPathFor(full), ec);
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(fs::path(full).parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if ((file.starts_with(prefix) || file == oldName) && it->is_regular_file(ec)) stale.push_back(it->path());
+  }
+  for (const auto& p : stale) fs::remove(p, ec);
 }
 
 }  // namespace engine

@@ -15,6 +15,9 @@ namespace engine {
 
 inline constexpr const char* kDataDirEnvironmentVariable = "YULEFIRE_DATA_DIR";
 
+// One running game writes a data directory at a time. The first to open it holds a lock on the
+// directory itself (released by the system however the game ends); a second game opened on the
+// same directory reads it, warns once, and keeps what it writes in memory.
 class DataDirectory : public EngineService {
  public:
   // `--data-dir` when given, else YULEFIRE_DATA_DIR when set and not empty, else SDL's per-user
@@ -23,9 +26,15 @@ class DataDirectory : public EngineService {
 
   // Creates the directory (and its parents) when missing.
   explicit DataDirectory(std::string path);
+  ~DataDirectory() override;
+  DataDirectory(const DataDirectory&) = delete;
+  DataDirectory& operator=(const DataDirectory&) = delete;
 
   const std::string& path() const { return path_; }
+  // False when the directory cannot be written or another running game holds it.
   bool writable() const { return writable_; }
+  // True when another running game held the directory when this one opened it.
+  bool heldByAnother() const { return heldByAnother_; }
 
   // `name` inside the directory as a full path; empty when the name leaves the directory.
   std::string FullPath(std::string_view name) const;
@@ -42,7 +51,7 @@ class DataDirectory : public EngineService {
   // Renames a file aside (never deletes it) to the first free "<name>.<tag>-N"; returns the new
   // name, empty when it could not.
   std::string SetAside(std::string_view name, std::string_view tag);
-  // Removes a left-over temporary file of `name` (from a write that died).
+  // Removes left-over temporary files of `name` (from a write that died).
   void RemoveStaleTemp(std::string_view name);
 
   // The first failure to write warns; later ones stay quiet.
@@ -51,6 +60,8 @@ class DataDirectory : public EngineService {
  private:
   std::string path_;
   bool writable_ = false;
+  bool heldByAnother_ = false;
+  int lockFd_ = -1;
   bool warned_ = false;
   std::map<std::string, std::string, std::less<>> memoryFiles_;  // by full path
 };

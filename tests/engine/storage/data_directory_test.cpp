@@ -66,7 +66,7 @@ TEST_F(DataDirectoryTest, WritesCreateAndReplaceWholeFiles) {
   ASSERT_TRUE(data.WriteAllText("PadAPadB.ini", "second"));
   EXPECT_TRUE(data.FileExists("PadAPadB.ini"));
   EXPECT_EQ(dir.Read("PadAPadB.ini"), "second");
-  EXPECT_FALSE(dir.Exists("PadAPadB.ini.tmp"));
+  EXPECT_FALSE(dir.AnyStartingWith("PadAPadB.ini.tmp"));
 }
 
 TEST_F(DataDirectoryTest, AcceptsFullPathsInsideItAndRefusesPathsThatLeaveIt) {

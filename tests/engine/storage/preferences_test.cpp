@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 
 #include "engine/core/log.h"
 #include "engine/storage/data_directory.h"
@@ -84,7 +88,7 @@ TEST_F(PreferencesTest, ItsFileNamesCanNeverBeAControlsFileName) {
     return std::all_of(name.begin(), name.end() - 4, [](unsigned char c) { return c < 128 && std::isalnum(c); });
   };
   ASSERT_TRUE(isControlsFileName("WirelessGamepad2.ini"));
-  for (const std::string& name : {std::string(Preferences::kFileName), engine::TempPathFor(Preferences::kFileName),
+  for (const std::string& name : {std::string(Preferences::kFileName), engine::TempPrefixFor(Preferences::kFileName) + "AbC123",
                                  std::string(Preferences::kFileName) + ".corrupt-1"}) {
     EXPECT_FALSE(isControlsFileName(name)) << name;
   }
@@ -201,7 +205,7 @@ TEST_P(InterruptedSaveTest, LeavesTheOldOrTheNewStoreWhole) {
     EXPECT_EQ(prefs.GetFloat("lookSense", 0), 0.5f);
     EXPECT_FALSE(prefs.HasKey("Difficulty"));
   }
-  EXPECT_FALSE(dir.Exists(engine::TempPathFor(Preferences::kFileName)));  // the dead save's leftovers go
+  EXPECT_FALSE(dir.AnyStartingWith(engine::TempPrefixFor(Preferences::kFileName)));  // the dead save's leftovers go
   prefs.SetInt("HighScore", 3);
   EXPECT_TRUE(prefs.Save());
 }
@@ -212,11 +216,13 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, InterruptedSaveTest,
                                            AtomicWriteStep::Rename, AtomicWriteStep::SyncDirectory));
 
 TEST_F(PreferencesTest, AFirstSaveThatDiesLeavesNoStoreAndNoWarning) {
-  DataDirectory data(dir.path());
-  Preferences prefs(&data);
-  prefs.SetInt("HighScore", 9);
-  prefs.SetCrashHookForTesting([](AtomicWriteStep s) { return s == AtomicWriteStep::WriteTemp; });
-  EXPECT_FALSE(prefs.Save());
+  {
+    DataDirectory data(dir.path());  // the run that dies
+    Preferences prefs(&data);
+    prefs.SetInt("HighScore", 9);
+    prefs.SetCrashHookForTesting([](AtomicWriteStep s) { return s == AtomicWriteStep::WriteTemp; });
+    EXPECT_FALSE(prefs.Save());
+  }
   Log::Clear();
   DataDirectory nextRun(dir.path());
   Preferences again(&nextRun);
@@ -253,6 +259,81 @@ TEST_F(PreferencesTest, AReadOnlyDirectoryKeepsPreferencesInMemory) {
   EXPECT_FALSE(prefs.Save());
   EXPECT_EQ(prefs.GetInt("HighScore", 0), 12);
   EXPECT_EQ(Log::Entries().size(), 1u);
+}
+
+// Two games on one data directory: the first holds it and saves; the second reads what was
+// there, says once that it does not save, and never touches the first one's files.
+TEST_F(PreferencesTest, ASecondGameOnTheDirectoryReadsButNeverWrites) {
+  {
+    DataDirectory data(dir.path());
+    Preferences prefs(&data);
+    prefs.SetInt("HighScore", 500);
+    ASSERT_TRUE(prefs.Save());
+  }
+  DataDirectory first(dir.path());
+  Preferences firstPrefs(&first);
+  EXPECT_TRUE(first.writable());
+  Log::Clear();
+  DataDirectory second(dir.path());
+  EXPECT_TRUE(second.heldByAnother());
+  EXPECT_FALSE(second.writable());
+  ASSERT_EQ(Log::Entries().size(), 1u);
+  EXPECT_NE(Log::Entries()[0].message.find("is in use by another running Yulefire"), std::string::npos);
+  Preferences secondPrefs(&second);
+  EXPECT_EQ(secondPrefs.GetInt("HighScore", 0), 500);
+  secondPrefs.SetInt("HighScore", 20);  // a lower score in the second game
+  EXPECT_FALSE(secondPrefs.Save());
+  EXPECT_EQ(secondPrefs.GetInt("HighScore", 0), 20);  // kept for this run
+  firstPrefs.SetInt("HighScore", 900);
+  EXPECT_TRUE(firstPrefs.Save());
+  EXPECT_EQ(Log::Entries().size(), 1u);  // the second game warned once
+  EXPECT_FALSE(dir.AnyStartingWith(engine::TempPrefixFor(Preferences::kFileName)));
+}
+
+// Another process holds the directory until it is killed; then the next game holds it.
+TEST_F(PreferencesTest, AKilledGameLeavesNoLockBehind) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    DataDirectory held(dir.path());
+    const char ok = held.writable() ? 'y' : 'n';
+    (void)!::write(ready[1], &ok, 1);
+    for (;;) ::pause();  // until killed
+  }
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  EXPECT_EQ(ok, 'y');
+  {
+    DataDirectory second(dir.path());
+    EXPECT_TRUE(second.heldByAnother());
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  DataDirectory next(dir.path());
+  EXPECT_TRUE(next.writable());
+  EXPECT_FALSE(next.heldByAnother());
+}
+
+// Nothing left at a temporary name blocks a save: not a directory, not an old temporary file.
+TEST_F(PreferencesTest, NothingInTheWayOfTheTemporaryFileBlocksASave) {
+  std::filesystem::create_directory(dir.File("preferences.json.tmp"));
+  std::filesystem::create_directory(dir.File("preferences.json.tmp-XXXXXX"));
+  dir.Write("preferences.json.tmp-Ab12Cd", "half a store from a save that died");
+  DataDirectory data(dir.path());
+  Preferences prefs(&data);
+  EXPECT_FALSE(dir.Exists("preferences.json.tmp-Ab12Cd"));  // a dead save's leftovers go
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("preferences.json.tmp")));  // not ours to remove
+  for (int score : {1, 2, 3}) {
+    prefs.SetInt("HighScore", score);
+    ASSERT_TRUE(prefs.Save()) << score;
+  }
+  Preferences again(&data);
+  EXPECT_EQ(again.GetInt("HighScore", 0), 3);
+  EXPECT_TRUE(Log::Entries().empty());
 }
 
 }  // namespace

@@ -31,6 +31,13 @@ class ScratchDir {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+  // Whether some entry's name starts with `prefix` (the temporary files of a write).
+  bool AnyStartingWith(const std::string& prefix) const {
+    for (const auto& e : std::filesystem::directory_iterator(path_)) {
+      if (e.path().filename().string().starts_with(prefix)) return true;
+    }
+    return false;
+  }
 
  private:
   std::string path_;
