@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/data/field_json.h"
 #include "engine/input/scripted_input.h"
+#include "engine/storage/preferences.h"
 
 namespace yf {
 
@@ -35,6 +36,7 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& EventFields(
       {"slider", {"object", "value"}},
       {"dropdown", {"object", "?value", "?choice"}},
       {"call", {"object", "operation", "?component", "?argument"}},
+      {"preference", {"key", "value"}},
   };
   return fields;
 }
@@ -154,7 +156,6 @@ bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
     };
     const json& b = e.body;
     bad("id", b.contains("id") && b["id"].is_number_integer(), "an int");
-    bad("key", b.contains("key") && b["key"].is_number_integer(), "an int key code");
     bad("controller", b.contains("controller") && b["controller"].is_number_integer() && b["controller"].get<int>() >= 0,
         "a controller index (0 or more)");
     bad("position", b.contains("position") && b["position"].is_array() && b["position"].size() == 2 &&
@@ -165,7 +166,10 @@ bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
     bad("operation", b.contains("operation") && b["operation"].is_string(), "a string");
     bad("component", b.contains("component") && b["component"].is_string(), "a component type name");
     bad("choice", b.contains("choice") && b["choice"].is_string(), "a string");
-    if (e.type == "toggle") bad("value", b.contains("value") && b["value"].is_boolean(), "true or false");
+    bad("key", b.contains("key") && (e.type == "preference" ? b["key"].is_string() : b["key"].is_number_integer()),
+        e.type == "preference" ? "a preferences key" : "an int key code");
+    if (e.type == "preference") bad("value", b.contains("value") && (b["value"].is_number() || b["value"].is_string()), "an int, a float or a string");
+    else if (e.type == "toggle") bad("value", b.contains("value") && b["value"].is_boolean(), "true or false");
     else if (e.type == "dropdown") bad("value", b.contains("value") && b["value"].is_number_integer(), "an int index");
     else bad("value", b.contains("value") && b["value"].is_number(), "a number");
     if (e.type == "dropdown" && b.contains("value") == b.contains("choice")) {
@@ -306,6 +310,22 @@ void ApplyInputEvent(engine::World& world, const InputEvent& e, std::vector<std:
                        b["operation"].get<std::string>(), b.value("argument", json()), problem)) {
       errors.push_back("call: " + problem);
     }
+    return;
+  }
+
+  if (t == "preference") {
+    // As a menu would: the value is stored and saved at once.
+    auto* prefs = world.Service<engine::Preferences>();
+    if (!prefs) {
+      errors.push_back(t + ": this run has no preferences store");
+      return;
+    }
+    const std::string key = b["key"].get<std::string>();
+    const json& v = b["value"];
+    if (v.is_number_integer()) prefs->SetInt(key, v.get<int>());
+    else if (v.is_number()) prefs->SetFloat(key, v.get<float>());
+    else prefs->SetString(key, v.get<std::string>());
+    prefs->Save();
     return;
   }
 

@@ -1,11 +1,50 @@
 #include "enemies/unit_generator.h"
 
+#include "combat/object_groups.h"
+#include "combat/spawn.h"
 #include "enemies/wander.h"
 #include "engine/navigation/nav_agent.h"
+#include "engine/storage/preferences.h"
 
 namespace yf {
+namespace {
 
-void UnitGenerator::Start() { agent = GetComponent<engine::NavAgent>(); }
+constexpr float kFirstPhaseMin = 2;   // the first phase runs 2 to 5 s after start
+constexpr float kFirstPhaseMax = 5;
+constexpr float kPhaseSeconds = 2;    // parts shown, then the unit, then parts hidden
+constexpr float kGoalReached = 15;    // nearer than this to its goal, a generator picks another
+constexpr int kDefaultDifficulty = 1;
+constexpr int kDefaultUnitCap = 50;
+
+int Preference(const engine::World& world, const char* key, int fallback) {
+  auto* prefs = world.Service<engine::Preferences>();
+  return prefs ? prefs->GetInt(key, fallback) : fallback;
+}
+
+}  // namespace
+
+WaitRange DifficultyWait(int difficulty) {
+  switch (difficulty) {
+    case 1: return {10, 15};
+    case 2: return {5, 10};
+    case 3: return {5, 8};
+    default: return {15, 20};  // 0 "Easy", and anything outside the menu's range
+  }
+}
+
+void UnitGenerator::Start() {
+  difficulty = Preference(world(), "Difficulty", kDefaultDifficulty);
+  agent = GetComponent<engine::NavAgent>();
+  nextCreateTime = time().gameTime + engine::GameRandom().Range(kFirstPhaseMin, kFirstPhaseMax);
+  SetActiveAll(activateObjects, false);
+  RandomMove();
+}
+
+void UnitGenerator::Update() {
+  if (frozen) return;
+  HandleSteering();
+  if (nextCreateTime < time().gameTime) RunPhase();
+}
 
 void UnitGenerator::Freeze(bool unfreeze) {
   if (!unfreeze) {
@@ -18,5 +57,51 @@ void UnitGenerator::Freeze(bool unfreeze) {
 }
 
 void UnitGenerator::RandomMove() { randomLocation = RandomWanderGoal(transform().position().y, bool(agent)); }
+
+void UnitGenerator::HandleSteering() {
+  engine::NavAgent* a = agent.Get();
+  if (!a) return;
+  if (engine::Distance(transform().position(), randomLocation) < kGoalReached) {
+    RandomMove();  // the new goal is given from the next frame on
+    return;
+  }
+  a->SetDestination(randomLocation);
+}
+
+void UnitGenerator::RunPhase() {
+  const double now = time().gameTime;
+  switch (creationSeq) {
+    case 0:
+      SetActiveAll(activateObjects, true);
+      creationSeq = 1;
+      nextCreateTime = now + kPhaseSeconds;
+      break;
+    case 1:
+      CreationTurn();
+      creationSeq = 2;
+      nextCreateTime = now + kPhaseSeconds;
+      break;
+    default: {
+      SetActiveAll(activateObjects, false);
+      creationSeq = 0;
+      const WaitRange wait = DifficultyWait(difficulty);
+      nextCreateTime = now + engine::GameRandom().Range(wait.min, wait.max);
+      RandomMove();
+      break;
+    }
+  }
+}
+
+// The only place the units are counted: once per cycle, never per frame. The count covers every
+// object tagged "AIUnit", whichever generator made it; at the cap this cycle makes nothing.
+void UnitGenerator::CreationTurn() {
+  engine::GameObject* drop = dropPosition.Get();
+  if (unitsToMake.empty() || !drop) return;
+  const size_t units = world().CountWithTag("AIUnit");
+  const int cap = Preference(world(), "UnitCap", kDefaultUnitCap);
+  if (static_cast<long long>(units) >= cap) return;
+  const int i = engine::GameRandom().Range(0, static_cast<int>(unitsToMake.size()));
+  Spawn(scene(), unitsToMake[size_t(i)], drop->transform().position(), drop->transform().rotation());
+}
 
 }  // namespace yf

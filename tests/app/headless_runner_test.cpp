@@ -163,6 +163,23 @@ TEST_F(HeadlessRunnerTest, InputScriptDrivesWidgetsOperationsAndDevices) {
   EXPECT_EQ(r.scriptErrors[2], "call: Gadget.Add: the operation takes an int, got \"ten\"");
 }
 
+TEST_F(HeadlessRunnerTest, InputScriptStoresPreferencesWhileTheLevelRuns) {
+  const std::string scene = Write("empty.json", R"({"objects": [{"name": "Nothing"}]})");
+  yf::InputScript script;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(script.Parse(json::parse(R"([
+      {"time": 0.1, "type": "preference", "key": "UnitCap", "value": 7},
+      {"time": 0.1, "type": "preference", "key": "lookSense", "value": 0.25},
+      {"time": 0.1, "type": "preference", "key": "Name", "value": "Yule"}
+    ])"), errors)) << errors.front();
+  yf::HeadlessResult r = yf::RunHeadless(Options(scene), &script);
+  ASSERT_TRUE(r.sceneLoaded);
+  EXPECT_TRUE(r.scriptErrors.empty());
+  EXPECT_EQ(r.dump["preferences"]["UnitCap"], 7);
+  EXPECT_EQ(r.dump["preferences"]["lookSense"], 0.25);
+  EXPECT_EQ(r.dump["preferences"]["Name"], "Yule");
+}
+
 TEST_F(HeadlessRunnerTest, OperationCallsCheckTheirArgument) {
   engine::World world;
   engine::GameObject* o = world.scene().CreateObject("T");
@@ -216,6 +233,8 @@ TEST_F(HeadlessRunnerTest, InputScriptProblemsAreFoundBeforeTheRun) {
       {R"([{"time": 0, "type": "toggle", "object": "T", "value": 1}])", "\"value\" must be true or false"},
       {R"([{"time": 0, "type": "dropdown", "object": "D"}])", "needs \"value\" (an index) or \"choice\""},
       {R"([{"time": 0, "type": "call", "object": "T"}])", "needs \"operation\""},
+      {R"([{"time": 0, "type": "preference", "key": 3, "value": 1}])", "\"key\" must be a preferences key"},
+      {R"([{"time": 0, "type": "preference", "key": "UnitCap", "value": true}])", "must be an int, a float or a string"},
   };
   for (const auto& c : cases) {
     yf::InputScript script;

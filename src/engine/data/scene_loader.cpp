@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <sstream>
@@ -56,6 +57,17 @@ struct PendingRef {
   GameObject* templateRoot;  // the template tree the object belongs to, if any
   std::string file;
   std::string objectPath;
+};
+
+// A scene object placed as a copy of a template, made once every reference is resolved.
+struct Placement {
+  std::string templateName;
+  std::string name;  // empty: the template's name
+  GameObject* parent;
+  std::optional<Vec3> position, rotation, scale;
+  std::optional<bool> active;
+  std::string file;
+  std::string path;
 };
 
 class Loader {
@@ -225,6 +237,14 @@ class Loader {
       name = "Object";
     }
     const std::string path = parent ? parentPath + "/" + name : pathPrefix + name;
+    if (j.contains("template")) {
+      if (isTemplate) {
+        Error(file, path, "template", "only scene objects are placed from a template, not parts of a template");
+      } else {
+        LoadPlacement(j, file, parent, path);
+      }
+      return nullptr;
+    }
     GameObject* o = isTemplate ? scene_->CreateTemplate(name, parent) : scene_->CreateObject(name, parent);
     if (!templateRoot && isTemplate) templateRoot = o;
     loadedPath_[o] = path;
@@ -267,6 +287,57 @@ class Loader {
     return o;
   }
 
+  void LoadPlacement(const json& j, const std::string& file, GameObject* parent, const std::string& path) {
+    Placement p{"", "", parent, {}, {}, {}, {}, file, path};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      const json& v = it.value();
+      if (key == "template") {
+        if (v.is_string()) p.templateName = v.get<std::string>();
+        else Error(file, path, "template", "expected a template's name, got " + TypeName(v));
+      } else if (key == "name") {
+        if (v.is_string()) p.name = v.get<std::string>();  // checked by LoadObject
+      } else if (key == "active") {
+        if (v.is_boolean()) p.active = v.get<bool>();
+        else Error(file, path, "active", "expected bool, got " + TypeName(v));
+      } else if (key == "position" || key == "rotation" || key == "scale") {
+        Vec3 vec;
+        if (!ReadVec3(v, vec)) Error(file, path, key, "expected vector [x, y, z], got " + TypeName(v));
+        else (key == "position" ? p.position : key == "rotation" ? p.rotation : p.scale) = vec;
+      } else {
+        Error(file, path, key,
+              "an object placed from a template takes only name, position, rotation, scale and active");
+      }
+    }
+    placements_.push_back(std::move(p));
+  }
+
+ public:
+  void CheckPlacements() {
+    for (const Placement& p : placements_) {
+      if (!scene_->FindTemplate(p.templateName)) {
+        Error(p.file, p.path, "template", "no template named " + Quoted(p.templateName));
+      }
+    }
+  }
+
+  // Copies the placed templates into the scene, once their references are resolved.
+  void PlaceTemplates() {
+    for (const Placement& p : placements_) {
+      GameObject* t = scene_->FindTemplate(p.templateName);
+      GameObject* o = t ? scene_->Instantiate(*t, t->transform().position(), t->transform().rotation(), p.parent)
+                        : nullptr;
+      if (!o) continue;
+      if (!p.name.empty()) o->name = p.name;
+      // Left out, the template's own placement holds, relative to the new parent.
+      o->transform().SetLocalPosition(p.position.value_or(t->transform().localPosition()));
+      o->transform().SetLocalRotation(p.rotation ? FromEuler(*p.rotation) : t->transform().localRotation());
+      o->transform().SetLocalScale(p.scale.value_or(t->transform().localScale()));
+      if (p.active) o->SetActive(*p.active);
+    }
+  }
+
+ private:
   void LoadComponent(const json& j, const std::string& file, GameObject& o, GameObject* templateRoot,
                      const std::string& path) {
     if (TooManyErrors()) return;
@@ -491,6 +562,7 @@ class Loader {
   std::vector<LoadError>& errors_;
   std::unique_ptr<Scene> scene_;
   std::vector<PendingRef> pending_;
+  std::vector<Placement> placements_;
   std::vector<Loaded> loaded_;
   std::unordered_map<const GameObject*, std::string> loadedPath_;
   std::set<std::string> included_;
@@ -508,7 +580,9 @@ LoadResult LoadSceneText(std::string_view text, const std::string& fileLabel, co
   if (!loader.Parse(text, fileLabel, root)) return result;
   loader.LoadRoot(root, fileLabel, false, 0);
   loader.ResolveReferences();
+  loader.CheckPlacements();
   if (result.errors.empty()) loader.RunValidators();
+  if (result.errors.empty()) loader.PlaceTemplates();
   if (result.errors.empty()) result.scene = loader.TakeScene();
   return result;
 }

@@ -100,6 +100,43 @@ TEST(SceneLoader, TemplateReferencesPointInsideTheTemplateAndCopiesFollow) {
   EXPECT_EQ(copy->FindChild("Lid")->GetComponent<Gadget>()->label, "lid");
 }
 
+TEST(SceneLoader, ObjectsPlacedFromATemplateAreCopiesWhereTheyStand) {
+  LoadResult r = Load(R"({
+    "templates": [
+      {"name": "Crate", "position": [0, 4, 0], "scale": [3, 3, 3], "tag": "Loot",
+       "components": [{"type": "Gadget", "buddy": "Crate/Lid", "count": 7}],
+       "children": [{"name": "Lid", "position": [0, 1, 0]}]}
+    ],
+    "objects": [
+      {"name": "Yard", "position": [10, 0, 0],
+       "children": [{"template": "Crate", "name": "CornerCrate", "position": [1, 0, 2], "rotation": [0, 90, 0]}]},
+      {"template": "Crate", "active": false},
+      {"name": "Tail"}
+    ]
+  })");
+  ASSERT_TRUE(r.ok()) << engine::FormatErrors(r.errors);
+  engine::Scene& s = *r.scene;
+  engine::GameObject* corner = s.FindByPath("Yard/CornerCrate");
+  ASSERT_NE(corner, nullptr);
+  EXPECT_FALSE(corner->isTemplate());
+  EXPECT_EQ(corner->tag, "Loot");
+  EXPECT_EQ(corner->parent(), s.FindByPath("Yard"));
+  EXPECT_NEAR(engine::Distance(corner->transform().position(), {11, 0, 2}), 0, 1e-5f) << "placed where it stands";
+  EXPECT_NEAR(corner->transform().eulerAngles().y, 90, 1e-3f);
+  EXPECT_NEAR(corner->transform().localScale().x, 3, 1e-6f) << "the template's scale unless given";
+  ASSERT_NE(corner->GetComponent<Gadget>(), nullptr);
+  EXPECT_EQ(corner->GetComponent<Gadget>()->count, 7);
+  EXPECT_EQ(corner->GetComponent<Gadget>()->buddy.Get(), s.FindByPath("Yard/CornerCrate/Lid"))
+      << "references inside the template point into the copy";
+
+  engine::GameObject* plain = s.FindByPath("Crate");
+  ASSERT_NE(plain, nullptr) << "named after its template unless given a name";
+  EXPECT_FALSE(plain->activeSelf());
+  EXPECT_NEAR(plain->transform().position().y, 4, 1e-5f) << "the template's own position unless given";
+  EXPECT_NE(s.FindByPath("Tail"), nullptr);
+  EXPECT_NE(s.FindTemplate("Crate"), nullptr) << "the template stays";
+}
+
 struct BadCase {
   const char* what;
   const char* text;
@@ -157,6 +194,13 @@ const BadCase kBadCases[] = {
     {"validator: negative fuse", R"({"templates": [{"name": "Boom"}],
         "objects": [{"name": "M", "components": [{"type": "Fuse", "blast": "Boom", "fuse": -1}]}]})", "M", "Fuse.fuse",
      "must be 0 or more"},
+    {"placed from a missing template", R"({"objects": [{"name": "A", "template": "Sled"}]})", "A", "template",
+     "no template named 'Sled'"},
+    {"placed object with its own parts", R"({"templates": [{"name": "T"}],
+        "objects": [{"name": "A", "template": "T", "components": []}]})", "A", "components",
+     "takes only name, position, rotation, scale and active"},
+    {"placement inside a template", R"({"templates": [{"name": "T"}, {"name": "U", "children": [{"template": "T"}]}]})",
+     "template U/Object", "template", "only scene objects are placed from a template"},
     {"include without assets", R"({"include": ["templates/shared.json"]})", "", "include", "cannot read template file"},
     {"include leaving the assets", R"({"include": ["../secret.json"]})", "", "include", "must be a file name inside"},
 };
