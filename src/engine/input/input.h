@@ -65,6 +65,8 @@ class Input : public EngineService {
   // asked during a frame, the next input step leaves the desktop's mouse free (not captured
   // for play). Ask again every frame for as long as it is wanted.
   void KeepPointerFree() { pointerFreeAsked_ = true; }
+  // Whether it was asked since the last input step (the back end reads it in ReadDevices).
+  bool pointerFreeWanted() const { return pointerFreeAsked_; }
 
   // The axis index of a named axis (0..7), or -1.
   static int AxisIndex(std::string_view name);
@@ -74,8 +76,6 @@ class Input : public EngineService {
   // The back end's part of PollInput: report what happened since the last frame to devices().
   virtual void ReadDevices(World&) {}
   InputDevices& devices() { return *devices_; }
-  // Whether the pointer was asked to stay free since the last input step (read in ReadDevices).
-  bool pointerFreeWanted() const { return pointerFreeAsked_; }
 
  private:
   std::unique_ptr<InputDevices> devices_;
