@@ -363,6 +363,15 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
         }
       }
       s.preferences = v;
+    } else if (k == "dataFiles") {
+      if (!v.is_object()) { bad("an object of file names and contents"); continue; }
+      for (const auto& [name, content] : v.items()) {
+        const bool plain = !name.empty() && name != "." && name != ".." &&
+                           name.find_first_of("/\\") == std::string::npos;
+        if (!plain) errors.push_back("dataFiles: \"" + name + "\" must be a plain file name");
+        if (content.is_null()) errors.push_back("dataFiles: \"" + name + "\" needs a content");
+      }
+      s.dataFiles = v;
     } else if (k == "loadErrors") {
       if (!v.is_array()) { bad("a list of texts"); continue; }
       for (const auto& e : v) {
@@ -443,6 +452,13 @@ std::vector<std::string> RunScenario(const Scenario& s, HeadlessResult* out, con
   if (options.dataDir.empty()) {
     fs::create_directories(dir, ec);
     options.dataDir = dir.string();
+  }
+  for (const auto& [name, content] : s.dataFiles.items()) {
+    const std::string text = content.is_string() ? content.get<std::string>() : content.dump(2) + "\n";
+    if (!WriteTextFile((fs::path(options.dataDir) / name).string(), text)) {
+      fs::remove_all(dir, ec);
+      return {"dataFiles: cannot write \"" + name + "\" into the data directory"};
+    }
   }
   InputScript script;
   std::vector<std::string> errors;

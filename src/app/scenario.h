@@ -17,6 +17,9 @@ struct Scenario {
   nlohmann::json expect = nlohmann::json::array();
   nlohmann::json trace = nlohmann::json::array();
   nlohmann::json preferences;  // stored before the scene loads (null: none)
+  // Files put into the run's data directory before it starts (settings files such as ads.json):
+  // file name to content, a JSON value written as JSON or a string written as it is.
+  nlohmann::json dataFiles = nlohmann::json::object();
   std::vector<std::string> loadErrors;  // texts the scene's load errors must contain
 };
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/input_script.h"
 #include "app/register_types.h"
 #include "app/services.h"
 #include "engine/ads/ad_frame.h"
@@ -48,13 +49,24 @@ int RunWindowedGame(const AppOptions& options) {
     }
 
     if (!options.screenshotFile.empty()) {
-      // Repeatable pictures: a fixed delta, the shot taken of the last frame.
+      // Repeatable pictures: a fixed delta, the shot taken of the last frame. An input script
+      // sets the moment up (clicks and operation calls; the window has no scripted devices).
+      InputScript script;
+      std::vector<std::string> problems;
+      if (!options.inputScript.empty() && !script.LoadFile(options.inputScript, problems)) {
+        for (const auto& p : problems) std::fprintf(stderr, "input: %s\n", p.c_str());
+        return 4;
+      }
+      constexpr float kDt = 1.0f / 60.0f;
       const long frames = std::max(1L, options.frames);
       auto* renderer = world.Service<engine::Renderer>();
       for (long f = 1; f <= frames && !world.quitRequested(); ++f) {
+        if (!options.inputScript.empty()) script.ApplyDue(world, f, double(f - 1) * double(kDt), problems);
         if (f == frames && renderer) renderer->RequestScreenshot(options.screenshotFile);
-        world.Step(1.0f / 60.0f);
+        // A playing ad takes the frame as it does in play, so its overlay can be pictured.
+        engine::StepWorldOrAd(world, kDt);
       }
+      for (const auto& p : problems) std::fprintf(stderr, "input: %s\n", p.c_str());
       std::printf("wrote %s after %ld frames\n", options.screenshotFile.c_str(), world.time().frameCount);
     } else {
       using Clock = std::chrono::steady_clock;

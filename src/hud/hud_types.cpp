@@ -1,5 +1,6 @@
 #include "hud/hud_types.h"
 
+#include "hud/ad_canvas.h"
 #include "hud/health_bar.h"
 #include "hud/user_interface.h"
 
@@ -8,6 +9,7 @@ namespace yf {
 void RegisterHudTypes() {
   HealthBar::Register();
   UserInterface::Register();
+  AdCanvas::Register();
 }
 
 }  // namespace yf

@@ -14,6 +14,7 @@ Input::~Input() = default;
 
 void Input::PollInput(World& world) {
   ReadDevices(world);
+  pointerFreeAsked_ = false;
   devices_->BeginFrame();
   virtualInput_.BeginFrame();
 }

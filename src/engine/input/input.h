@@ -61,6 +61,13 @@ class Input : public EngineService {
   VirtualInput& virtualInput() { return virtualInput_; }
   const VirtualInput& virtualInput() const { return virtualInput_; }
 
+  // A dialog on screen while the game runs wants the pointer for clicking, not for looking:
+  // asked during a frame, the next input step leaves the desktop's mouse free (not captured
+  // for play). Ask again every frame for as long as it is wanted.
+  void KeepPointerFree() { pointerFreeAsked_ = true; }
+  // Whether it was asked since the last input step (the back end reads it in ReadDevices).
+  bool pointerFreeWanted() const { return pointerFreeAsked_; }
+
   // The axis index of a named axis (0..7), or -1.
   static int AxisIndex(std::string_view name);
   static const char* AxisName(int index);
@@ -73,6 +80,7 @@ class Input : public EngineService {
  private:
   std::unique_ptr<InputDevices> devices_;
   VirtualInput virtualInput_;
+  bool pointerFreeAsked_ = false;
 };
 
 }  // namespace engine

@@ -81,7 +81,8 @@ class SdlInput : public Input {
     }
     Pump(true);
     if (g_quitRequested) world.Quit();
-    const bool playing = focused_ && (g_playing ? g_playing(world) : DefaultPlaying(world));
+    const bool playing =
+        focused_ && !pointerFreeWanted() && (g_playing ? g_playing(world) : DefaultPlaying(world));
     SetCaptured(playing);
     desktop_.Apply(playing, width_, height_, devices(), virtualInput());
   }

@@ -1,5 +1,6 @@
 #include "engine/presentation/presentation.h"
 
+#include "engine/ads/rewarded_ads.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/sdl_audio_output.h"
 #include "engine/input/screen.h"
@@ -41,10 +42,21 @@ void InstallPresentation(World& world, bool headless) {
   // The GUI pass before the renderer, so the renderer's GUI hook draws this frame's rectangles;
   // the widgets after both, on top; the renderer presents the frame at its end.
   world.AddService(std::make_unique<GuiPass>());
-  world.AddService<Renderer>(std::move(renderer));
+  Renderer& shown = world.AddService<Renderer>(std::move(renderer));
   auto ui = std::make_unique<UiSystem>();
   if (window) ui->SetPainter(CreateImGuiPainter(*window));
-  world.AddService(std::move(ui));
+  UiSystem& widgets = world.AddService(std::move(ui));
+
+  // A playing full-screen ad holds the game's frames; each frame it holds shows its countdown
+  // over the whole screen instead.
+  if (auto* ads = world.Service<RewardedAdService>()) {
+    World* w = &world;
+    ads->SetOverlayHook([w, &shown, &widgets](const AdOverlayState& state) {
+      const ScreenTakeover takeover{"Your video is playing", "Watch to the end to earn your reward",
+                                    state.secondsLeft, state.length};
+      shown.PresentTakeover(*w, Color(0.05f, 0.09f, 0.2f, 1), [&] { widgets.PaintTakeover(*w, takeover); });
+    });
+  }
 
   world.AddService(std::make_unique<CameraListener>());
   auto& mixer = world.AddService(std::make_unique<AudioMixer>());

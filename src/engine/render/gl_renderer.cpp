@@ -183,6 +183,17 @@ class GlRenderer : public Renderer {
     glBindVertexArray(0);
   }
 
+  void PresentTakeover(World& world, Color background, const std::function<void()>& paint) override {
+    width_ = window_.width();
+    height_ = window_.height();
+    glViewport(0, 0, width_, height_);
+    glClearColor(background.x, background.y, background.z, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (paint) paint();
+    EndFrame(world);
+  }
+
   void EndFrame(World&) override {
     if (!screenshotPath_.empty()) {
       WriteScreenshot(screenshotPath_);

@@ -1,6 +1,7 @@
 #pragma once
 // The renderer service: draws the scene through the main camera once per frame (the null
 // back end of a headless run only plans the draws) and counts what it drew.
+#include <functional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -33,6 +34,12 @@ class Renderer : public EngineService {
   LightSettings& lights() { return lights_; }
   // Asks for a PNG of the next presented frame (windowed back end only).
   virtual bool RequestScreenshot(const std::string& /*path*/) { return false; }
+  // Shows a frame that is not the game's, while something else holds the screen (a playing
+  // full-screen ad): the screen is cleared to `background`, `paint` draws on it, and the frame
+  // is presented (and written when a screenshot was asked for). Headless only `paint` runs.
+  virtual void PresentTakeover(World& /*world*/, Color /*background*/, const std::function<void()>& paint) {
+    if (paint) paint();
+  }
 
  protected:
   RenderStats stats_;

@@ -6,6 +6,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
 
@@ -107,7 +108,24 @@ class ImGuiPainter : public WidgetPainter {
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
     ImGui::PopStyleVar();
-    for (const WidgetDraw& w : widgets) PaintOne(w);
+    // A panel drawn later (a dialog over a menu) takes the pointer from what lies under it.
+    const ImVec2 mouse = io.MousePos;
+    const float mx = mouse.x / px, my = mouse.y / px;
+    std::vector<bool> covered(widgets.size(), false);
+    bool panelAbove = false;
+    for (size_t i = widgets.size(); i-- > 0;) {
+      covered[i] = panelAbove;
+      const WidgetDraw& w = widgets[i];
+      const Rect& r = w.rect;
+      if (w.kind == WidgetKind::Panel && mx >= r.x && mx < r.x + r.width && my >= r.y && my < r.y + r.height) {
+        panelAbove = true;
+      }
+    }
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      covered_ = covered[i];
+      PaintOne(widgets[i]);
+    }
+    covered_ = false;
     ImGui::End();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -121,7 +139,57 @@ class ImGuiPainter : public WidgetPainter {
     clicked_ = false;
   }
 
+  void PaintTakeover(const ScreenTakeover& t, float scale) override {
+    scale_ = scale;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    pointScale_ = io.DisplayFramebufferScale.x > 0 ? 1 / io.DisplayFramebufferScale.x : 1;
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    const float w = io.DisplaySize.x / pointScale_, h = io.DisplaySize.y / pointScale_;
+    const float played = std::max(0.0f, t.length - t.secondsLeft);
+    // A night sky over snow, with flakes falling as the video plays.
+    dl->AddRectFilledMultiColor(P(0, 0), P(w, h), ToU32(Color(0.05f, 0.09f, 0.20f, 1)),
+                                ToU32(Color(0.05f, 0.09f, 0.20f, 1)), ToU32(Color(0.22f, 0.34f, 0.55f, 1)),
+                                ToU32(Color(0.22f, 0.34f, 0.55f, 1)));
+    dl->AddRectFilled(P(0, h * 0.78f), P(w, h), ToU32(Color(0.90f, 0.94f, 0.99f, 1)));
+    for (int i = 0; i < 90; ++i) {
+      const float seed = float(i) * 12.9898f;
+      const float fx = std::fmod(std::abs(std::sin(seed) * 43758.5f), 1.0f);
+      const float speed = 0.08f + 0.10f * std::fmod(float(i) * 0.618f, 1.0f);
+      const float fy = std::fmod(std::fmod(float(i) * 0.377f, 1.0f) + played * speed, 1.0f);
+      const float drift = std::sin(played * 1.3f + float(i)) * 12 * scale;
+      const float r = (2.0f + 3.0f * std::fmod(float(i) * 0.29f, 1.0f)) * scale;
+      dl->AddCircleFilled(P(fx * w + drift, fy * h * 0.8f), S(r), ToU32(Color(1, 1, 1, 0.85f)));
+    }
+    const Rect titleBox{0, h * 0.22f, w, 90 * scale};
+    TextIn(dl, titleBox, t.title, 64, Color(1, 1, 1, 1), "center");
+    TextIn(dl, {0, h * 0.22f + 100 * scale, w, 40 * scale}, t.detail, 26, Color(0.85f, 0.92f, 1, 1), "center");
+    // The countdown and its bar.
+    const int whole = int(std::ceil(std::max(0.0f, t.secondsLeft) - 1e-3f));
+    const std::string count = whole > 0 ? "Reward in " + std::to_string(whole) + " s" : "Reward earned";
+    const float barW = std::min(w * 0.6f, 720 * scale), barH = 18 * scale;
+    const float bx = (w - barW) / 2, by = h * 0.62f;
+    TextIn(dl, {0, by - 70 * scale, w, 56 * scale}, count, 40, Color(1, 0.86f, 0.35f, 1), "center");
+    const float done = t.length > 0 ? std::clamp(played / t.length, 0.0f, 1.0f) : 1.0f;
+    dl->AddRectFilled(P(bx, by), P(bx + barW, by + barH), ToU32(Color(1, 1, 1, 0.25f)), S(barH / 2));
+    dl->AddRectFilled(P(bx, by), P(bx + barW * done, by + barH), ToU32(Color(1, 0.86f, 0.35f, 1)), S(barH / 2));
+    TextIn(dl, {w - 260 * scale, 16 * scale, 240 * scale, 36 * scale}, "Advertisement", 22,
+           Color(1, 1, 1, 0.8f), "right");
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  }
+
  private:
+  // An interactive item over [a, b]; a covered widget is only drawn, it takes no pointer.
+  bool Hit(const char* id, ImVec2 a, ImVec2 b) {
+    if (covered_) return false;
+    return ImGui::InvisibleButton(id, ImVec2(b.x - a.x, b.y - a.y));
+  }
+  bool Hovered() const { return !covered_ && ImGui::IsItemHovered(); }
+  bool Active() const { return !covered_ && ImGui::IsItemActive(); }
+
   ImVec2 P(float x, float y) const { return ImVec2(x * pointScale_, y * pointScale_); }
   float S(float v) const { return v * pointScale_; }
 
@@ -186,11 +254,11 @@ class ImGuiPainter : public WidgetPainter {
       case WidgetKind::Button: {
         auto* button = static_cast<Button*>(w.widget);
         ImGui::SetCursorScreenPos(a);
-        const bool pressed = ImGui::InvisibleButton("##b", ImVec2(b.x - a.x, b.y - a.y));
+        const bool pressed = Hit("##b", a, b);
         Color fill = button->color;
         if (!button->interactable) fill = Color(Vec3(fill) * 0.8f, fill.w * 0.6f);
-        else if (ImGui::IsItemActive()) fill = Darker(kAccent, 0.1f);
-        else if (ImGui::IsItemHovered()) fill = Lighter(kAccent, 0.45f);
+        else if (Active()) fill = Darker(kAccent, 0.1f);
+        else if (Hovered()) fill = Lighter(kAccent, 0.45f);
         dl->AddRectFilled(a, b, ToU32(fill), round);
         dl->AddRect(a, b, ToU32(kAccent), round, 0, S(2 * scale_));
         if (!button->label.empty()) TextIn(dl, r, button->label, 22, kInk, "center");
@@ -203,10 +271,10 @@ class ImGuiPainter : public WidgetPainter {
       case WidgetKind::Toggle: {
         auto* toggle = static_cast<Toggle*>(w.widget);
         ImGui::SetCursorScreenPos(a);
-        const bool pressed = ImGui::InvisibleButton("##t", ImVec2(b.x - a.x, b.y - a.y));
+        const bool pressed = Hit("##t", a, b);
         const float box = std::min(b.y - a.y, S(34 * scale_));
         const ImVec2 ba(a.x + S(4 * scale_), (a.y + b.y - box) / 2), bb(ba.x + box, ba.y + box);
-        dl->AddRectFilled(ba, bb, ToU32(ImGui::IsItemHovered() ? Lighter(kAccent, 0.6f) : kFrost), box * 0.25f);
+        dl->AddRectFilled(ba, bb, ToU32(Hovered() ? Lighter(kAccent, 0.6f) : kFrost), box * 0.25f);
         dl->AddRect(ba, bb, ToU32(kAccent), box * 0.25f, 0, S(2 * scale_));
         if (toggle->isOn) {  // a check mark
           const ImVec2 p1(ba.x + box * 0.22f, ba.y + box * 0.52f), p2(ba.x + box * 0.42f, ba.y + box * 0.74f),
@@ -227,17 +295,17 @@ class ImGuiPainter : public WidgetPainter {
       case WidgetKind::Slider: {
         auto* slider = static_cast<Slider*>(w.widget);
         ImGui::SetCursorScreenPos(a);
-        ImGui::InvisibleButton("##s", ImVec2(b.x - a.x, b.y - a.y));
+        Hit("##s", a, b);
         const float knob = (b.y - a.y) * 0.45f;
         const float x0 = a.x + knob, x1 = b.x - knob, cy = (a.y + b.y) / 2;
         float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-        if (ImGui::IsItemActive() && slider->interactable && x1 > x0) {
+        if (Active() && slider->interactable && x1 > x0) {
           const float nt = std::clamp((ImGui::GetIO().MousePos.x - x0) / (x1 - x0), 0.0f, 1.0f);
           const float v = slider->minValue + nt * (slider->maxValue - slider->minValue);
           actions_.push_back([slider, v] { slider->SetValue(v); });
           t = nt;
         }
-        if (ImGui::IsItemFocused() && slider->interactable) {  // controller: left and right step it
+        if (!covered_ && ImGui::IsItemFocused() && slider->interactable) {  // controller: left and right step it
           const float step = (slider->maxValue - slider->minValue) / 20;
           if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_LeftArrow)))
             actions_.push_back([slider, step] { slider->SetValue(slider->value - step); });
@@ -254,10 +322,10 @@ class ImGuiPainter : public WidgetPainter {
       case WidgetKind::Dropdown: {
         auto* dropdown = static_cast<Dropdown*>(w.widget);
         ImGui::SetCursorScreenPos(a);
-        if (ImGui::InvisibleButton("##d", ImVec2(b.x - a.x, b.y - a.y)) && dropdown->interactable) {
+        if (Hit("##d", a, b) && dropdown->interactable) {
           ImGui::OpenPopup("##choices");
         }
-        dl->AddRectFilled(a, b, ToU32(ImGui::IsItemHovered() ? Lighter(kAccent, 0.6f) : kFrost), round);
+        dl->AddRectFilled(a, b, ToU32(Hovered() ? Lighter(kAccent, 0.6f) : kFrost), round);
         dl->AddRect(a, b, ToU32(kAccent), round, 0, S(2 * scale_));
         TextIn(dl, {r.x + 8 * scale_, r.y, r.width - 40 * scale_, r.height}, dropdown->selectedText(), 22, kInk, "left");
         const float ax = b.x - S(22 * scale_), ay = (a.y + b.y) / 2, s = S(7 * scale_);
@@ -289,6 +357,7 @@ class ImGuiPainter : public WidgetPainter {
   std::vector<std::function<void()>> actions_;
   bool clicked_ = false;
   bool controllers_ = false;
+  bool covered_ = false;  // the widget being painted lies under a later panel at the pointer
 };
 
 }  // namespace

@@ -54,6 +54,12 @@ void UiSystem::DrawGui(World& world) {
   ClickPressedButtons(world);
 }
 
+void UiSystem::PaintTakeover(World& world, const ScreenTakeover& takeover) {
+  lastTakeover_ = takeover;
+  ++takeoverFrames_;
+  if (painter_) painter_->PaintTakeover(takeover, UiScaleFactor(ScreenSize(world)));
+}
+
 void UiSystem::ClickPressedButtons(World& world) {
   const Input* input = world.Service<Input>();
   if (!input) return;

@@ -21,12 +21,23 @@ struct WidgetDraw {
   std::string text;   // shown text: Text::text, the button/toggle label, the dropdown choice
 };
 
+// A full-screen picture that holds the screen instead of the game (a playing ad): a title, a
+// line of small print and a countdown with its progress bar, over a moving winter backdrop.
+struct ScreenTakeover {
+  std::string title;
+  std::string detail;
+  float secondsLeft = 0;
+  float length = 0;
+};
+
 // Draws the laid-out widgets and reports the user's presses by calling the widgets' own
 // Click / SetIsOn / SetValue.
 class WidgetPainter {
  public:
   virtual ~WidgetPainter() = default;
   virtual void Paint(World& world, const std::vector<WidgetDraw>& widgets, float scale) = 0;
+  // Paints a screen takeover over the whole screen (the frame holds nothing else).
+  virtual void PaintTakeover(const ScreenTakeover& /*takeover*/, float /*scale*/) {}
 };
 
 class UiSystem : public EngineService {
@@ -35,6 +46,11 @@ class UiSystem : public EngineService {
   void SetPainter(std::unique_ptr<WidgetPainter> painter) { painter_ = std::move(painter); }
 
   const std::vector<WidgetDraw>& drawn() const { return drawn_; }
+
+  // Paints a frame of a screen takeover (none headless) and keeps it for tests.
+  void PaintTakeover(World& world, const ScreenTakeover& takeover);
+  const ScreenTakeover& lastTakeover() const { return lastTakeover_; }
+  int takeoverFrames() const { return takeoverFrames_; }
   // The topmost interactive widget under a point in GUI pixels (top-left origin), or nullptr.
   Component* WidgetAt(float x, float y) const;
 
@@ -42,6 +58,8 @@ class UiSystem : public EngineService {
   void ClickPressedButtons(World& world);
   std::vector<WidgetDraw> drawn_;
   std::unique_ptr<WidgetPainter> painter_;
+  ScreenTakeover lastTakeover_;
+  int takeoverFrames_ = 0;
 };
 
 // How much reference pixels (a 1280 × 720 layout) grow on a screen of `size`.

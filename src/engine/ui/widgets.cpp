@@ -88,6 +88,19 @@ float UiScaleFactor(Vec2 size) {
 // --- notifications -----------------------------------------------------------------------
 
 void Notifier::Notify(const FieldValue& value) {
+  CallBoundOperation(value);
+  // Copies: the operation may have changed this widget's lists (or loaded another scene,
+  // which happens at the end of the frame).
+  const std::vector<ObjectHandle> hidden = hides, shown = shows;
+  for (const auto& h : hidden) {
+    if (GameObject* o = h.Get()) o->SetActive(false);
+  }
+  for (const auto& s : shown) {
+    if (GameObject* o = s.Get()) o->SetActive(true);
+  }
+}
+
+void Notifier::CallBoundOperation(const FieldValue& value) {
   if (operation.empty()) return;
   GameObject* object = target.Get();
   if (!object) {

@@ -5,6 +5,8 @@
 //   target (object), targetComponent (component type name; empty: the first component of the
 //   target that has the operation), operation (its name) and argument (text converted to the
 //   operation's argument kind; empty: a toggle, slider or dropdown passes its new value).
+// After the operation, a notification may also hide and show other objects (`hides`, `shows`):
+// a dialog's button that also closes the dialog behind it.
 #include <string>
 #include <vector>
 
@@ -42,9 +44,15 @@ class Notifier : public Component {
   std::string operation;
   std::string argument;
   bool interactable = true;
+  std::vector<ObjectHandle> hides;  // deactivated after the operation
+  std::vector<ObjectHandle> shows;  // then activated
+
+ private:
+  void CallBoundOperation(const FieldValue& value);
 
  protected:
-  // Calls the bound operation; `value` is passed when `argument` is empty.
+  // Calls the bound operation (`value` is passed when `argument` is empty), then hides and
+  // shows the listed objects.
   void Notify(const FieldValue& value);
   template <class T>
   static void RegisterNotifier(Reflect<T>& r) {
@@ -52,7 +60,9 @@ class Notifier : public Component {
         .Field("targetComponent", &Notifier::targetComponent)
         .Field("operation", &Notifier::operation)
         .Field("argument", &Notifier::argument)
-        .Field("interactable", &Notifier::interactable);
+        .Field("interactable", &Notifier::interactable)
+        .Field("hides", &Notifier::hides)
+        .Field("shows", &Notifier::shows);
   }
 };
 

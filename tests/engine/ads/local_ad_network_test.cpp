@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/presentation/presentation.h"
+#include "engine/ui/ui_system.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/scratch_dir.h"
 
@@ -143,6 +147,31 @@ TEST(LocalAdNetworkTest, TheGamesFramesStandStillWhileTheAdPlays) {
   frame();
   EXPECT_EQ(world.time().frameCount, before + 1);
   EXPECT_EQ(journal.events, (std::vector<std::string>{"loaded", "reward", "closed"}));
+}
+
+TEST(LocalAdNetworkTest, EveryHeldFrameShowsTheCountdownOverTheScreen) {
+  engine::World world;
+  auto& network = world.AddService<engine::RewardedAdService>(std::make_unique<LocalAdNetwork>(Settings(0, 1, 1)));
+  engine::InstallPresentation(world, true);
+  auto* widgets = world.Service<engine::UiSystem>();
+  auto ad = network.CreateRewardedAd("unit");
+  ad->LoadAd();
+  engine::StepWorldOrAd(world, kDt);
+  ad->Show();
+  std::vector<float> left;
+  while (network.showingAd() && left.size() < 1000) {
+    engine::StepWorldOrAd(world, kDt);
+    left.push_back(widgets->lastTakeover().secondsLeft);
+  }
+  ASSERT_EQ(left.size(), 60u);
+  EXPECT_EQ(widgets->takeoverFrames(), 60);
+  EXPECT_NEAR(left.front(), 1 - kDt, 1e-4);
+  EXPECT_NEAR(left.back(), 0, 1e-4);
+  EXPECT_TRUE(std::is_sorted(left.rbegin(), left.rend()));  // counting down, frame by frame
+  EXPECT_FLOAT_EQ(widgets->lastTakeover().length, 1);
+  EXPECT_FALSE(widgets->lastTakeover().title.empty());
+  engine::StepWorldOrAd(world, kDt);  // the game's frame again: no takeover
+  EXPECT_EQ(widgets->takeoverFrames(), 60);
 }
 
 TEST(LocalAdNetworkTest, AnAdStillEndsWhenTheLoopStepsTheWorldAnyway) {

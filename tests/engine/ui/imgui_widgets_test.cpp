@@ -13,6 +13,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/input/screen.h"
+#include "engine/input/sdl_events.h"
 #include "engine/input/sdl_input.h"
 #include "engine/presentation/presentation.h"
 #include "engine/render/window.h"
@@ -29,6 +30,10 @@ class Heard : public Component {
   static void Register() { Reflect<Heard>("HeardInWindow").Operation("Ping", &Heard::Ping); }
   int pings = 0;
   void Ping() { ++pings; }
+  void Update() {
+    if (keepPointerFree) world().Service<Input>()->KeepPointerFree();
+  }
+  bool keepPointerFree = false;
 };
 
 bool UnderXvfb() { return std::getenv("YF_UNDER_XVFB") != nullptr; }
@@ -122,6 +127,39 @@ TEST_F(InWindow, MouseClicksReachButtonsTogglesAndSliders) {
   // The slider's track runs between its knob radius from each end (18 px here): 75 %.
   ClickAt(int(118 + 0.75f * (400 - 36)), 500);
   EXPECT_NEAR(slider->value, 0.75f, 0.02f);
+}
+
+TEST_F(InWindow, ADialogsPanelTakesThePointerFromTheButtonsUnderIt) {
+  if (!UnderXvfb()) return RunUnderXvfb("InWindow.ADialogsPanelTakesThePointerFromTheButtonsUnderIt");
+  auto* under = Widget<Button>("Menu", {100, 500, 0}, {500, 560, 0});  // 160..220 from the top
+  under->target = &heard->gameObject();
+  under->operation = "Ping";
+  Widget<Panel>("Dialog", {250, 300, 0}, {700, 600, 0});                 // 120..420 from the top
+  auto* over = Widget<Toggle>("Switch", {300, 510, 0}, {650, 550, 0});  // 170..210, inside the panel
+  Step(2);
+  ClickAt(400, 190);  // over the dialog's switch, which lies over the menu's button
+  EXPECT_TRUE(over->isOn);
+  EXPECT_EQ(heard->pings, 0);
+  ClickAt(270, 200);  // the dialog's bare panel still covers the button
+  EXPECT_EQ(heard->pings, 0);
+  ClickAt(150, 190);  // the part of the button the dialog leaves free
+  EXPECT_EQ(heard->pings, 1);
+}
+
+TEST_F(InWindow, AGameDialogKeepsTheMouseFreeWhileTimeRuns) {
+  if (!UnderXvfb()) return RunUnderXvfb("InWindow.AGameDialogKeepsTheMouseFreeWhileTimeRuns");
+  Create("Player")->tag = "Player";
+  SDL_RaiseWindow(static_cast<SDL_Window*>(window->sdlWindow()));
+  Step(3);
+  const bool capturedInPlay = SdlMouseCaptured();
+  heard->keepPointerFree = true;
+  Step(2);
+  EXPECT_FALSE(SdlMouseCaptured());
+  heard->keepPointerFree = false;
+  Step(2);
+  // Under a virtual X server the window may not get the focus that play needs; where it does,
+  // the mouse is captured again once no dialog asks.
+  EXPECT_EQ(SdlMouseCaptured(), capturedInPlay);
 }
 
 TEST_F(InWindow, AResolutionAskedOfTheScreenReachesTheWindow) {

@@ -167,6 +167,27 @@ TEST_F(WidgetTest, HiddenOrDisabledButtonsIgnoreClicksAndGoneTargetsWarn) {
   EXPECT_TRUE(Log::Contains("target is unset or gone"));
 }
 
+TEST_F(WidgetTest, ANotificationAlsoHidesAndShowsItsListedObjects) {
+  GameObject* behind = Create("Behind");
+  GameObject* next = Create("Next");
+  next->SetActive(false);
+  auto* button = Make<Button>("Ping");
+  button->hides = {behind, nullptr};  // an emptied reference is passed over
+  button->shows = {next};
+  button->Click();
+  EXPECT_EQ(listener->heard, std::vector<std::string>{"ping"});
+  EXPECT_FALSE(behind->activeSelf());
+  EXPECT_TRUE(next->activeSelf());
+  // A toggle switches them on its change too; a hidden button switches nothing.
+  auto* toggle = Make<Toggle>("TakeBool");
+  toggle->shows = {behind};
+  toggle->SetIsOn(true);
+  EXPECT_TRUE(behind->activeSelf());
+  button->gameObject().SetActive(false);
+  button->Click();
+  EXPECT_TRUE(behind->activeSelf());
+}
+
 TEST_F(WidgetTest, TargetComponentPicksTheComponentByName) {
   auto* button = Make<Button>("Ping");
   button->targetComponent = "Text";  // the target has no Text: nothing runs
