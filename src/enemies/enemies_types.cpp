@@ -2,6 +2,7 @@
 
 #include "enemies/ai_unit.h"
 #include "enemies/unit_generator.h"
+#include "engine/data/validation.h"
 
 namespace yf {
 namespace {
