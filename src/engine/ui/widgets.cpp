@@ -73,6 +73,19 @@ Rect RectTransform::ScreenRect() const {
   return {std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay)};
 }
 
+void RectTransform::PlaceAt(Vec2 screenPixels) {
+  const Vec2 screen = ScreenSize(world());
+  Rect parent{0, 0, screen.x, screen.y};
+  if (const RectTransform* p = ParentRect(gameObject())) parent = p->ScreenRect();
+  const float k = UiScaleFactor(screen);
+  // The size in reference pixels, as the current anchors and offsets give it.
+  const Vec3 size((anchorMax.x - anchorMin.x) * parent.width / k + offsetMax.x - offsetMin.x,
+                  (anchorMax.y - anchorMin.y) * parent.height / k + offsetMax.y - offsetMin.y, 0);
+  anchorMin = anchorMax = Vec3(0, 0, 0);
+  offsetMin = Vec3((screenPixels.x - parent.x) / k - size.x * pivot.x, (screenPixels.y - parent.y) / k - size.y * pivot.y, 0);
+  offsetMax = offsetMin + size;
+}
+
 Rect RectTransform::GuiRect() const {
   const Rect r = ScreenRect();
   return {r.x, ScreenSize(world()).y - (r.y + r.height), r.width, r.height};

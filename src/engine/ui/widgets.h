@@ -34,6 +34,9 @@ class RectTransform : public Component {
   Rect ScreenRect() const;
   // The same rectangle counted from the top-left corner, as the GUI pass draws.
   Rect GuiRect() const;
+  // Moves the rectangle, keeping its size, so that its pivot stands at `screenPixels` (y
+  // upwards). The rectangle is anchored to its parent's bottom-left corner from then on.
+  void PlaceAt(Vec2 screenPixels);
 };
 
 // A bound notification: the fields every interactive widget shares.
