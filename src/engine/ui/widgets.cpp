@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 
@@ -161,12 +162,27 @@ void Button::Register() {
   r.Field("label", &Button::label)
       .Field("color", &Button::color)
       .Field("pressedBy", &Button::pressedBy)
+      .Field("holds", &Button::holds)
       .Operation("Click", &Button::Click);
 }
 
 void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
+  if (!holds.empty()) {
+    if (auto* input = world().Service<Input>()) {
+      input->virtualInput().SetButton(holds, true);
+      if (!held_) input->virtualInput().SetButton(holds, false);
+    }
+  }
   Notify({});
+}
+
+void Button::SetHeld(bool down) {
+  if (holds.empty()) return;
+  down = down && interactable && isActiveAndEnabled();
+  if (down == held_) return;
+  held_ = down;
+  if (auto* input = world().Service<Input>()) input->virtualInput().SetButton(holds, down);
 }
 
 void Toggle::Register() {

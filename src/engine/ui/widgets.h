@@ -87,8 +87,18 @@ class Button : public Notifier {
   // A named virtual button that clicks this one when it goes down while the button is shown
   // (on the desktop, Esc presses "Pause"; Q and the mouse wheel press "SwitchWeapon").
   std::string pressedBy;
-  // A click: runs the notification (nothing when not interactable or not shown).
+  // A named virtual button held down while this button is pressed (the on-screen "Jump"):
+  // the game sees it go down when the finger lands, not when it lifts.
+  std::string holds;
+  // A click: runs the notification (nothing when not interactable or not shown); a button that
+  // holds a virtual button presses and releases it, so it goes down for one frame.
   void Click();
+  // The painter's report of a press held on the button (only for a button that holds).
+  void SetHeld(bool down);
+  void OnDisable() { SetHeld(false); }
+
+ private:
+  bool held_ = false;
 };
 
 class Toggle : public Notifier {
