@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libimgui-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth mesa-utils libgl1-mesa-dri fonts-dejavu-core
+  xvfb xauth xdotool mesa-utils libgl1-mesa-dri fonts-dejavu-core
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "engine/data/field_json.h"
 #include "engine/data/scene_manager.h"
@@ -96,6 +97,13 @@ json DumpState(engine::World& world) {
     warnings.push_back({{"message", e.message}, {"time", TimeJson(e.gameTime)}, {"frame", e.frame}});
   }
   dump["warnings"] = std::move(warnings);
+
+  // Every clip started in the run, in order: footsteps, jumps, shots, blasts.
+  json sounds = json::array();
+  if (auto* mixer = world.Service<engine::AudioMixer>()) {
+    for (const auto& clip : mixer->history()) sounds.push_back(clip);
+  }
+  dump["sounds"] = std::move(sounds);
   return dump;
 }
 

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "app/register_types.h"
 #include "app/services.h"
+#include "app/state_dump.h"
 #include "engine/ads/ad_frame.h"
 #include "engine/core/engine.h"
 #include "engine/data/scene_manager.h"
@@ -48,7 +50,7 @@ int RunWindowedGame(const AppOptions& options) {
       return 3;
     }
 
-    if (!options.screenshotFile.empty()) {
+    if (!options.screenshotFile.empty() && options.seconds < 0) {
       // Repeatable pictures: a fixed delta, the shot taken of the last frame. An input script
       // sets the moment up (clicks and operation calls; the window has no scripted devices).
       InputScript script;
@@ -72,7 +74,9 @@ int RunWindowedGame(const AppOptions& options) {
       using Clock = std::chrono::steady_clock;
       auto last = Clock::now();
       const long frames = options.frames >= 0 ? options.frames : -1;
-      while (!world.quitRequested() && (frames < 0 || world.time().frameCount < frames)) {
+      // --seconds counts real time in the window: the game runs at the display's pace.
+      const auto timeLeft = [&] { return options.seconds < 0 || world.time().realTime < options.seconds; };
+      while (!world.quitRequested() && (frames < 0 || world.time().frameCount < frames) && timeLeft()) {
         const auto now = Clock::now();
         // A long stall (dragging the window, a breakpoint) counts as one slow frame.
         const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0005f, 0.1f);
@@ -84,6 +88,16 @@ int RunWindowedGame(const AppOptions& options) {
           if (engine::SdlQuitRequested()) world.Quit();
         }
       }
+      // A timed session in the window can end with a picture of its last frame.
+      if (!options.screenshotFile.empty()) {
+        if (auto* renderer = world.Service<engine::Renderer>()) renderer->RequestScreenshot(options.screenshotFile);
+        world.Step(1.0f / 60.0f);
+        std::printf("wrote %s after %ld frames\n", options.screenshotFile.c_str(), world.time().frameCount);
+      }
+    }
+    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, DumpState(world).dump(2) + "\n")) {
+      std::fprintf(stderr, "yulefire: cannot write the dump to '%s'\n", options.dumpFile.c_str());
+      code = 5;
     }
   }
   return code;

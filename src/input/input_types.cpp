@@ -1,9 +1,15 @@
 #include "input/input_types.h"
 
 #include "input/configured_joystick.h"
+#include "input/first_person_controller.h"
+#include "input/instant_joystick.h"
 
 namespace yf {
 
-void RegisterInputTypes() { ConfiguredJoystick::Register(); }
+void RegisterInputTypes() {
+  ConfiguredJoystick::Register();
+  InstantJoystick::Register();
+  FirstPersonController::Register();
+}
 
 }  // namespace yf

@@ -86,6 +86,10 @@ void Component::StopRoutine(std::string_view routine) {
   if (w && r >= 0) w->StopRoutine(*this, r);
 }
 
+void Component::StopAllRoutines() {
+  if (World* w = owner_->world()) w->StopRoutine(*this, -1);
+}
+
 bool Component::IsRoutineRunning(std::string_view routine) const {
   World* w = owner_->world();
   const int r = type_->FindRoutine(routine);

@@ -49,6 +49,7 @@ class Component {
   // Per-frame routines: the first step runs inside StartRoutine.
   bool StartRoutine(std::string_view routine);
   void StopRoutine(std::string_view routine);
+  void StopAllRoutines();  // every routine running on this component
   bool IsRoutineRunning(std::string_view routine) const;
 
  private:

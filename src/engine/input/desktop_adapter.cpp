@@ -54,7 +54,7 @@ void DesktopAdapter::Release(std::string_view key, VirtualInput& vi) {
   }
 }
 
-void DesktopAdapter::Apply(bool playing, int w, int h, InputDevices& devices, VirtualInput& vi) {
+void DesktopAdapter::Apply(bool playing, int w, int h, InputDevices& devices, VirtualInput& vi, float frameDelta) {
   if (releaseAll_) {
     releaseAll_ = false;
     const auto keys = held_;
@@ -88,12 +88,14 @@ void DesktopAdapter::Apply(bool playing, int w, int h, InputDevices& devices, Vi
     if (devices.TouchIsDown(kLookFinger)) devices.TouchUp(kLookFinger);
     if (stickDown_) devices.TouchUp(kStickFinger);
     stickDown_ = false;
+    stickCentred_ = false;
     return;
   }
 
   // Mouse y grows downwards, touch y upwards: moving the mouse up swipes up.
+  const float frameScale = frameDelta > 0 ? kReferenceFrameDelta / frameDelta : 1.0f;
   devices.TouchSwipe(kLookFinger, LookAnchor(w, h),
-                     Vec2(pendingMotion_.x, -pendingMotion_.y) * keyMap_.mouseLookScale);
+                     Vec2(pendingMotion_.x, -pendingMotion_.y) * (keyMap_.mouseLookScale * frameScale));
   pendingMotion_ = Vec2(0, 0);
 
   const Vec2 dir(static_cast<float>(Held(keyMap_.moveRight)) - static_cast<float>(Held(keyMap_.moveLeft)),
@@ -107,9 +109,16 @@ void DesktopAdapter::Apply(bool playing, int w, int h, InputDevices& devices, Vi
     } else {
       devices.TouchMove(kStickFinger, StickCentre(w, h) + dir * StickReach(w, h));
     }
+    stickCentred_ = false;
+  } else if (stickDown_ && !stickCentred_) {
+    // Let go: back on the centre first, so the stick reads 0 in this very frame (a finger that
+    // is lifted still counts where it was for its last frame), then lifted in the next.
+    devices.TouchMove(kStickFinger, StickCentre(w, h));
+    stickCentred_ = true;
   } else if (stickDown_) {
     devices.TouchUp(kStickFinger);
     stickDown_ = false;
+    stickCentred_ = false;
   }
 }
 

@@ -33,9 +33,17 @@ class DesktopAdapter {
   void MouseMotion(float dx, float dy);  // relative motion in pixels, y downwards as the mouse has it
   void ReleaseAll();                     // focus lost: nothing stays held
 
+  // The frame the mouse look is tuned for: at this frame delta one pixel of mouse motion is one
+  // pixel of swipe (times the key map's scale).
+  static constexpr float kReferenceFrameDelta = 1.0f / 60.0f;
+
   // The input step, before the devices publish the frame: turns what is held into touches and
-  // virtual buttons. `playing` is whether the mouse is captured for play.
-  void Apply(bool playing, int screenWidth, int screenHeight, InputDevices& devices, VirtualInput& virtualInput);
+  // virtual buttons. `playing` is whether the mouse is captured for play; `frameDelta` the
+  // game's delta of the frame being read. A swipe turns the view by its length times the frame
+  // time, so the mouse's motion is reported as a swipe scaled by the reference delta over the
+  // frame's: the view then turns by the same angle per pixel of mouse motion at any frame rate.
+  void Apply(bool playing, int screenWidth, int screenHeight, InputDevices& devices, VirtualInput& virtualInput,
+             float frameDelta = kReferenceFrameDelta);
 
   // Where the stand-in fingers rest on a screen of that size.
   static Vec2 LookAnchor(int screenWidth, int screenHeight);
@@ -57,6 +65,7 @@ class DesktopAdapter {
   Vec2 pendingMotion_{0, 0};
   bool playing_ = false;
   bool stickDown_ = false;
+  bool stickCentred_ = false;  // the keys were let go: the finger is back on the centre
   bool releaseAll_ = false;
 };
 

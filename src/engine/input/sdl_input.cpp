@@ -84,7 +84,7 @@ class SdlInput : public Input {
     const bool playing =
         focused_ && !pointerFreeWanted() && (g_playing ? g_playing(world) : DefaultPlaying(world));
     SetCaptured(playing);
-    desktop_.Apply(playing, width_, height_, devices(), virtualInput());
+    desktop_.Apply(playing, width_, height_, devices(), virtualInput(), world.time().deltaTime);
   }
 
  private:

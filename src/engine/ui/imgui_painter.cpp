@@ -262,7 +262,13 @@ class ImGuiPainter : public WidgetPainter {
         dl->AddRectFilled(a, b, ToU32(fill), round);
         dl->AddRect(a, b, ToU32(kAccent), round, 0, S(2 * scale_));
         if (!button->label.empty()) TextIn(dl, r, button->label, 22, kInk, "center");
-        if (pressed) {
+        if (!button->holds.empty()) {
+          // Held from the moment it is pressed; the release lets go.
+          const bool active = ImGui::IsItemActive();
+          actions_.push_back([handle = ComponentHandle<Button>(button), active] {
+            if (Button* b = handle.Get()) b->SetHeld(active);
+          });
+        } else if (pressed) {
           actions_.push_back([button] { button->Click(); });
           clicked_ = button->interactable;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 
@@ -71,6 +72,19 @@ Rect RectTransform::ScreenRect() const {
   const float ax = px + (x0 - px) * s.x, bx = px + (x1 - px) * s.x;
   const float ay = py + (y0 - py) * s.y, by = py + (y1 - py) * s.y;
   return {std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay)};
+}
+
+void RectTransform::PlaceAt(Vec2 screenPixels) {
+  const Vec2 screen = ScreenSize(world());
+  Rect parent{0, 0, screen.x, screen.y};
+  if (const RectTransform* p = ParentRect(gameObject())) parent = p->ScreenRect();
+  const float k = UiScaleFactor(screen);
+  // The size in reference pixels, as the current anchors and offsets give it.
+  const Vec3 size((anchorMax.x - anchorMin.x) * parent.width / k + offsetMax.x - offsetMin.x,
+                  (anchorMax.y - anchorMin.y) * parent.height / k + offsetMax.y - offsetMin.y, 0);
+  anchorMin = anchorMax = Vec3(0, 0, 0);
+  offsetMin = Vec3((screenPixels.x - parent.x) / k - size.x * pivot.x, (screenPixels.y - parent.y) / k - size.y * pivot.y, 0);
+  offsetMax = offsetMin + size;
 }
 
 Rect RectTransform::GuiRect() const {
@@ -148,12 +162,27 @@ void Button::Register() {
   r.Field("label", &Button::label)
       .Field("color", &Button::color)
       .Field("pressedBy", &Button::pressedBy)
+      .Field("holds", &Button::holds)
       .Operation("Click", &Button::Click);
 }
 
 void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
+  if (!holds.empty()) {
+    if (auto* input = world().Service<Input>()) {
+      input->virtualInput().SetButton(holds, true);
+      if (!held_) input->virtualInput().SetButton(holds, false);
+    }
+  }
   Notify({});
+}
+
+void Button::SetHeld(bool down) {
+  if (holds.empty()) return;
+  down = down && interactable && isActiveAndEnabled();
+  if (down == held_) return;
+  held_ = down;
+  if (auto* input = world().Service<Input>()) input->virtualInput().SetButton(holds, down);
 }
 
 void Toggle::Register() {

@@ -34,6 +34,9 @@ class RectTransform : public Component {
   Rect ScreenRect() const;
   // The same rectangle counted from the top-left corner, as the GUI pass draws.
   Rect GuiRect() const;
+  // Moves the rectangle, keeping its size, so that its pivot stands at `screenPixels` (y
+  // upwards). The rectangle is anchored to its parent's bottom-left corner from then on.
+  void PlaceAt(Vec2 screenPixels);
 };
 
 // A bound notification: the fields every interactive widget shares.
@@ -84,8 +87,18 @@ class Button : public Notifier {
   // A named virtual button that clicks this one when it goes down while the button is shown
   // (on the desktop, Esc presses "Pause"; Q and the mouse wheel press "SwitchWeapon").
   std::string pressedBy;
-  // A click: runs the notification (nothing when not interactable or not shown).
+  // A named virtual button held down while this button is pressed (the on-screen "Jump"):
+  // the game sees it go down when the finger lands, not when it lifts.
+  std::string holds;
+  // A click: runs the notification (nothing when not interactable or not shown); a button that
+  // holds a virtual button presses and releases it, so it goes down for one frame.
   void Click();
+  // The painter's report of a press held on the button (only for a button that holds).
+  void SetHeld(bool down);
+  void OnDisable() { SetHeld(false); }
+
+ private:
+  bool held_ = false;
 };
 
 class Toggle : public Notifier {

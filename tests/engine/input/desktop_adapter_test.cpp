@@ -68,10 +68,47 @@ TEST_F(DesktopAdapterTest, MovementKeysHoldAFingerOnTheStickThatPushesFromTheSec
   Frame();
   EXPECT_EQ(Finger(DesktopAdapter::kStickFinger)->position, centre + Vec2(reach, 0));
   adapter.KeyUp("D");
+  Frame();  // let go: back on the centre at once, so the stick reads 0 in this frame
+  EXPECT_EQ(Finger(DesktopAdapter::kStickFinger)->position, centre);
+  EXPECT_EQ(Finger(DesktopAdapter::kStickFinger)->phase, TouchPhase::Moved);
   Frame();
   EXPECT_EQ(Finger(DesktopAdapter::kStickFinger)->phase, TouchPhase::Ended);
+  EXPECT_EQ(Finger(DesktopAdapter::kStickFinger)->position, centre);
   Frame();
   EXPECT_EQ(Finger(DesktopAdapter::kStickFinger), nullptr);
+}
+
+TEST_F(DesktopAdapterTest, AKeyPressedAgainRightAfterLettingGoPushesFromTheCentreAtOnce) {
+  adapter.KeyDown("A");
+  Frame();
+  Frame();
+  adapter.KeyUp("A");
+  Frame();
+  adapter.KeyDown("D");
+  Frame();
+  const Vec2 centre = DesktopAdapter::StickCentre(kW, kH);
+  EXPECT_EQ(Finger(DesktopAdapter::kStickFinger)->position, centre + Vec2(DesktopAdapter::StickReach(kW, kH), 0));
+}
+
+TEST_F(DesktopAdapterTest, MouseMotionTurnsTheSameAngleAtAnyFrameRate) {
+  // The view turns by the swipe times the frame time: the swipe is scaled so that their
+  // product, per pixel of mouse motion, is the same at 30, 60 and 144 frames a second.
+  for (const float fps : {30.0f, 60.0f, 144.0f}) {
+    SCOPED_TRACE(fps);
+    DesktopAdapter fresh;
+    engine::InputDevices d;
+    engine::VirtualInput v;
+    const float dt = 1 / fps;
+    fresh.Apply(true, kW, kH, d, v, dt);
+    d.BeginFrame();
+    fresh.MouseMotion(12, -6);
+    fresh.Apply(true, kW, kH, d, v, dt);
+    d.BeginFrame();
+    const engine::Touch& look = d.touches().front();
+    ASSERT_EQ(look.fingerId, DesktopAdapter::kLookFinger);
+    EXPECT_NEAR(look.deltaPosition.x * dt, 12 * DesktopAdapter::kReferenceFrameDelta, 1e-6f);
+    EXPECT_NEAR(look.deltaPosition.y * dt, 6 * DesktopAdapter::kReferenceFrameDelta, 1e-6f);
+  }
 }
 
 struct DirectionCase {

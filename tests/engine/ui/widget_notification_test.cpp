@@ -290,4 +290,43 @@ TEST_F(WidgetTest, ANamedVirtualButtonClicksTheButtonsItPressesOnlyWhileShown) {
   EXPECT_EQ(listener->heard.size(), 1u);  // a hidden button is not pressed
 }
 
+TEST_F(WidgetTest, AButtonThatHoldsAVirtualButtonHoldsItWhilePressedAndLetsGoWhenHidden) {
+  auto& input = ScriptedInput::Install(world);
+  GameObject* jump = Create("Jump");
+  auto* button = Bind(jump->AddComponent<Button>(), "Ping");
+  button->holds = "Jump";
+  Step();
+  button->SetHeld(true);  // the finger lands
+  Step();
+  EXPECT_TRUE(input.virtualInput().GetButtonDown("Jump"));
+  Step();
+  EXPECT_TRUE(input.virtualInput().GetButton("Jump"));
+  EXPECT_FALSE(input.virtualInput().GetButtonDown("Jump"));
+  jump->SetActive(false);  // hidden while held
+  Step();
+  EXPECT_FALSE(input.virtualInput().GetButton("Jump"));
+  jump->SetActive(true);
+  Step();
+  // A click (an input script's, or code's) presses and releases it: one frame down.
+  button->Click();
+  Step();
+  EXPECT_TRUE(input.virtualInput().GetButtonDown("Jump"));
+  EXPECT_FALSE(input.virtualInput().GetButton("Jump"));
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"ping"}));
+}
+
+TEST_F(WidgetTest, PlaceAtPutsTheRectanglesPivotOnAScreenPointKeepingItsSize) {
+  world.Service<Screen>()->SetResolution(2560, 1440, false);
+  GameObject* ring = Create("Ring");
+  auto* r = ring->AddComponent<RectTransform>();
+  r->anchorMin = r->anchorMax = {1, 1, 0};
+  r->offsetMin = {-100, -60, 0};
+  r->offsetMax = {-20, 20, 0};  // 80 × 80 reference pixels
+  r->PlaceAt({300, 200});
+  const Rect placed = r->ScreenRect();
+  EXPECT_FLOAT_EQ(placed.x + placed.width / 2, 300);
+  EXPECT_FLOAT_EQ(placed.y + placed.height / 2, 200);
+  EXPECT_FLOAT_EQ(placed.width, 160);  // twice the reference size on this screen
+}
+
 }  // namespace

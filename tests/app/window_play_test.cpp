@@ -1,0 +1,179 @@
+// The test level played in a real window under a virtual X server, with real keyboard and mouse
+// events sent to the X server (xdotool): the game hears them through SDL exactly as a player's.
+// W held walks forward, the mouse turns the view, Space jumps; W and A held show the stick.
+// The screenshots stay in the build tree (tests/window_play/) for a look.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  // The pixel at (x, y) with y counted upwards from the bottom, as the game places things.
+  const unsigned char* At(int x, int yUp) const { return &rgb[size_t((h - 1 - yUp) * w + x) * 3]; }
+};
+
+Picture Load(const fs::path& file) {
+  Picture p;
+  int n = 0;
+  if (unsigned char* data = stbi_load(file.c_str(), &p.w, &p.h, &n, 3)) {
+    p.rgb.assign(data, data + size_t(p.w * p.h * 3));
+    stbi_image_free(data);
+  }
+  return p;
+}
+
+json LoadJson(const fs::path& file) {
+  std::ifstream in(file);
+  return in ? json::parse(in, nullptr, false) : json();
+}
+
+// The session the window plays: the game runs for a while in real time, the events go to its
+// window once it is shown, and it writes its last state and frame when the time is up.
+constexpr const char* kSession = R"(#!/bin/bash
+game=$1; out=$2; name=$3; seconds=$4; shift 4
+"$game" --scene SnowArena --data-dir "$out/data_$name" --size 1280x720 --seconds "$seconds" \
+  --dump "$out/$name.json" --screenshot "$out/$name.png" > "$out/$name.log" 2>&1 &
+pid=$!
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name Yulefire | head -1)
+if [ -z "$wid" ]; then kill $pid; exit 1; fi
+xdotool windowfocus --sync "$wid"
+xdotool mousemove --window "$wid" 640 360
+sleep 1.5  # the level loads and the player lands
+case $name in
+  walk)
+    xdotool keydown w; sleep 1.5; xdotool keyup w
+    for i in $(seq 10); do xdotool mousemove_relative -- 30 0; sleep 0.05; done
+    sleep 0.3
+    xdotool key space
+    ;;
+  hold)
+    xdotool keydown w keydown a
+    ;;
+esac
+wait $pid
+code=$?
+xdotool keyup w keyup a 2> /dev/null
+exit $code
+)";
+
+class WindowPlay : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xdotool > /dev/null 2>&1") != 0) return;
+    const fs::path tests = fs::canonical("/proc/self/exe").parent_path();
+    const fs::path game = tests.parent_path() / "src" / "yulefire";
+    if (!fs::exists(game)) return;
+    out_ = new fs::path(tests / "window_play");
+    fs::remove_all(*out_);
+    fs::create_directories(*out_);
+    std::ofstream(*out_ / "session.sh") << kSession;
+    const auto run = [&](const std::string& name, int seconds) {
+      // Leak reports from the system's GL and X libraries are not the game's; each run looks for
+      // a free display from its own start so parallel tests do not collide.
+      const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(1000 + ::getpid() % 400) +
+                              " -s '-screen 0 1280x720x24' bash '" + (*out_ / "session.sh").string() + "' '" +
+                              game.string() + "' '" + out_->string() + "' " + name + " " + std::to_string(seconds) +
+                              " > /dev/null 2>&1";
+      return std::system(cmd.c_str());
+    };
+    walkCode_ = run("walk", 8);
+    holdCode_ = run("hold", 4);
+    // The view at the start, for comparison: a few frames of the level as it loads.
+    const std::string start = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(1000 + ::getpid() % 400) +
+                              " -s '-screen 0 1280x720x24' '" + game.string() + "' --scene SnowArena --data-dir '" +
+                              (*out_ / "data_start").string() + "' --size 1280x720 --frames 30 --screenshot '" +
+                              (*out_ / "start.png").string() + "' > /dev/null 2>&1";
+    startCode_ = std::system(start.c_str());
+  }
+  static void TearDownTestSuite() {
+    delete out_;
+    out_ = nullptr;
+  }
+  void SetUp() override {
+    if (!out_) GTEST_SKIP() << "no xvfb-run, no xdotool or no game binary beside the tests";
+  }
+
+  static json Player(const json& dump) { return dump["objects"]["Player"]; }
+
+  static inline fs::path* out_ = nullptr;
+  static inline int walkCode_ = -1, holdCode_ = -1, startCode_ = -1;
+};
+
+TEST_F(WindowPlay, KeysAndMouseWalkTurnAndJumpThePlayer) {
+  ASSERT_EQ(walkCode_, 0) << "the windowed session failed; see " << (*out_ / "walk.log");
+  const json dump = LoadJson(*out_ / "walk.json");
+  ASSERT_TRUE(dump.is_object());
+  const json player = Player(dump);
+  // The player starts at z = -7 facing +z; W held for 1.5 s at 5 units a second.
+  EXPECT_GT(player["position"][2].get<float>(), -7.0f + 3.0f) << player.dump();
+  EXPECT_NEAR(player["position"][0].get<float>(), 0.0f, 0.5f) << player.dump();
+  // 300 pixels of mouse motion to the right at the default look sensitivity: 30 degrees.
+  EXPECT_NEAR(player["rotation"][1].get<float>(), 30.0f, 3.0f) << player.dump();
+  // Space: the jump was made, and the player came down again.
+  const std::vector<std::string> sounds = dump["sounds"];
+  const auto jump = std::find(sounds.begin(), sounds.end(), "jump");
+  ASSERT_NE(jump, sounds.end()) << dump["sounds"].dump();
+  EXPECT_NE(std::find(jump, sounds.end(), "land"), sounds.end()) << dump["sounds"].dump();
+  const auto footsteps = std::count_if(sounds.begin(), jump, [](const std::string& c) { return c.rfind("footstep", 0) == 0; });
+  EXPECT_GE(footsteps, 2) << "footsteps while walking: " << dump["sounds"].dump();
+  EXPECT_NEAR(player["position"][1].get<float>(), 1.0f, 0.1f) << "back on the ground";
+}
+
+TEST_F(WindowPlay, TheViewAfterWalkingAndTurningDiffersFromTheStart) {
+  ASSERT_EQ(walkCode_, 0);
+  ASSERT_EQ(startCode_, 0);
+  const Picture start = Load(*out_ / "start.png");
+  const Picture walked = Load(*out_ / "walk.png");
+  ASSERT_EQ(start.w, 1280);
+  ASSERT_EQ(walked.w, 1280);
+  ASSERT_EQ(start.rgb.size(), walked.rgb.size());
+  // The world part of the picture (below the HUD's top row, above its bottom row).
+  double diff = 0;
+  int n = 0;
+  for (int y = 120; y < 620; y += 2) {
+    for (int x = 0; x < 1280; x += 2) {
+      const unsigned char* a = start.At(x, y);
+      const unsigned char* b = walked.At(x, y);
+      for (int c = 0; c < 3; ++c) diff += std::abs(int(a[c]) - int(b[c]));
+      ++n;
+    }
+  }
+  EXPECT_GT(diff / (n * 3 * 255.0), 0.05);
+}
+
+TEST_F(WindowPlay, HeldMovementKeysShowTheStickWhereTheFingerIs) {
+  ASSERT_EQ(holdCode_, 0) << "see " << (*out_ / "hold.log");
+  const json dump = LoadJson(*out_ / "hold.json");
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_TRUE(dump["objects"]["TouchControls/StickImage"]["active"].get<bool>());
+  const json player = Player(dump);
+  EXPECT_LT(player["position"][0].get<float>(), -0.5f) << "A: to the left";
+  EXPECT_GT(player["position"][2].get<float>(), -7.0f + 3.0f) << "W: forward";
+  // The desktop's stick finger lands at (1/6, 1/2) of the window and is pushed up and left;
+  // the image follows it to the edge of the stick's reach, 80 pixels each way.
+  const Picture held = Load(*out_ / "hold.png");
+  const Picture released = Load(*out_ / "walk.png");
+  ASSERT_EQ(held.w, 1280);
+  const auto blue = [](const unsigned char* p) { return p[2] > p[0] + 40 && p[2] > p[1] + 15; };
+  const int x = 1280 / 6 - 80, y = 360 + 80;
+  EXPECT_TRUE(blue(held.At(x, y))) << int(held.At(x, y)[0]) << "," << int(held.At(x, y)[1]) << "," << int(held.At(x, y)[2]);
+  EXPECT_FALSE(blue(released.At(x, y))) << "no stick once the keys are up";
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The player on a desktop: keyboard and mouse reach the first-person controller through the
+// desktop adapter, as in the window. Letting go of the keys stops the player without drifting
+// on, and the same mouse motion turns the view by the same angle at 30 and at 144 frames a second.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/input/desktop_adapter.h"
+#include "engine/input/input.h"
+#include "engine/input/screen.h"
+#include "engine/physics/physics_fixture.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_types.h"
+#include "engine/storage/preferences.h"
+#include "input/configured_joystick.h"
+#include "input/first_person_controller.h"
+#include "input/instant_joystick.h"
+
+namespace {
+
+using engine::Vec3;
+
+// The input service of the window, with the desktop adapter, minus SDL: the test plays the
+// keyboard and the mouse.
+class DesktopInput : public engine::Input {
+ public:
+  engine::DesktopAdapter adapter;
+
+ protected:
+  void ReadDevices(engine::World& world) override {
+    adapter.Apply(true, 1280, 720, devices(), virtualInput(), world.time().deltaTime);
+  }
+};
+
+class DesktopFeelTest : public yftest::PhysicsFixture {
+ protected:
+  DesktopFeelTest() {
+    engine::RegisterRenderTypes();
+    yf::ConfiguredJoystick::Register();
+    yf::InstantJoystick::Register();
+    yf::FirstPersonController::Register();
+    auto owned = std::make_unique<DesktopInput>();
+    desktop = owned.get();
+    world.AddService<engine::Input>(std::move(owned));
+    world.AddService(std::make_unique<engine::Screen>(1280, 720));
+    world.AddService(std::make_unique<engine::Preferences>(nullptr));
+    Floor();
+    player = Create("Player");
+    player->tag = "Player";
+    player->transform().SetPosition({0, 1, 0});
+    player->AddComponent<engine::CharacterController>();
+    player->AddComponent<yf::ConfiguredJoystick>();
+    player->AddComponent<yf::InstantJoystick>();
+    fpc = player->AddComponent<yf::FirstPersonController>();
+    engine::GameObject* camera = Create("Main Camera", player);
+    camera->transform().SetLocalPosition({0, 0.7f, 0});
+    camera->AddComponent<engine::Camera>();
+    for (int i = 0; i < 10; ++i) world.Step(1.0f / 60);
+  }
+  void Frames(float fps, int n) {
+    for (int i = 0; i < n; ++i) world.Step(1 / fps);
+  }
+  Vec3 Position() const { return player->transform().position(); }
+
+  DesktopInput* desktop = nullptr;
+  engine::GameObject* player = nullptr;
+  yf::FirstPersonController* fpc = nullptr;
+};
+
+TEST_F(DesktopFeelTest, LettingGoOfTheKeysStopsThePlayerAtOnce) {
+  for (const float fps : {30.0f, 60.0f, 144.0f}) {
+    SCOPED_TRACE(fps);
+    desktop->adapter.KeyDown("W");
+    Frames(fps, int(fps));  // a second of walking
+    EXPECT_GT(Position().z, 3.0f);
+    desktop->adapter.KeyUp("W");
+    Frames(fps, 1);  // the frame the key goes up: its physics steps still had the stick pushed
+    const Vec3 stopped = Position();
+    Frames(fps, 20);
+    EXPECT_NEAR(Position().x, stopped.x, 1e-4f);
+    EXPECT_NEAR(Position().z, stopped.z, 1e-4f);
+    player->transform().SetPosition({0, 1, 0});
+    Frames(fps, 5);
+  }
+}
+
+TEST_F(DesktopFeelTest, TheSameMouseMotionTurnsTheSameAngleAt30And144FramesASecond) {
+  float turned[2] = {0, 0};
+  const float rates[2] = {30, 144};
+  for (int r = 0; r < 2; ++r) {
+    player->transform().SetLocalRotation(engine::IdentityRotation());
+    // 300 pixels of mouse motion to the right over half a second, as the frames divide it.
+    const int frames = int(rates[r] / 2);
+    for (int i = 0; i < frames; ++i) {
+      desktop->adapter.MouseMotion(300.0f / float(frames), 0);
+      world.Step(1 / rates[r]);
+    }
+    turned[r] = player->transform().eulerAngles().y;
+  }
+  // At the default look sensitivity a pixel of mouse motion turns a tenth of a degree.
+  EXPECT_NEAR(turned[0], 30, 0.01f);
+  EXPECT_NEAR(turned[1], 30, 0.01f);
+}
+
+}  // namespace
