@@ -2,7 +2,6 @@
 // confirmation dialog over the pause menu, the countdown of a playing ad over the whole screen,
 // and the reward dialog with its six choices. Input scripts press the buttons.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/window_shot.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,10 +22,7 @@ struct Rgb {
   float r, g, b;
 };
 
-struct Picture {
-  int exitCode = -1;
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
+struct Picture : yftest::WindowShot {
   // The pixel at (x, y) counted from the top-left corner.
   Rgb At(int x, int y) const {
     const unsigned char* p = &rgb[size_t(y * w + x) * 3];
@@ -55,34 +53,23 @@ constexpr const char* kScript = R"({"events": [
 class ContinueScreenshot : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return;
-    const fs::path game = fs::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "yulefire";
-    if (!fs::exists(game)) return;
+    const fs::path game = yftest::WindowedGameForShots();
+    if (game.empty()) return;
     work_ = new fs::path(fs::temp_directory_path() / ("yf_continue_shot_" + std::to_string(::getpid())));
     fs::create_directories(*work_);
     std::ofstream(*work_ / "continue.json") << kScript;
     // The confirmation before the show, the video 1.33 s in, the reward dialog after it.
     const std::map<std::string, int> frames{{"confirm", 28}, {"ad", 110}, {"reward", 230}};
-    int display = 500 + ::getpid() % 300;
+    int display = 900 + ::getpid() % 300;
     for (const auto& [name, n] : frames) {
-      const fs::path shot = *work_ / (name + ".png");
       // Each run its own data directory: the switch stored by one must not skip another's dialog.
       const fs::path data = *work_ / ("data_" + name);
       fs::create_directories(data);
       std::ofstream(data / "ads.json") << R"({"loadSeconds": 0.1, "fillRate": 1, "videoSeconds": 3})";
-      // Leak reports from the system's GL libraries are not the game's.
-      const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(display++) +
-                              " -s '-screen 0 1280x720x24' '" + game.string() + "' --scene SnowArena --data-dir '" +
-                              data.string() + "' --input '" + (*work_ / "continue.json").string() +
-                              "' --size 1280x720 --frames " + std::to_string(n) + " --screenshot '" + shot.string() +
-                              "' > /dev/null 2>&1";
-      Picture& p = pictures_[name];
-      p.exitCode = std::system(cmd.c_str());
-      int channels = 0;
-      if (unsigned char* data = stbi_load(shot.c_str(), &p.w, &p.h, &channels, 3)) {
-        p.rgb.assign(data, data + size_t(p.w * p.h * 3));
-        stbi_image_free(data);
-      }
+      const std::string arguments = "--scene SnowArena --data-dir '" + data.string() + "' --input '" +
+                                    (*work_ / "continue.json").string() + "' --frames " + std::to_string(n);
+      static_cast<yftest::WindowShot&>(pictures_[name]) =
+          yftest::TakeWindowShot(game, arguments, *work_ / (name + ".png"), display++);
     }
   }
   static void TearDownTestSuite() {
