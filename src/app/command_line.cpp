@@ -48,7 +48,8 @@ const char* UsageText() {
          "  --size WxH             window size in pixels (default 1280x720)\n"
          "  --fullscreen           exclusive full screen\n"
          "  --no-vsync             do not wait for the display's refresh\n"
-         "  --screenshot FILE      write a PNG of the window after --frames N (default 1), then quit\n"
+         "  --screenshot FILE      write a PNG of the window after --frames N (default 1), then quit;\n"
+         "                         --input FILE sets the moment up (clicks and operation calls)\n"
          "  --seconds S, --frames N, --dump FILE   in the window too: play S real seconds or N\n"
          "                         frames, then write the final state\n";
 }

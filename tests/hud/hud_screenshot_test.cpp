@@ -1,7 +1,6 @@
 // The HUD of the test level in a real window under a virtual X server: the score lines, the
 // weapon line, a message and a part-filled health bar are drawn where the layout puts them.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/window_shot.h"
 
 namespace {
 
@@ -45,9 +46,8 @@ json* FindComponent(json& level, const std::string& path, const std::string& typ
 class HudScreenshot : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return;
-    const fs::path game = fs::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "yulefire";
-    if (!fs::exists(game)) return;
+    const fs::path game = yftest::WindowedGameForShots();
+    if (game.empty()) return;
     work_ = new fs::path(fs::temp_directory_path() / ("yf_hud_shot_" + std::to_string(::getpid())));
     fs::create_directories(*work_ / "data");
 
@@ -60,19 +60,15 @@ class HudScreenshot : public ::testing::Test {
     std::ofstream(*work_ / "data" / "preferences.json")
         << R"({"format": "yulefire-preferences", "version": 1, "values": {"HighScore": {"int": 150}}})";
 
-    const fs::path shot = *work_ / "hud.png";
-    // Leak reports from the system's GL and D-Bus libraries are not the game's; each run
-    // looks for a free display from its own start so parallel tests do not collide.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(500 + ::getpid() % 400) +
-                            " -s '-screen 0 1280x720x24' '" + game.string() + "' --scene '" +
-                            (*work_ / "hud_level.json").string() + "' --data-dir '" + (*work_ / "data").string() +
-                            "' --size 1280x720 --frames 3 --screenshot '" + shot.string() + "' > /dev/null 2>&1";
-    exitCode_ = std::system(cmd.c_str());
-    int n = 0;
-    if (unsigned char* data = stbi_load(shot.c_str(), &w_, &h_, &n, 3)) {
-      rgb_.assign(data, data + size_t(w_ * h_ * 3));
-      stbi_image_free(data);
-    }
+    // Each run looks for a free display from its own start so parallel tests do not collide.
+    const yftest::WindowShot shot = yftest::TakeWindowShot(
+        game, "--scene '" + (*work_ / "hud_level.json").string() + "' --data-dir '" + (*work_ / "data").string() +
+                  "' --frames 3",
+        *work_ / "hud.png", 500 + ::getpid() % 400);
+    exitCode_ = shot.exitCode;
+    w_ = shot.w;
+    h_ = shot.h;
+    rgb_ = shot.rgb;
   }
   static void TearDownTestSuite() {
     if (work_) fs::remove_all(*work_);

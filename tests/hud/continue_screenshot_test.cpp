@@ -1,0 +1,134 @@
+// The rewarded continue of the test level in a real window under a virtual X server: the
+// confirmation dialog over the pause menu, the countdown of a playing ad over the whole screen,
+// and the reward dialog with its six choices. Input scripts press the buttons.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/window_shot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  float r, g, b;
+};
+
+struct Picture : yftest::WindowShot {
+  // The pixel at (x, y) counted from the top-left corner.
+  Rgb At(int x, int y) const {
+    const unsigned char* p = &rgb[size_t(y * w + x) * 3];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+  }
+  int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += test(At(x, y));
+    }
+    return n;
+  }
+};
+
+bool Ink(Rgb c) { return c.r < 0.3f && c.g < 0.35f && c.b < 0.45f; }
+bool Accent(Rgb c) { return c.b > 0.7f && c.r < 0.5f && c.g > 0.45f && c.g < 0.75f; }
+bool Gold(Rgb c) { return c.r > 0.9f && c.g > 0.75f && c.b < 0.5f; }
+bool Night(Rgb c) { return c.r < 0.2f && c.g < 0.25f && c.b > 0.12f && c.b < 0.45f; }
+
+// The continue from the pause menu, the confirmation's switch on; the video lasts 3 s.
+constexpr const char* kScript = R"({"events": [
+  {"frame": 10, "type": "click", "object": "HUD/PauseButton"},
+  {"frame": 20, "type": "click", "object": "HUD/PauseMenu/Continue"},
+  {"frame": 25, "type": "click", "object": "HUD/AdCanvas/ContinueDialog/DontShowAgain"},
+  {"frame": 30, "type": "click", "object": "HUD/AdCanvas/ContinueDialog/Continue"}
+]})";
+
+class ContinueScreenshot : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const fs::path game = yftest::WindowedGameForShots();
+    if (game.empty()) return;
+    work_ = new fs::path(fs::temp_directory_path() / ("yf_continue_shot_" + std::to_string(::getpid())));
+    fs::create_directories(*work_);
+    std::ofstream(*work_ / "continue.json") << kScript;
+    // The confirmation before the show, the video 1.33 s in, the reward dialog after it.
+    const std::map<std::string, int> frames{{"confirm", 28}, {"ad", 110}, {"reward", 230}};
+    int display = 900 + ::getpid() % 300;
+    for (const auto& [name, n] : frames) {
+      // Each run its own data directory: the switch stored by one must not skip another's dialog.
+      const fs::path data = *work_ / ("data_" + name);
+      fs::create_directories(data);
+      std::ofstream(data / "ads.json") << R"({"loadSeconds": 0.1, "fillRate": 1, "videoSeconds": 3})";
+      const std::string arguments = "--scene SnowArena --data-dir '" + data.string() + "' --input '" +
+                                    (*work_ / "continue.json").string() + "' --frames " + std::to_string(n);
+      static_cast<yftest::WindowShot&>(pictures_[name]) =
+          yftest::TakeWindowShot(game, arguments, *work_ / (name + ".png"), display++);
+    }
+  }
+  static void TearDownTestSuite() {
+    if (work_) fs::remove_all(*work_);
+    delete work_;
+    work_ = nullptr;
+  }
+  void SetUp() override {
+    if (!work_) GTEST_SKIP() << "no xvfb-run or no game binary beside the tests";
+  }
+  static const Picture& Shot(const std::string& name) {
+    const Picture& p = pictures_[name];
+    EXPECT_EQ(p.exitCode, 0) << "the windowed game did not run under Xvfb: " << name;
+    EXPECT_EQ(p.w, 1280);
+    EXPECT_EQ(p.h, 720);
+    return p;
+  }
+
+  static inline fs::path* work_ = nullptr;
+  static inline std::map<std::string, Picture> pictures_;
+};
+
+TEST_F(ContinueScreenshot, TheConfirmationShowsItsTitleSwitchAndButtons) {
+  const Picture& p = Shot("confirm");
+  if (p.rgb.empty()) return;
+  EXPECT_GT(p.Count(540, 210, 740, 265, Ink), 300) << "the title";
+  // The switch's box (444..478 × 406..440) holds its border and, switched on, its check mark.
+  EXPECT_GT(p.Count(446, 408, 476, 438, Accent), 40) << "the check mark";
+  EXPECT_GT(p.Count(420, 470, 590, 500, Ink), 100) << "Watch Ad";
+  EXPECT_GT(p.Count(690, 470, 860, 500, Ink), 100) << "Cancel";
+}
+
+TEST_F(ContinueScreenshot, APlayingAdFillsTheScreenWithItsCountdown) {
+  const Picture& p = Shot("ad");
+  if (p.rgb.empty()) return;
+  EXPECT_TRUE(Night(p.At(60, 120))) << "the night sky, not the arena";
+  EXPECT_TRUE(Night(p.At(1220, 300)));
+  // The bar runs 280..1000 at y 446..464; 1.33 s of 3 s is played.
+  EXPECT_TRUE(Gold(p.At(300, 455)));
+  EXPECT_TRUE(Gold(p.At(560, 455)));
+  EXPECT_FALSE(Gold(p.At(700, 455)));
+  EXPECT_FALSE(Gold(p.At(980, 455)));
+  EXPECT_GT(p.Count(480, 380, 800, 430, Gold), 400) << "Reward in 2 s";
+  // No widget of the HUD shows through: the score box's corner is night sky too.
+  EXPECT_TRUE(Night(p.At(30, 30)));
+}
+
+TEST_F(ContinueScreenshot, TheRewardDialogOffersEveryChoice) {
+  const Picture& p = Shot("reward");
+  if (p.rgb.empty()) return;
+  EXPECT_GT(p.Count(440, 205, 840, 250, Ink), 500) << "the title";
+  for (int row = 0; row < 3; ++row) {
+    for (int x0 : {350, 650}) {
+      const int y0 = 280 + 70 * row;
+      SCOPED_TRACE("the button at " + std::to_string(x0) + ", " + std::to_string(y0));
+      EXPECT_GT(p.Count(x0 + 20, y0 + 14, x0 + 260, y0 + 42, Ink), 80) << "its label";
+      EXPECT_GT(p.Count(x0, y0, x0 + 3, y0 + 56, Accent), 40) << "its left border";
+    }
+  }
+}
+
+}  // namespace
