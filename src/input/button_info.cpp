@@ -4,8 +4,25 @@
 
 namespace yf {
 
+size_t CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++count) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    size_t next = 1;  // a byte that starts no sequence, or a sequence cut short, is one character
+    if (length > 1 && i + length <= text.size()) {
+      size_t k = 1;
+      while (k < length && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80) ++k;
+      if (k == length) next = length;
+    }
+    i += next;
+  }
+  return count;
+}
+
 bool ButtonInfo::HasReadableAxis() const {
-  return (type_ == ButtonAxis::Axis || type_ == ButtonAxis::Both) && joystickAxis.size() > 2;
+  return (type_ == ButtonAxis::Axis || type_ == ButtonAxis::Both) &&
+         CharacterCount(joystickAxis) > kShortestAxisName - 1;
 }
 
 bool ButtonInfo::HasReadableButton() const {

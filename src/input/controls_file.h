@@ -29,6 +29,10 @@ void ReadControlsLines(const std::vector<std::string>& lines, BindingTable& tabl
 bool LoadControlsFile(const engine::DataDirectory& directory, std::string_view path,
                       BindingTable& table);
 
+// Creates or replaces the controls file at `path` (a full path inside `directory`) with
+// ControlsFileText(table), atomically. False, with a warning, when it could not be written.
+bool SaveControlsFile(engine::DataDirectory& directory, std::string_view path, const BindingTable& table);
+
 // One line of the file for `action`, without a line terminator.
 std::string ControlsLine(std::string_view action, const ButtonInfo& info);
 // The whole file for `table`, one line per action in table order, each ended by "\n".

@@ -87,8 +87,23 @@ INSTANTIATE_TEST_SUITE_P(
         ValidityCase{"ButtonKindIgnoresAnAxis", ButtonAxis::Button, -1, "JoystickX", false, false},
         ValidityCase{"ButtonAnyOtherCodeCounts", ButtonAxis::Button, 0, "", false, true},
         ValidityCase{"BothTakesEither", ButtonAxis::Both, 345, "3rdAxis", true, true},
-        ValidityCase{"BothWithNeither", ButtonAxis::Both, -1, "", false, false}),
+        ValidityCase{"BothWithNeither", ButtonAxis::Both, -1, "", false, false},
+        // Names are counted in characters, not UTF-8 bytes.
+        ValidityCase{"TwoUmlautsAreTwoCharacters", ButtonAxis::Axis, -1, "\xC3\x84\xC3\x96", false, false},
+        ValidityCase{"ThreeUmlautsAreThree", ButtonAxis::Axis, -1, "\xC3\x84\xC3\x96\xC3\x9C", true, false},
+        ValidityCase{"TwoThreeByteCharacters", ButtonAxis::Axis, -1, "\xE6\x97\xA5\xE6\x9C\xAC", false, false},
+        ValidityCase{"AFourByteCharacterAndALetter", ButtonAxis::Axis, -1, "\xF0\x9F\x8E\x84x", false, false}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(CharacterCount, CountsWellFormedSequencesAndEveryStrayByteAsOne) {
+  EXPECT_EQ(yf::CharacterCount(""), 0u);
+  EXPECT_EQ(yf::CharacterCount("JoystickX"), 9u);
+  EXPECT_EQ(yf::CharacterCount("\xC3\x84x"), 2u);
+  EXPECT_EQ(yf::CharacterCount("\xF0\x9F\x8E\x84"), 1u);
+  EXPECT_EQ(yf::CharacterCount("\x80\x80\x80"), 3u);  // continuation bytes without a lead
+  EXPECT_EQ(yf::CharacterCount("\xC3x"), 2u);           // a lead byte whose sequence is cut off
+  EXPECT_EQ(yf::CharacterCount("ab\xE6\x97"), 4u);     // a sequence cut short by the end
+}
 
 struct AxisCase {
   const char* label;

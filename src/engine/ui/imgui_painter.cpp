@@ -13,6 +13,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/input/sdl_events.h"
 #include "engine/render/window.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -94,10 +95,14 @@ class ImGuiPainter : public WidgetPainter {
   void Paint(World& world, const std::vector<WidgetDraw>& widgets, float scale) override {
     scale_ = scale;
     actions_.clear();
+    ImGuiIO& io = ImGui::GetIO();
+    // The SDL back end reads the controller into ImGui's navigation only while this flag is set.
+    const auto* ui = world.Service<UiSystem>();
+    if (!ui || ui->controllerNavigation()) io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+    else io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    ImGuiIO& io = ImGui::GetIO();
     // Drawable pixels and window points may differ (high-DPI): widgets are laid out in pixels.
     const float px = io.DisplayFramebufferScale.x > 0 ? 1 / io.DisplayFramebufferScale.x : 1;
     pointScale_ = px;

@@ -51,6 +51,11 @@ class UiSystem : public EngineService {
   void PaintTakeover(World& world, const ScreenTakeover& takeover);
   const ScreenTakeover& lastTakeover() const { return lastTakeover_; }
   int takeoverFrames() const { return takeoverFrames_; }
+
+  // Moving between widgets and pressing them with a controller (on by default). A screen that
+  // reads the controller for itself, such as the panel that learns bindings, turns it off.
+  void SetControllerNavigation(bool enabled) { controllerNavigation_ = enabled; }
+  bool controllerNavigation() const { return controllerNavigation_; }
   // The topmost interactive widget under a point in GUI pixels (top-left origin), or nullptr.
   Component* WidgetAt(float x, float y) const;
 
@@ -60,6 +65,7 @@ class UiSystem : public EngineService {
   std::unique_ptr<WidgetPainter> painter_;
   ScreenTakeover lastTakeover_;
   int takeoverFrames_ = 0;
+  bool controllerNavigation_ = true;
 };
 
 // How much reference pixels (a 1280 × 720 layout) grow on a screen of `size`.

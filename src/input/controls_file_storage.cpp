@@ -1,5 +1,6 @@
-// Reading a controls file from the data directory; kept apart from the line rules so they need
-// nothing but the standard library.
+// Reading and writing a controls file in the data directory; kept apart from the line rules so
+// they need nothing but the standard library.
+#include "engine/core/log.h"
 #include "engine/storage/data_directory.h"
 #include "input/controls_file.h"
 
@@ -24,6 +25,15 @@ bool LoadControlsFile(const engine::DataDirectory& directory, std::string_view p
   const std::string_view name = NameInDirectory(directory, path);
   if (name.empty() || !directory.FileExists(name)) return false;
   ReadControlsLines(directory.ReadAllLines(name), table, path);
+  return true;
+}
+
+bool SaveControlsFile(engine::DataDirectory& directory, std::string_view path, const BindingTable& table) {
+  const std::string_view name = NameInDirectory(directory, path);
+  if (name.empty() || !directory.WriteAllText(name, ControlsFileText(table))) {
+    engine::Log::Warning("Controls file " + std::string(path) + " could not be written");
+    return false;
+  }
   return true;
 }
 
