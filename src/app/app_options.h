@@ -23,6 +23,7 @@ struct AppOptions {
   int windowWidth = 1280;     // --size WxH
   int windowHeight = 720;
   bool fullScreen = false;    // --fullscreen
+  bool windowGiven = false;   // --size or --fullscreen: the stored window settings stay unused
   bool vsync = true;          // --no-vsync turns it off
 };
 

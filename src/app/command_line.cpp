@@ -45,8 +45,8 @@ const char* UsageText() {
          "  --check-scenario FILE  run a scenario file and check its expectations\n"
          "\n"
          "The window:\n"
-         "  --size WxH             window size in pixels (default 1280x720)\n"
-         "  --fullscreen           exclusive full screen\n"
+         "  --size WxH             window size in pixels (default: the stored one, else 1280x720)\n"
+         "  --fullscreen           exclusive full screen (default: the stored mode, else a window)\n"
          "  --no-vsync             do not wait for the display's refresh\n"
          "  --screenshot FILE      write a PNG of the window after --frames N (default 1), then quit;\n"
          "                         --input FILE sets the moment up (clicks and operation calls)\n"
@@ -114,6 +114,7 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
       o.screenshotFile = std::string(v);
     } else if (a == "--fullscreen") {
       o.fullScreen = true;
+      o.windowGiven = true;
     } else if (a == "--no-vsync") {
       o.vsync = false;
     } else if (a == "--size") {
@@ -124,6 +125,7 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
         error = "--size needs WIDTHxHEIGHT in pixels, each at least 64";
         return CommandAction::Error;
       }
+      o.windowGiven = true;
     } else if (a == "--check-scenario") {
       if (!value(v)) return CommandAction::Error;
       o.scenarioFile = std::string(v);

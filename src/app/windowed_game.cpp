@@ -15,6 +15,7 @@
 #include "engine/input/sdl_events.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "menu/screen_settings.h"
 
 namespace yf {
 
@@ -39,6 +40,8 @@ int RunWindowedGame(const AppOptions& options) {
   {
     engine::World world;
     InstallServices(world, options);
+    // The window mode and resolution chosen in the settings, unless the command line names one.
+    if (!options.windowGiven) ApplyStoredScreenSettings(world);
     auto* scenes = world.Service<engine::SceneManager>();
     const std::string scene = options.scene.empty() ? std::string("MainMenu") : options.scene;
     const bool isFile = scene.find('/') != std::string::npos || scene.ends_with(".json");

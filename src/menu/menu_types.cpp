@@ -1,7 +1,9 @@
 #include "menu/menu_types.h"
 
+#include "menu/main_menu.h"
+
 namespace yf {
 
-void RegisterMenuTypes() {}
+void RegisterMenuTypes() { MainMenu::Register(); }
 
 }  // namespace yf

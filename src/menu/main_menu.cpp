@@ -1,0 +1,225 @@
+#include "menu/main_menu.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/data/scene_manager.h"
+#include "engine/input/screen.h"
+#include "engine/storage/preferences.h"
+#include "input/configure_controls.h"
+#include "menu/screen_settings.h"
+#include "version.h"
+
+namespace yf {
+
+namespace {
+
+constexpr const char* kDifficulty = "Difficulty";
+constexpr const char* kUnitCap = "UnitCap";
+constexpr const char* kLookSense = "lookSense";
+constexpr const char* kHighScore = "HighScore";
+constexpr int kDefaultDifficulty = 1;
+constexpr int kDefaultUnitCap = 50;
+constexpr float kDefaultLookSense = 0.5f;
+constexpr int kLowestUnitCap = 5;
+constexpr int kHighestUnitCap = 500;
+constexpr float kHighestLookSense = 1.0f;
+
+void SetText(const engine::ComponentHandle<engine::Text>& widget, std::string value) {
+  if (auto* t = widget.Get()) t->text = std::move(value);
+}
+
+void Show(const engine::ObjectHandle& object, bool shown) {
+  if (auto* o = object.Get()) o->SetActive(shown);
+}
+
+// Two decimals, "." whatever the locale: 0.5 reads "0.50", -0.03 reads "-0.03".
+std::string TwoDecimals(float value) {
+  const long long hundredths = std::llround(double(value) * 100.0);
+  const long long whole = std::llabs(hundredths) / 100, rest = std::llabs(hundredths) % 100;
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", hundredths < 0 ? "-" : "", whole, rest);
+  return buffer;
+}
+
+}  // namespace
+
+void MainMenu::Register() {
+  engine::Reflect<MainMenu>("MainMenu")
+      .Field("mainMenu", &MainMenu::mainMenu)
+      .Field("settingsMenu", &MainMenu::settingsMenu)
+      .Field("gamePadMenu", &MainMenu::gamePadMenu)
+      .Field("loadingScreen", &MainMenu::loadingScreen)
+      .Field("resolutionDropdown", &MainMenu::resolutionDropdown)
+      .Field("windowToggle", &MainMenu::windowToggle)
+      .Field("highScoreText", &MainMenu::highScoreText)
+      .Field("senseText", &MainMenu::senseText)
+      .Field("versionText", &MainMenu::versionText)
+      .Field("unitCapText", &MainMenu::unitCapText)
+      .Field("difficultyText", &MainMenu::difficultyText)
+      .Operation("DifficultyChange", &MainMenu::DifficultyChange)
+      .Operation("UnitCapChange", &MainMenu::UnitCapChange)
+      .Operation("SensitivityClick", &MainMenu::SensitivityClick)
+      .Operation("OnResolutionChange", &MainMenu::OnResolutionChange)
+      .Operation("OnWindowedClick", &MainMenu::OnWindowedClick)
+      .Operation("MainMenuBtnClick", &MainMenu::MainMenuBtnClick)
+      .Operation("SettingsMenuBtnClick", &MainMenu::SettingsMenuBtnClick)
+      .Operation("GamepadMenuBtnClick", &MainMenu::GamepadMenuBtnClick)
+      .Operation("MainMenuFromGamepadClick", &MainMenu::MainMenuFromGamepadClick)
+      .Operation("LoadLevel", &MainMenu::LoadLevel)
+      .Operation("ExitButtonClick", &MainMenu::ExitButtonClick);
+}
+
+void MainMenu::Start() {
+  Show(mainMenu, true);
+  Show(loadingScreen, false);
+  Show(settingsMenu, false);
+  Show(gamePadMenu, false);
+  const auto* prefs = world().Service<engine::Preferences>();
+  SetText(senseText, TwoDecimals(prefs ? prefs->GetFloat(kLookSense, kDefaultLookSense) : kDefaultLookSense));
+  const int difficulty = prefs ? prefs->GetInt(kDifficulty, kDefaultDifficulty) : kDefaultDifficulty;
+  // A hand-edited difficulty outside 0..3 shows the nearest level's name.
+  SetText(difficultyText, difficultyLevels[size_t(std::clamp(difficulty, 0, 3))]);
+  SetText(unitCapText, std::to_string(prefs ? prefs->GetInt(kUnitCap, kDefaultUnitCap) : kDefaultUnitCap));
+  SetText(versionText, std::string("v") + YF_VERSION_STRING + "\n" + kVersionDate + "\n");
+  const int highScore = prefs ? prefs->GetInt(kHighScore, 0) : 0;
+  SetText(highScoreText, highScore < 1 ? std::string("High Score: ---") : "High Score: " + std::to_string(highScore));
+  ShowGraphicsOptions();
+}
+
+// The window toggle and the resolution dropdown show what is stored or, where nothing is, what
+// the game runs with now.
+void MainMenu::ShowGraphicsOptions() {
+  const auto* prefs = world().Service<engine::Preferences>();
+  const auto* screen = world().Service<engine::Screen>();
+  if (auto* toggle = windowToggle.Get()) toggle->SetIsOnWithoutNotify(StoredOrCurrentWindowed(prefs, screen));
+  if (auto* dropdown = resolutionDropdown.Get()) {
+    dropdown->SetOptions(std::vector<std::string>(resolutions.begin(), resolutions.end()));
+    int width = screen ? screen->width() : resolutionInts[2][0];
+    int height = screen ? screen->height() : resolutionInts[2][1];
+    if (prefs && prefs->HasKey(kResolutionX) && prefs->HasKey(kResolutionY)) {
+      width = prefs->GetInt(kResolutionX, width);
+      height = prefs->GetInt(kResolutionY, height);
+    }
+    // The row of that size, else the row nearest to it.
+    size_t best = 0;
+    long bestDistance = -1;
+    for (size_t r = 0; r < resolutionInts.size(); ++r) {
+      const long d = std::labs(long(resolutionInts[r][0]) - width) + std::labs(long(resolutionInts[r][1]) - height);
+      if (bestDistance < 0 || d < bestDistance) {
+        best = r;
+        bestDistance = d;
+      }
+    }
+    dropdown->SetValueWithoutNotify(int(best));
+  }
+}
+
+void MainMenu::Update() {
+  if (!pendingLevel_ || time().frameCount <= pendingSince_) return;
+  const std::string level = std::move(*pendingLevel_);
+  pendingLevel_.reset();
+  if (auto* scenes = world().Service<engine::SceneManager>()) scenes->LoadScene(level);
+}
+
+void MainMenu::DifficultyChange(int change) {
+  auto* prefs = world().Service<engine::Preferences>();
+  const int stored = prefs ? prefs->GetInt(kDifficulty, kDefaultDifficulty) : kDefaultDifficulty;
+  const int d = int(std::clamp(long(stored) + change, 0L, 3L));
+  SetText(difficultyText, difficultyLevels[size_t(d)]);
+  if (prefs) {
+    prefs->SetInt(kDifficulty, d);
+    prefs->Save();
+  }
+}
+
+void MainMenu::UnitCapChange(int change) {
+  auto* prefs = world().Service<engine::Preferences>();
+  const int stored = prefs ? prefs->GetInt(kUnitCap, kDefaultUnitCap) : kDefaultUnitCap;
+  const int c = int(std::clamp(long(stored) + change, long(kLowestUnitCap), long(kHighestUnitCap)));
+  SetText(unitCapText, std::to_string(c));
+  if (prefs) {
+    prefs->SetInt(kUnitCap, c);
+    prefs->Save();
+  }
+}
+
+void MainMenu::SensitivityClick(float step) {
+  auto* prefs = world().Service<engine::Preferences>();
+  const float stored = prefs ? prefs->GetFloat(kLookSense, kDefaultLookSense) : kDefaultLookSense;
+  // Only the upper limit holds: steps down go to 0 and below.
+  const float s = std::min(stored + step, kHighestLookSense);
+  SetText(senseText, TwoDecimals(s));
+  if (prefs) {
+    prefs->SetFloat(kLookSense, s);
+    prefs->Save();
+  }
+}
+
+void MainMenu::OnResolutionChange() {
+  const engine::Dropdown* dropdown = resolutionDropdown.Get();
+  if (!dropdown) return;
+  const size_t r = size_t(std::clamp(dropdown->value, 0, int(resolutionInts.size()) - 1));
+  const int w = resolutionInts[r][0], h = resolutionInts[r][1];
+  auto* prefs = world().Service<engine::Preferences>();
+  auto* screen = world().Service<engine::Screen>();
+  // With no window mode stored the game keeps the mode it runs in, which the toggle shows.
+  if (screen) screen->SetResolution(w, h, !StoredOrCurrentWindowed(prefs, screen));
+  if (prefs) {
+    prefs->SetInt(kResolutionX, w);
+    prefs->SetInt(kResolutionY, h);
+    prefs->Save();
+  }
+}
+
+void MainMenu::OnWindowedClick() {
+  const engine::Toggle* toggle = windowToggle.Get();
+  if (!toggle) return;
+  auto* prefs = world().Service<engine::Preferences>();
+  auto* screen = world().Service<engine::Screen>();
+  if (prefs) prefs->SetInt(kWindowed, toggle->isOn ? 1 : 0);
+  if (screen) {
+    screen->SetFullScreenMode(toggle->isOn ? engine::FullScreenMode::Windowed
+                                           : engine::FullScreenMode::ExclusiveFullScreen);
+  }
+  if (prefs) prefs->Save();
+}
+
+void MainMenu::ShowPanels(bool main, bool settings, bool gamePad) {
+  Show(mainMenu, main);
+  Show(settingsMenu, settings);
+  Show(gamePadMenu, gamePad);
+}
+
+ConfigureControls* MainMenu::Controls() const { return GetComponent<ConfigureControls>(); }
+
+void MainMenu::MainMenuBtnClick() { ShowPanels(true, false, false); }
+
+void MainMenu::SettingsMenuBtnClick() { ShowPanels(false, true, false); }
+
+void MainMenu::GamepadMenuBtnClick() {
+  ShowPanels(false, false, true);
+  if (auto* controls = Controls()) controls->SetMenuActive(true);
+}
+
+void MainMenu::MainMenuFromGamepadClick() {
+  // Always asked to save; the panel decides whether there is a file to write.
+  if (auto* controls = Controls()) {
+    controls->SaveSettings();
+    controls->SetMenuActive(false);
+  }
+  ShowPanels(true, false, false);
+}
+
+void MainMenu::LoadLevel(std::string levelName) {
+  Show(mainMenu, false);
+  Show(loadingScreen, true);
+  world().SetTimeScale(1);
+  pendingLevel_ = std::move(levelName);
+  pendingSince_ = time().frameCount;
+}
+
+void MainMenu::ExitButtonClick() { world().Quit(); }
+
+}  // namespace yf

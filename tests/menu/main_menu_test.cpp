@@ -1,0 +1,179 @@
+// The main menu's scene as shipped: what reaches the disk, the loading screen, quitting, and the
+// stored window settings applied when the game starts.
+#include "menu/main_menu.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "app/register_types.h"
+#include "engine/data/scene_manager.h"
+#include "engine/input/screen.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/preferences.h"
+#include "engine/storage/scratch_dir.h"
+#include "engine/ui/widgets.h"
+#include "input/configure_controls.h"
+#include "menu/screen_settings.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+class MainMenuTest : public yftest::WorldFixture {
+ protected:
+  MainMenuTest() {
+    yf::RegisterAllTypes();
+    screen = &world.AddService(std::make_unique<engine::Screen>());
+    directory = &world.AddService(std::make_unique<engine::DataDirectory>(scratch.path()));
+    prefs = &world.AddService(std::make_unique<engine::Preferences>(directory));
+    scenes = &world.AddService(std::make_unique<engine::SceneManager>(world, YF_ASSETS_DIR));
+  }
+  void OpenMenu() {
+    ASSERT_TRUE(scenes->LoadSceneNow("MainMenu"));
+    Step();
+    menu = scene().FindByPath("Menu")->GetComponent<yf::MainMenu>();
+    ASSERT_NE(menu, nullptr);
+  }
+  template <class W>
+  W* Widget(const std::string& path) {
+    engine::GameObject* o = scene().FindByPath(path);
+    return o ? o->GetComponent<W>() : nullptr;
+  }
+  void Click(const std::string& path) {
+    auto* b = Widget<engine::Button>(path);
+    ASSERT_NE(b, nullptr) << path;
+    b->Click();
+  }
+  // The store as a later run of the game reads it from the disk.
+  engine::Preferences OnDisk() {
+    engine::DataDirectory again(scratch.path());
+    return engine::Preferences(&again);
+  }
+
+  yftest::ScratchDir scratch;
+  engine::Screen* screen = nullptr;
+  engine::DataDirectory* directory = nullptr;
+  engine::Preferences* prefs = nullptr;
+  engine::SceneManager* scenes = nullptr;
+  yf::MainMenu* menu = nullptr;
+};
+
+TEST_F(MainMenuTest, EveryStepIsSavedToTheDiskEvenWhenTheClampKeepsTheValue) {
+  prefs->SetInt("Difficulty", 3);
+  prefs->SetInt("UnitCap", 500);
+  prefs->SetFloat("lookSense", 1.0f);
+  prefs->Save();
+  OpenMenu();
+  const struct {
+    const char* button;
+    const char* key;
+  } steps[] = {{"Menu/SettingsPanel/DifficultyUp", "Difficulty"},
+               {"Menu/SettingsPanel/EnemyCapUp", "UnitCap"},
+               {"Menu/SettingsPanel/SensitivityUp", "lookSense"}};
+  Click("Menu/MainPanel/Settings");
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.button);
+    std::filesystem::remove(scratch.File(engine::Preferences::kFileName));
+    Click(s.button);
+    ASSERT_TRUE(scratch.Exists(engine::Preferences::kFileName)) << "the step saved the store";
+    EXPECT_TRUE(OnDisk().HasKey(s.key));
+  }
+  EXPECT_EQ(OnDisk().GetInt("Difficulty", -1), 3);
+  EXPECT_EQ(OnDisk().GetInt("UnitCap", -1), 500);
+  EXPECT_FLOAT_EQ(OnDisk().GetFloat("lookSense", -1), 1.0f);
+}
+
+TEST_F(MainMenuTest, TheLoadingScreenIsDrawnForAFrameBeforeTheLevelLoads) {
+  OpenMenu();
+  world.SetTimeScale(0);  // back from a paused game
+  Click("Menu/MainPanel/SnowArena");
+  EXPECT_FALSE(scene().FindByPath("Menu/MainPanel")->activeSelf());
+  EXPECT_TRUE(scene().FindByPath("Menu/LoadingScreen")->activeSelf());
+  EXPECT_EQ(world.time().timeScale, 1);
+  Step();
+  EXPECT_EQ(scenes->currentSceneName(), "SnowArena");
+  EXPECT_NE(scene().FindByPath("Player"), nullptr);
+}
+
+TEST_F(MainMenuTest, QuitEndsTheGame) {
+  OpenMenu();
+  Click("Menu/MainPanel/Quit");
+  EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(MainMenuTest, ADifficultyStoredOutsideTheRangeShowsTheNearestName) {
+  prefs->SetInt("Difficulty", 9);
+  OpenMenu();
+  EXPECT_EQ(Widget<engine::Text>("Menu/SettingsPanel/DifficultyValue")->text, "Insane");
+  Click("Menu/MainPanel/Settings");
+  Click("Menu/SettingsPanel/DifficultyDown");
+  EXPECT_EQ(Widget<engine::Text>("Menu/SettingsPanel/DifficultyValue")->text, "Insane");
+  EXPECT_EQ(prefs->GetInt("Difficulty", -1), 3);
+}
+
+TEST_F(MainMenuTest, WithNoWindowModeStoredAResolutionKeepsTheModeTheGameRunsIn) {
+  screen->SetFullScreenMode(engine::FullScreenMode::Windowed);
+  OpenMenu();
+  EXPECT_TRUE(Widget<engine::Toggle>("Menu/SettingsPanel/Windowed")->isOn);
+  Widget<engine::Dropdown>("Menu/SettingsPanel/Resolution")->SetValue(1);
+  EXPECT_EQ(screen->width(), 1024);
+  EXPECT_EQ(screen->height(), 768);
+  EXPECT_EQ(screen->fullScreenMode(), engine::FullScreenMode::Windowed);
+  EXPECT_FALSE(prefs->HasKey("Windowed"));
+
+  Widget<engine::Toggle>("Menu/SettingsPanel/Windowed")->SetIsOn(false);
+  EXPECT_EQ(screen->fullScreenMode(), engine::FullScreenMode::ExclusiveFullScreen);
+  EXPECT_EQ(prefs->GetInt("Windowed", -1), 0);
+  Widget<engine::Dropdown>("Menu/SettingsPanel/Resolution")->SetValue(3);
+  EXPECT_EQ(screen->width(), 1920);
+  EXPECT_EQ(screen->fullScreenMode(), engine::FullScreenMode::ExclusiveFullScreen);
+}
+
+TEST_F(MainMenuTest, TheControllerPanelsBackButtonIsTheOneAHeldButtonPresses) {
+  OpenMenu();
+  auto* controls = scene().FindByPath("Menu")->GetComponent<yf::ConfigureControls>();
+  EXPECT_EQ(controls->leaveButton.Get(), Widget<engine::Button>("Menu/ControllerPanel/Back"));
+  EXPECT_EQ(controls->selectTexts.size(), 7u);
+  EXPECT_EQ(controls->selectToggles.size(), 7u);
+  EXPECT_EQ(controls->invertToggles.size(), 4u);
+  EXPECT_EQ(controls->axisSliders.size(), 2u);
+  EXPECT_EQ(controls->axisTextValues.size(), 2u);
+}
+
+struct StoredScreenCase {
+  const char* label;
+  int windowed;  // -1: not stored
+  int width;     // 0: no resolution stored
+  int height;
+  int expectWidth, expectHeight;
+  engine::FullScreenMode expectMode;
+};
+
+class StoredScreenTest : public yftest::WorldFixture, public ::testing::WithParamInterface<StoredScreenCase> {};
+
+TEST_P(StoredScreenTest, OnlyWhatIsStoredIsApplied) {
+  const auto& c = GetParam();
+  auto& screen = world.AddService(std::make_unique<engine::Screen>(1280, 720, engine::FullScreenMode::Windowed));
+  auto& prefs = world.AddService(std::make_unique<engine::Preferences>(nullptr));
+  if (c.windowed >= 0) prefs.SetInt("Windowed", c.windowed);
+  if (c.width > 0) {
+    prefs.SetInt("ResolutionX", c.width);
+    prefs.SetInt("ResolutionY", c.height);
+  }
+  yf::ApplyStoredScreenSettings(world);
+  EXPECT_EQ(screen.width(), c.expectWidth);
+  EXPECT_EQ(screen.height(), c.expectHeight);
+  EXPECT_EQ(screen.fullScreenMode(), c.expectMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StoredScreenTest,
+    ::testing::Values(
+        StoredScreenCase{"NothingStoredKeepsTheLaunchWindow", -1, 0, 0, 1280, 720, engine::FullScreenMode::Windowed},
+        StoredScreenCase{"FullScreenStored", 0, 0, 0, 1280, 720, engine::FullScreenMode::ExclusiveFullScreen},
+        StoredScreenCase{"SizeStoredKeepsTheLaunchMode", -1, 800, 600, 800, 600, engine::FullScreenMode::Windowed},
+        StoredScreenCase{"SizeAndWindowStored", 1, 1024, 768, 1024, 768, engine::FullScreenMode::Windowed},
+        StoredScreenCase{"SizeAndFullScreenStored", 0, 1920, 1080, 1920, 1080,
+                         engine::FullScreenMode::ExclusiveFullScreen}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
