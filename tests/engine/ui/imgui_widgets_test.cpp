@@ -3,8 +3,6 @@
 // itself again under a virtual X server (xvfb-run), where the window can open.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +18,7 @@
 #include "engine/ui/ui_types.h"
 #include "engine/ui/widgets.h"
 #include "support/world_fixture.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -36,18 +35,8 @@ class Heard : public Component {
   bool keepPointerFree = false;
 };
 
-bool UnderXvfb() { return std::getenv("YF_UNDER_XVFB") != nullptr; }
-
-// Outside Xvfb: runs this test program's `filter` under xvfb-run; true when it passed.
-void RunUnderXvfb(const std::string& filter) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-  const std::string cmd = "YF_UNDER_XVFB=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " +
-                          std::to_string(500 + ::getpid() % 400) + " -s '-screen 0 1280x720x24' '" + self +
-                          "' --gtest_filter='" + filter + "' > /dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the windowed run failed: " << filter;
-}
+using yftest::RunUnderXvfb;
+using yftest::UnderXvfb;
 
 class InWindow : public yftest::WorldFixture {
  protected:
