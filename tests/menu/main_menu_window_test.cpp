@@ -179,7 +179,7 @@ class MenuInWindow : public yftest::WorldFixture {
 };
 
 TEST_F(MenuInWindow, ClicksThroughThePanelsIntoTheSnowArena) {
-  if (!yftest::UnderXvfb()) return yftest::RunUnderXvfb("MenuInWindow.*", 700);
+  if (!yftest::UnderXvfb()) return yftest::RunUnderXvfb("MenuInWindow.ClicksThroughThePanelsIntoTheSnowArena", 700);
   ASSERT_TRUE(mouse.ready()) << "the X server's test extension is not reachable";
   auto* scenes = world.Service<engine::SceneManager>();
   ASSERT_TRUE(scenes->LoadSceneNow("MainMenu"));
@@ -219,6 +219,63 @@ TEST_F(MenuInWindow, ClicksThroughThePanelsIntoTheSnowArena) {
   EXPECT_EQ(scenes->currentSceneName(), "SnowArena");
   EXPECT_NE(scene().FindByPath("Player"), nullptr);
   EXPECT_EQ(world.time().timeScale, 1);
+}
+
+// The pad's buttons as SDL's game controller layout names them.
+constexpr int kPadA = 0;
+constexpr int kPadDown = 12;
+
+TEST_F(MenuInWindow, AControllerWorksTheMenuButOnlyBindsWhileThePanelLearns) {
+  if (!yftest::UnderXvfb()) return yftest::RunUnderXvfb("MenuInWindow.AControllerWorksTheMenuButOnlyBindsWhileThePanelLearns", 700);
+  ASSERT_TRUE(mouse.ready()) << "the X server's test extension is not reachable";
+  mouse.MoveTo(0, 0);  // the pointer rests off every widget
+  auto* scenes = world.Service<engine::SceneManager>();
+  ASSERT_TRUE(scenes->LoadSceneNow("MainMenu"));
+  Step(3);
+  ASSERT_TRUE(SDL_IsGameController(0)) << "the virtual pad has a game controller layout";
+  const auto press = [&](int button) {
+    pad->SetButton(button, true);
+    Step(3);
+    pad->SetButton(button, false);
+    Step(3);
+  };
+  // Down moves the focus from button to button and A presses the one in focus: from nothing in
+  // focus, two presses of Down reach the Controller button.
+  press(kPadDown);
+  press(kPadDown);
+  EXPECT_TRUE(Shown("Menu/MainPanel"));
+  press(kPadA);
+  ASSERT_TRUE(Shown("Menu/ControllerPanel")) << "the controller reached the Controller button";
+  auto* controls = scene().FindByPath("Menu")->GetComponent<yf::ConfigureControls>();
+  ASSERT_TRUE(controls->menuActive());
+  EXPECT_FALSE(world.Service<engine::UiSystem>()->controllerNavigation());
+
+  // While the panel learns, the pad's presses bind and do nothing else: no toggle flips, the
+  // Back button is not pressed.
+  ClickOn("Menu/ControllerPanel/Row5/Select");
+  for (int i = 0; i < 4; ++i) press(kPadDown);
+  press(kPadA);
+  EXPECT_TRUE(Shown("Menu/ControllerPanel"));
+  EXPECT_EQ(controls->selectedIndex, 5);
+  EXPECT_EQ(scene().FindByPath("Menu/ControllerPanel/Row5/Binding")->GetComponent<engine::Text>()->text, "330");
+  for (int i = 0; i < 7; ++i) {
+    const auto* toggle = scene().FindByPath("Menu/ControllerPanel/Row" + std::to_string(i) + "/Select")->GetComponent<engine::Toggle>();
+    EXPECT_EQ(toggle->isOn, i == 5) << i;
+  }
+
+  // Held for two seconds, a button leaves the panel, saving, and binds nothing.
+  pad->SetButton(kPadA, true);
+  for (int i = 0; i < 130; ++i) Step();
+  EXPECT_TRUE(Shown("Menu/MainPanel"));
+  EXPECT_FALSE(controls->menuActive());
+  EXPECT_TRUE(scratch.Exists("SnowPad.ini"));
+  EXPECT_NE(scratch.Read("SnowPad.ini").find("SwitchWeapons=330,"), std::string::npos);
+  Step(10);
+  EXPECT_TRUE(Shown("Menu/MainPanel")) << "the held button does not press a widget on the main panel";
+  pad->SetButton(kPadA, false);
+  Step(3);
+  EXPECT_TRUE(world.Service<engine::UiSystem>()->controllerNavigation());
+  EXPECT_TRUE(Shown("Menu/MainPanel"));
 }
 
 }  // namespace
