@@ -1,15 +1,16 @@
 #include "menu/main_menu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/application.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/screen.h"
 #include "engine/storage/preferences.h"
 #include "input/configure_controls.h"
 #include "menu/screen_settings.h"
-#include "version.h"
 
 namespace yf {
 
@@ -82,7 +83,7 @@ void MainMenu::Start() {
   // A hand-edited difficulty outside 0..3 shows the nearest level's name.
   SetText(difficultyText, difficultyLevels[size_t(std::clamp(difficulty, 0, 3))]);
   SetText(unitCapText, std::to_string(prefs ? prefs->GetInt(kUnitCap, kDefaultUnitCap) : kDefaultUnitCap));
-  SetText(versionText, std::string("v") + YF_VERSION_STRING + "\n" + kVersionDate + "\n");
+  SetText(versionText, "v" + std::string(engine::Application::version()) + "\n" + kVersionDate + "\n");
   const int highScore = prefs ? prefs->GetInt(kHighScore, 0) : 0;
   SetText(highScoreText, highScore < 1 ? std::string("High Score: ---") : "High Score: " + std::to_string(highScore));
   ShowGraphicsOptions();
@@ -146,6 +147,7 @@ void MainMenu::UnitCapChange(int change) {
 }
 
 void MainMenu::SensitivityClick(float step) {
+  if (!std::isfinite(step)) return;  // a step bound as "nan" or "inf" would poison the setting
   auto* prefs = world().Service<engine::Preferences>();
   const float stored = prefs ? prefs->GetFloat(kLookSense, kDefaultLookSense) : kDefaultLookSense;
   // Only the upper limit holds: steps down go to 0 and below.
