@@ -11,6 +11,7 @@
 #include "engine/storage/data_directory.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/scratch_dir.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "input/configure_controls.h"
 #include "menu/screen_settings.h"
@@ -138,6 +139,61 @@ TEST_F(MainMenuTest, TheControllerPanelsBackButtonIsTheOneAHeldButtonPresses) {
   EXPECT_EQ(controls->axisSliders.size(), 2u);
   EXPECT_EQ(controls->axisTextValues.size(), 2u);
 }
+
+class MenuLayoutTest : public yftest::WorldFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// Every widget of every panel lies on the screen and inside its panel, from the smallest to the
+// largest resolution the settings offer.
+TEST_P(MenuLayoutTest, EveryPanelFitsTheScreen) {
+  const auto [w, h] = GetParam();
+  yf::RegisterAllTypes();
+  world.AddService(std::make_unique<engine::Screen>(w, h));
+  world.AddService(std::make_unique<engine::Preferences>(nullptr));
+  auto& ui = world.AddService(std::make_unique<engine::UiSystem>());
+  auto& scenes = world.AddService(std::make_unique<engine::SceneManager>(world, YF_ASSETS_DIR));
+  ASSERT_TRUE(scenes.LoadSceneNow("MainMenu"));
+  Step();
+  auto* menu = scene().FindByPath("Menu")->GetComponent<yf::MainMenu>();
+  const struct {
+    const char* panel;
+    void (yf::MainMenu::*open)();
+  } panels[] = {{"Menu/MainPanel", &yf::MainMenu::MainMenuBtnClick},
+                {"Menu/SettingsPanel", &yf::MainMenu::SettingsMenuBtnClick},
+                {"Menu/ControllerPanel", &yf::MainMenu::GamepadMenuBtnClick}};
+  for (const auto& p : panels) {
+    SCOPED_TRACE(p.panel);
+    (menu->*p.open)();
+    Step();
+    const std::string prefix = std::string(p.panel) + "/";
+    engine::Rect panel{};
+    int widgets = 0;
+    for (const auto& d : ui.drawn()) {
+      if (d.path == p.panel) panel = d.rect;
+    }
+    ASSERT_GT(panel.width, 0);
+    EXPECT_GE(panel.x, 0);
+    EXPECT_GE(panel.y, 0);
+    EXPECT_LE(panel.x + panel.width, float(w));
+    EXPECT_LE(panel.y + panel.height, float(h));
+    for (const auto& d : ui.drawn()) {
+      if (d.path.rfind(prefix, 0) != 0) continue;
+      SCOPED_TRACE(d.path);
+      ++widgets;
+      EXPECT_GE(d.rect.x, panel.x - 0.5f);
+      EXPECT_GE(d.rect.y, panel.y - 0.5f);
+      EXPECT_LE(d.rect.x + d.rect.width, panel.x + panel.width + 0.5f);
+      EXPECT_LE(d.rect.y + d.rect.height, panel.y + panel.height + 0.5f);
+    }
+    EXPECT_GT(widgets, 5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, MenuLayoutTest,
+                         ::testing::Values(std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 720},
+                                           std::pair{1920, 1080}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 struct StoredScreenCase {
   const char* label;
