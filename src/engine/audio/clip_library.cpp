@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/snow_crunch.h"
 
 namespace engine {
 namespace {
@@ -29,14 +30,9 @@ struct Recipe {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Footsteps on snow, the player's and the weapons' sounds, beams, blasts, fireworks, the UI.
+// The weapons' sounds, beams, blasts, fireworks, the UI (the footsteps, jump and landing are
+// snow crunches, made in snow_crunch.cpp).
 constexpr Recipe kRecipes[] = {
-    {"footstep1", 0.11f, Wave::Sine, 90, 70, 0.15f, 0.9f, 1400, 0.004f, 0.035f, 0, false, 0.7f},
-    {"footstep2", 0.12f, Wave::Sine, 85, 65, 0.15f, 0.9f, 1100, 0.004f, 0.040f, 0, false, 0.7f},
-    {"footstep3", 0.10f, Wave::Sine, 95, 75, 0.15f, 0.9f, 1700, 0.003f, 0.030f, 0, false, 0.7f},
-    {"footstep4", 0.12f, Wave::Sine, 80, 60, 0.15f, 0.9f, 900, 0.005f, 0.045f, 0, false, 0.7f},
-    {"jump", 0.20f, Wave::Triangle, 280, 620, 0.8f, 0.2f, 2000, 0.01f, 0.08f, 0, false, 0.6f},
-    {"land", 0.22f, Wave::Sine, 110, 55, 0.5f, 0.6f, 500, 0.003f, 0.07f, 0, false, 0.8f},
     {"ornamentGun", 0.16f, Wave::Square, 880, 260, 0.6f, 0.3f, 3000, 0.002f, 0.05f, 0, false, 0.5f},
     {"icicleRifle", 0.24f, Wave::Sine, 2600, 1500, 0.8f, 0.25f, 6000, 0.001f, 0.07f, 30, false, 0.5f},
     {"burstGun", 0.10f, Wave::Square, 620, 200, 0.5f, 0.5f, 2500, 0.001f, 0.03f, 0, false, 0.5f},
@@ -116,6 +112,7 @@ const std::vector<AudioClip>& ClipLibrary() {
     std::vector<AudioClip> clips;
     uint32_t seed = 0x1234567u;
     for (const auto& r : kRecipes) clips.push_back(Synthesise(r, seed++));
+    for (auto& c : SnowCrunchClips()) clips.push_back(std::move(c));
     return clips;
   }();
   return library;
