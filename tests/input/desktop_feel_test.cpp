@@ -102,4 +102,34 @@ TEST_F(DesktopFeelTest, TheSameMouseMotionTurnsTheSameAngleAt30And144FramesASeco
   EXPECT_NEAR(turned[1], 30, 0.01f);
 }
 
+TEST_F(DesktopFeelTest, EachFrameTurnsByItsOwnMouseMotionWithNoLagAndNoCarryOver) {
+  // Motion as a mouse delivers it, unevenly: frames without any, bursts, a turn back. Each
+  // frame turns by what arrived for it (a tenth of a degree a pixel) and nothing after it.
+  const float motion[] = {0, 12, 0, 0, 25, 3, 0, -40, 0, 0};
+  for (const float fps : {30.0f, 144.0f}) {
+    SCOPED_TRACE(fps);
+    player->transform().SetLocalRotation(engine::AngleAxis(90, engine::kUp));
+    Frames(fps, 1);
+    float yaw = player->transform().eulerAngles().y;
+    for (const float dx : motion) {
+      desktop->adapter.MouseMotion(dx, 0);
+      Frames(fps, 1);
+      const float now = player->transform().eulerAngles().y;
+      EXPECT_NEAR(now - yaw, dx * 0.1f, 1e-3f) << dx;
+      yaw = now;
+    }
+  }
+}
+
+TEST_F(DesktopFeelTest, MovingTheMouseUpTiltsTheViewUpByTheSameAngleAtAnyRate) {
+  engine::GameObject* camera = player->FindChild("Main Camera");
+  for (const float fps : {30.0f, 144.0f}) {
+    SCOPED_TRACE(fps);
+    camera->transform().SetLocalRotation(engine::IdentityRotation());
+    desktop->adapter.MouseMotion(0, -50);  // the mouse's y grows downwards
+    Frames(fps, 1);
+    EXPECT_NEAR(camera->transform().eulerAngles().x, 360 - 5, 1e-3f);
+  }
+}
+
 }  // namespace
