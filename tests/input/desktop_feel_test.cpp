@@ -3,8 +3,10 @@
 // on, and the same mouse motion turns the view by the same angle at 30 and at 144 frames a second.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
+#include "engine/core/step_smoothing.h"
 #include "engine/input/desktop_adapter.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
@@ -61,6 +63,11 @@ class DesktopFeelTest : public yftest::PhysicsFixture {
     for (int i = 0; i < n; ++i) world.Step(1 / fps);
   }
   Vec3 Position() const { return player->transform().position(); }
+  // Where the view is drawn from (between physics steps, as the renderer draws it).
+  Vec3 DrawnView() const {
+    const engine::GameObject* camera = player->FindChild("Main Camera");
+    return camera->transform().position() + engine::StepSmoothingOffset(*camera);
+  }
 
   DesktopInput* desktop = nullptr;
   engine::GameObject* player = nullptr;
@@ -79,6 +86,31 @@ TEST_F(DesktopFeelTest, LettingGoOfTheKeysStopsThePlayerAtOnce) {
     Frames(fps, 20);
     EXPECT_NEAR(Position().x, stopped.x, 1e-4f);
     EXPECT_NEAR(Position().z, stopped.z, 1e-4f);
+    player->transform().SetPosition({0, 1, 0});
+    Frames(fps, 5);
+  }
+}
+
+TEST_F(DesktopFeelTest, WalkingMovesTheDrawnViewEveryFrameByTheFramesShareAndStopsWithTheKeys) {
+  // Physics steps come 50 times a second; at 144 frames a second two frames in three have none,
+  // at 30 every other frame has two. The view must glide all the same.
+  for (const float fps : {30.0f, 60.0f, 144.0f}) {
+    SCOPED_TRACE(fps);
+    desktop->adapter.KeyDown("W");
+    Frames(fps, int(fps));  // up to walking speed
+    float last = DrawnView().z;
+    for (int i = 0; i < int(fps); ++i) {
+      Frames(fps, 1);
+      const float now = DrawnView().z;
+      EXPECT_NEAR(now - last, fpc->m_WalkSpeed / fps, 1e-3f) << "frame " << i;
+      last = now;
+    }
+    desktop->adapter.KeyUp("W");
+    Frames(fps, 1 + int(std::ceil(0.02f * fps)));  // the key's last step, then at most a step behind
+    const Vec3 stopped = DrawnView();
+    Frames(fps, 20);
+    EXPECT_NEAR(DrawnView().z, stopped.z, 1e-4f);
+    EXPECT_NEAR(DrawnView().x, stopped.x, 1e-4f);
     player->transform().SetPosition({0, 1, 0});
     Frames(fps, 5);
   }

@@ -13,6 +13,8 @@ struct Time {
   float timeScale = 1;
   long frameCount = 0;
   bool inFixedStep = false;
+  long fixedStepCount = 0;        // physics steps run so far (inside a step: that step's number)
+  float fixedStepFraction = 0;    // after the frame's physics steps: how far into the next, 0..1
 };
 
 }  // namespace engine

@@ -8,6 +8,11 @@ namespace engine {
 
 void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; ++changeCount_; }
 void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); ++version_; ++changeCount_; }
+void Transform::RecordStepMove(Vec3 from, Vec3 to, long step) {
+  if (stepMove_.step != step) stepMove_.from = from;
+  stepMove_.to = to;
+  stepMove_.step = step;
+}
 void Transform::SetLocalScale(Vec3 s) { localScale_ = s; ++version_; ++changeCount_; }
 
 Mat4 Transform::localToWorld() const {

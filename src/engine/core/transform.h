@@ -49,12 +49,24 @@ class Transform {
 
   GameObject& gameObject() const { return owner_; }
 
+  // Where the last physics step that moved the object by a character controller took it from
+  // and to; engine/core/step_smoothing.h draws the object between the two.
+  struct StepMove {
+    Vec3 from{0};
+    Vec3 to{0};
+    long step = -1;  // Time::fixedStepCount of that step; -1: none yet
+  };
+  const StepMove& stepMove() const { return stepMove_; }
+  // A second move in the same step keeps the step's starting point.
+  void RecordStepMove(Vec3 from, Vec3 to, long step);
+
  private:
   GameObject& owner_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   uint32_t version_ = 0;
+  StepMove stepMove_;
   static inline uint64_t changeCount_ = 0;
 };
 

@@ -79,6 +79,7 @@ void World::RunFixedSteps() {
       break;
     }
     time_.inFixedStep = true;
+    ++time_.fixedStepCount;
     time_.deltaTime = time_.fixedDeltaTime;
     Walk(kPhysicsStepList);
     for (auto& [t, s] : services_) s->PhysicsStep(*this, time_.fixedDeltaTime);
@@ -87,6 +88,7 @@ void World::RunFixedSteps() {
     ++steps;
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+  time_.fixedStepFraction = static_cast<float>(std::min(1.0, fixedAccumulator_ / step));
   time_.inFixedStep = false;
   time_.deltaTime = frameDelta;
 }
@@ -397,6 +399,7 @@ void World::SetScene(std::unique_ptr<Scene> next) {
   scene_->unloading_ = false;
   time_.sceneTime = 0;
   fixedAccumulator_ = 0;
+  time_.fixedStepFraction = 0;
   for (GameObject* root : scene_->roots()) SyncActive(*root);
   for (auto& [t, s] : services_) s->SceneLoaded(*this, *scene_);
   for (auto* o : observers_) o->SceneLoaded(*this, *scene_);

@@ -256,6 +256,12 @@ class Mover {
 
 }  // namespace
 
+// Moves made in physics steps are drawn smoothly between steps (engine/core/step_smoothing.h).
+void CharacterController::RecordStepMove(Vec3 start) {
+  const Time& time = world().time();
+  if (time.inFixedStep) transform().RecordStepMove(start, transform().position(), time.fixedStepCount);
+}
+
 int CharacterController::Move(Vec3 motion) {
   if (!IsFinite(motion)) {
     Log::Warning("CharacterController.Move on '" + gameObject().name + "' refused: not a finite vector");
@@ -270,6 +276,7 @@ int CharacterController::Move(Vec3 motion) {
   }
   if (!self) {  // no physics world: move freely
     transform().SetPosition(start + motion);
+    RecordStepMove(start);
     return flags_ = 0;
   }
   w->Sync(false);
@@ -286,6 +293,7 @@ int CharacterController::Move(Vec3 motion) {
 
   const Vec3 end = r.position - center;
   transform().SetPosition(end);
+  RecordStepMove(start);
   w->PlaceOwn(*self, end, transform().rotation());
   if (onHit_) {
     // Each collider once per move, after the sweeps, so a callback that pushes bodies or moves

@@ -46,6 +46,7 @@ class CharacterController : public Collider {
 
  private:
   friend class PhysicsWorld;
+  void RecordStepMove(Vec3 start);
   std::function<void(const ControllerHit&)> onHit_;
   Vec3 velocity_{0};
   int flags_ = 0;

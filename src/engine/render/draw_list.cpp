@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/step_smoothing.h"
 #include "engine/render/animator.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_data.h"
@@ -82,10 +83,12 @@ void DrawList::Clear() {
 void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
   list.lines.clear();
   list.particles.clear();
-  list.view = camera.ViewMatrix();
+  // The view and everything drawn glide between physics steps as their movers are drawn.
+  const Vec3 viewOffset = StepSmoothingOffset(camera.gameObject());
+  list.view = camera.ViewMatrix() * glm::translate(Mat4(1), -viewOffset);
   const Vec2 screen = ScreenSize(world);
   const Frustum frustum(camera.ProjectionMatrix(screen.x / screen.y) * list.view);
-  list.cameraPosition = camera.transform().position();
+  list.cameraPosition = camera.transform().position() + viewOffset;
   size_t used = 0;
   for (const auto& object : world.scene().objects()) {
     if (object->isDestroying() || !object->activeInHierarchy()) continue;
@@ -97,7 +100,7 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
         if (!r.isVisible || r.color.w <= 0) continue;
         if (r.mesh == "custom" && r.indices.size() < 3) continue;
         const Transform& tr = object->transform();
-        Mat4 model = glm::translate(Mat4(1), AnimationOffset(*object)) * tr.localToWorld();
+        Mat4 model = glm::translate(Mat4(1), AnimationOffset(*object) + StepSmoothingOffset(*object)) * tr.localToWorld();
         model = glm::translate(model, r.offset) * glm::scale(Mat4(1), r.scale);
         if (!frustum.Sees(Vec3(model[3]), BoundRadius(r, model))) continue;  // out of view
         BatchFor(list, r, used).instances.push_back({model, r.color, r.emission, r.textureScale});
