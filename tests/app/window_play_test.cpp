@@ -1,7 +1,7 @@
 // The test level played in a real window under a virtual X server, with real keyboard and mouse
 // events sent to the X server (xdotool): the game hears them through SDL exactly as a player's.
 // W held walks forward, the mouse turns the view, Space jumps; W and A held show the stick.
-// The screenshots stay in the build tree (tests/window_play/) for a look.
+// The screenshots stay in the build tree (tests/window_play/TEST/) for a look.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
@@ -72,52 +72,50 @@ xdotool keyup w keyup a 2> /dev/null
 exit $code
 )";
 
+// Each test plays the sessions it looks at in its own folder, tests/window_play/TEST/, so tests
+// run in parallel never touch each other's files.
 class WindowPlay : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xdotool > /dev/null 2>&1") != 0) return;
-    const fs::path tests = fs::canonical("/proc/self/exe").parent_path();
-    const fs::path game = tests.parent_path() / "src" / "yulefire";
-    if (!fs::exists(game)) return;
-    out_ = new fs::path(tests / "window_play");
-    fs::remove_all(*out_);
-    fs::create_directories(*out_);
-    std::ofstream(*out_ / "session.sh") << kSession;
-    const auto run = [&](const std::string& name, int seconds) {
-      // Leak reports from the system's GL and X libraries are not the game's; each run looks for
-      // a free display from its own start so parallel tests do not collide.
-      const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(1000 + ::getpid() % 400) +
-                              " -s '-screen 0 1280x720x24' bash '" + (*out_ / "session.sh").string() + "' '" +
-                              game.string() + "' '" + out_->string() + "' " + name + " " + std::to_string(seconds) +
-                              " > /dev/null 2>&1";
-      return std::system(cmd.c_str());
-    };
-    walkCode_ = run("walk", 8);
-    holdCode_ = run("hold", 4);
-    // The view at the start, for comparison: a few frames of the level as it loads.
-    const std::string start = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(1000 + ::getpid() % 400) +
-                              " -s '-screen 0 1280x720x24' '" + game.string() + "' --scene SnowArena --data-dir '" +
-                              (*out_ / "data_start").string() + "' --size 1280x720 --frames 30 --screenshot '" +
-                              (*out_ / "start.png").string() + "' > /dev/null 2>&1";
-    startCode_ = std::system(start.c_str());
-  }
-  static void TearDownTestSuite() {
-    delete out_;
-    out_ = nullptr;
-  }
   void SetUp() override {
-    if (!out_) GTEST_SKIP() << "no xvfb-run, no xdotool or no game binary beside the tests";
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (std::system("command -v xdotool > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    const fs::path tests = fs::canonical("/proc/self/exe").parent_path();
+    game_ = tests.parent_path() / "src" / "yulefire";
+    if (!fs::exists(game_)) GTEST_SKIP() << "no game binary at " << game_;
+    out_ = tests / "window_play" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    std::ofstream(out_ / "session.sh") << kSession;
+  }
+
+  // Leak reports from the system's GL and X libraries are not the game's; each run looks for a
+  // free display from its own start so parallel tests do not collide.
+  std::string Xvfb() const {
+    return "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(1000 + ::getpid() % 400) +
+           " -s '-screen 0 1280x720x24' ";
+  }
+  // A timed session with real events ("walk", "hold"); its exit code.
+  int Play(const std::string& name, int seconds) const {
+    const std::string cmd = Xvfb() + "bash '" + (out_ / "session.sh").string() + "' '" + game_.string() + "' '" +
+                            out_.string() + "' " + name + " " + std::to_string(seconds) + " > /dev/null 2>&1";
+    return std::system(cmd.c_str());
+  }
+  // The view at the start, for comparison: a few frames of the level as it loads, no keys held.
+  int Start() const {
+    const std::string cmd = Xvfb() + "'" + game_.string() + "' --scene SnowArena --data-dir '" +
+                            (out_ / "data_start").string() + "' --size 1280x720 --frames 30 --screenshot '" +
+                            (out_ / "start.png").string() + "' > /dev/null 2>&1";
+    return std::system(cmd.c_str());
   }
 
   static json Player(const json& dump) { return dump["objects"]["Player"]; }
 
-  static inline fs::path* out_ = nullptr;
-  static inline int walkCode_ = -1, holdCode_ = -1, startCode_ = -1;
+  fs::path game_, out_;
 };
 
 TEST_F(WindowPlay, KeysAndMouseWalkTurnAndJumpThePlayer) {
-  ASSERT_EQ(walkCode_, 0) << "the windowed session failed; see " << (*out_ / "walk.log");
-  const json dump = LoadJson(*out_ / "walk.json");
+  ASSERT_EQ(Play("walk", 8), 0) << "the windowed session failed; see " << (out_ / "walk.log");
+  const json dump = LoadJson(out_ / "walk.json");
   ASSERT_TRUE(dump.is_object());
   const json player = Player(dump);
   // The player starts at z = -7 facing +z; W held for 1.5 s at 5 units a second.
@@ -136,10 +134,10 @@ TEST_F(WindowPlay, KeysAndMouseWalkTurnAndJumpThePlayer) {
 }
 
 TEST_F(WindowPlay, TheViewAfterWalkingAndTurningDiffersFromTheStart) {
-  ASSERT_EQ(walkCode_, 0);
-  ASSERT_EQ(startCode_, 0);
-  const Picture start = Load(*out_ / "start.png");
-  const Picture walked = Load(*out_ / "walk.png");
+  ASSERT_EQ(Play("walk", 8), 0) << "see " << (out_ / "walk.log");
+  ASSERT_EQ(Start(), 0);
+  const Picture start = Load(out_ / "start.png");
+  const Picture walked = Load(out_ / "walk.png");
   ASSERT_EQ(start.w, 1280);
   ASSERT_EQ(walked.w, 1280);
   ASSERT_EQ(start.rgb.size(), walked.rgb.size());
@@ -158,8 +156,9 @@ TEST_F(WindowPlay, TheViewAfterWalkingAndTurningDiffersFromTheStart) {
 }
 
 TEST_F(WindowPlay, HeldMovementKeysShowTheStickWhereTheFingerIs) {
-  ASSERT_EQ(holdCode_, 0) << "see " << (*out_ / "hold.log");
-  const json dump = LoadJson(*out_ / "hold.json");
+  ASSERT_EQ(Play("hold", 4), 0) << "see " << (out_ / "hold.log");
+  ASSERT_EQ(Start(), 0);
+  const json dump = LoadJson(out_ / "hold.json");
   ASSERT_TRUE(dump.is_object());
   EXPECT_TRUE(dump["objects"]["TouchControls/StickImage"]["active"].get<bool>());
   const json player = Player(dump);
@@ -167,13 +166,13 @@ TEST_F(WindowPlay, HeldMovementKeysShowTheStickWhereTheFingerIs) {
   EXPECT_GT(player["position"][2].get<float>(), -7.0f + 3.0f) << "W: forward";
   // The desktop's stick finger lands at (1/6, 1/2) of the window and is pushed up and left;
   // the image follows it to the edge of the stick's reach, 80 pixels each way.
-  const Picture held = Load(*out_ / "hold.png");
-  const Picture released = Load(*out_ / "walk.png");
+  const Picture held = Load(out_ / "hold.png");
+  const Picture released = Load(out_ / "start.png");
   ASSERT_EQ(held.w, 1280);
   const auto blue = [](const unsigned char* p) { return p[2] > p[0] + 40 && p[2] > p[1] + 15; };
   const int x = 1280 / 6 - 80, y = 360 + 80;
   EXPECT_TRUE(blue(held.At(x, y))) << int(held.At(x, y)[0]) << "," << int(held.At(x, y)[1]) << "," << int(held.At(x, y)[2]);
-  EXPECT_FALSE(blue(released.At(x, y))) << "no stick once the keys are up";
+  EXPECT_FALSE(blue(released.At(x, y))) << "no stick while no key is held";
 }
 
 }  // namespace
