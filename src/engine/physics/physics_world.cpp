@@ -512,7 +512,11 @@ void PhysicsWorld::WriteBackDynamic() {
     GameObject* o = b.object.Get();
     if (!b.body || b.kinematic || !o || !b.body->isActive()) continue;
     const btTransform& t = b.body->getWorldTransform();
+    const Vec3 from = o->transform().position();
     o->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    // Drawn gliding between steps like the character controllers (engine/core/step_smoothing.h).
+    if (const World* w = o->world(); w && w->time().inFixedStep)
+      o->transform().RecordStepMove(from, o->transform().position(), w->time().fixedStepCount);
     b.stamp = PlacementStamp(*o);
   }
   // Triggers riding on bodies follow them now, ready for the next step.

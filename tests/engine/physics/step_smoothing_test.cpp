@@ -78,6 +78,17 @@ TEST_F(StepSmoothing, AMoverIsDrawnBetweenItsLastTwoStepsByTheFrameShareOfTheNex
   EXPECT_NEAR(inView.z, 1, 1e-4f);
 }
 
+TEST_F(StepSmoothing, ALooseBodyIsDrawnBetweenItsStepsToo) {
+  engine::GameObject* ball = Ball("Ball", {3, 5, 0});
+  for (int i = 0; i < 30; ++i) world.Step(1.0f / 144);  // falling
+  const auto& move = ball->transform().stepMove();
+  ASSERT_EQ(move.step, world.time().fixedStepCount);
+  EXPECT_LT(move.to.y, move.from.y);
+  const Vec3 drawn = move.from + (move.to - move.from) * world.time().fixedStepFraction;
+  EXPECT_NEAR(Drawn(ball).y, drawn.y, 1e-5f);
+  EXPECT_GT(Drawn(ball).y, ball->transform().position().y) << "a step behind";
+}
+
 struct RestCase {
   const char* what;
   void (*change)(engine::GameObject& player, Walker& walker);
