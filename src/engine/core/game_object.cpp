@@ -33,6 +33,13 @@ bool GameObject::isLive() const {
   return !isTemplate_ && scene_ && scene_->world() && life_;
 }
 
+bool GameObject::isDestroying() const {
+  for (const GameObject* o = this; o; o = o->parent_) {
+    if (o->destroyMarked_ || o->dying_) return true;
+  }
+  return false;
+}
+
 World* GameObject::world() const { return scene_ ? scene_->world() : nullptr; }
 
 void GameObject::SetActive(bool active) {

@@ -67,7 +67,9 @@ class GameObject {
   Scene* scene() const { return scene_; }
   World* world() const;
   bool isTemplate() const { return isTemplate_; }
-  bool isDestroying() const { return destroying_; }
+  // True once the object or one of its ancestors is marked for destruction (it goes at the end
+  // of the frame, with whatever is below it then), or while its destroy callbacks run.
+  bool isDestroying() const;
   // True while the object takes part in the running game (in the current scene, not a template).
   bool isLive() const;
 
@@ -87,7 +89,8 @@ class GameObject {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool isTemplate_ = false;
-  bool destroying_ = false;
+  bool destroyMarked_ = false;  // World::Destroy was called on it
+  bool dying_ = false;          // its destruction has begun: nothing enables it again
   bool enabledInWorld_ = false;  // components are in the world's lists
 };
 

@@ -119,6 +119,15 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
     Log::Warning("cannot copy '" + original.name + "' to a position or rotation that is not finite");
     return nullptr;
   }
+  if (parent && (parent == &original || parent->IsDescendantOf(original))) {
+    Log::Warning("cannot copy '" + original.Path() + "' under '" + parent->Path() +
+                 "': the parent lies inside what is copied");
+    return nullptr;
+  }
+  if (parent && parent->scene_ != this) {
+    Log::Warning("cannot copy '" + original.name + "' under a parent of another scene");
+    return nullptr;
+  }
   std::unordered_map<const GameObject*, GameObject*> map;
   const size_t firstNew = objects_.size();
   GameObject* root = CloneTree(original, parent, map);
@@ -130,10 +139,11 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
     return it == map.end() ? nullptr : it->second;
   };
   for (const auto& [src, dst] : map) {
-    for (size_t i = 0; i < dst->components_.size(); ++i) {
-      Component& to = *dst->components_[i];
-      const Component& from = *src->components_[i];
-      for (const FieldInfo& f : to.type().fields) f.copy(f, to, from, remap);
+    size_t i = 0;  // components that cannot be made were left out of the copy
+    for (const auto& from : src->components_) {
+      if (!from->type().create) continue;
+      Component& to = *dst->components_[i++];
+      for (const FieldInfo& f : to.type().fields) f.copy(f, to, *from, remap);
     }
   }
   if (world_) {

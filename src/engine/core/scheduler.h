@@ -17,7 +17,8 @@ class Scheduler {
   void ScheduleDestroy(GameObject& object, double due);
   void Cancel(const Component& target, int operation);  // operation -1: all of the component
   bool IsPending(const Component& target, int operation) const;
-  // Runs every call whose due time is at or before `now`, in due order (ties: scheduling order).
+  // Runs every call whose due time has come (due < now, strictly) and that was scheduled before
+  // this drain began, in due order (ties: scheduling order).
   void RunDue(double now);
   void Clear();
   size_t pendingCount() const { return queue_.size(); }
@@ -40,6 +41,7 @@ class Scheduler {
   void Push(Entry e);
 
   std::vector<Entry> queue_;  // a binary heap
+  std::vector<Entry> deferred_;  // scheduled during a drain; kept to reuse its memory
   uint64_t nextSequence_ = 0;
 };
 

@@ -192,21 +192,43 @@ void World::Walk(int list) {
 
 // ---- activation ---------------------------------------------------------------------------
 
+// The lifecycle's one rule: after every enable or disable callback the object's state is read
+// again before its next component is touched, so a callback may deactivate, re-parent, copy or
+// destroy anything, its own object included.
 void World::SyncActive(GameObject& o) {
-  const bool want = o.isLive() && !o.scene_->unloading_ && o.activeInHierarchy();
-  if (want && !o.enabledInWorld_) {
-    o.enabledInWorld_ = true;
-    for (size_t i = 0; i < o.components_.size(); ++i) EnableComponent(*o.components_[i]);
-  } else if (!want && o.enabledInWorld_) {
-    o.enabledInWorld_ = false;
-    for (size_t i = 0; i < o.components_.size(); ++i) DisableComponent(*o.components_[i]);
+  if (syncDepth_ >= kMaxSyncDepth) {
+    Log::Warning("'" + o.name + "': enable and disable callbacks keep switching it; left as it is");
+    return;
   }
-  const auto children = o.children_;  // callbacks above may change the hierarchy
-  for (GameObject* child : children) SyncActive(*child);
+  // Whether the components of `g` belong in the world's lists now.
+  const auto WantsEnabled = [](const GameObject& g) {
+    return g.isLive() && !g.dying_ && !g.scene_->unloading_ && g.activeInHierarchy();
+  };
+  ++syncDepth_;
+  const ObjectHandle alive(&o);
+  const bool want = WantsEnabled(o);
+  if (alive && want != o.enabledInWorld_) {
+    o.enabledInWorld_ = want;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      if (want) EnableComponent(c);
+      else DisableComponent(c);
+      // A callback switched the object the other way: the nested sync it caused has brought
+      // every component in line, so this one touches nothing more.
+      if (!alive || o.enabledInWorld_ != want) break;
+    }
+  }
+  if (alive) {
+    const auto children = o.children_;  // callbacks above may change the hierarchy
+    for (GameObject* child : children) {
+      if (alive && child->parent_ == &o) SyncActive(*child);
+    }
+  }
+  --syncDepth_;
 }
 
 void World::EnableComponent(Component& c) {
-  if (c.inWorld_) return;
+  if (c.inWorld_ || !c.owner_->enabledInWorld_) return;
   c.inWorld_ = true;
   if (c.type_->onEnable) c.type_->onEnable(c);
   if (!c.inWorld_) return;  // its enable callback switched it off again
@@ -315,41 +337,39 @@ void World::Destroy(GameObject* object, float delay) {
     scheduler_.ScheduleDestroy(*object, time_.gameTime + delay);
     return;
   }
-  if (object->destroying_) return;  // destroying twice is harmless
-  std::vector<GameObject*> stack{object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->destroying_ = true;
-    for (GameObject* c : o->children_) stack.push_back(c);
-  }
+  if (object->destroyMarked_ || object->dying_) return;  // destroying twice is harmless
+  // Only the object is marked: what lies below it at the end of the frame goes with it.
+  object->destroyMarked_ = true;
   markedForDestroy_.emplace_back(object);
 }
 
 void World::DestroyNow(GameObject& o) {
-  if (!o.life_) return;
-  if (o.parent_ && !o.parent_->destroying_) {
-    auto& siblings = o.parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
-    o.parent_ = nullptr;
-  }
+  if (!o.life_ || o.dying_) return;
+  o.dying_ = true;
+  // Children first, each while still attached (destroy callbacks see the object where it is).
   const auto children = o.children_;
   for (GameObject* child : children) {
-    child->destroying_ = true;
-    DestroyNow(*child);
+    if (child->parent_ == &o) DestroyNow(*child);
   }
-  if (o.enabledInWorld_) {
-    o.enabledInWorld_ = false;
-    for (size_t i = 0; i < o.components_.size(); ++i) DisableComponent(*o.components_[i]);
-  }
+  // Disable whatever is still in the lists, whatever the object's flags say.
+  o.enabledInWorld_ = false;
+  for (size_t i = 0; i < o.components_.size(); ++i) DisableComponent(*o.components_[i]);
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (c.type_->onDestroy) c.type_->onDestroy(c);
   }
   for (auto* obs : observers_) obs->ObjectDestroyed(*this, o);
+  // A destroy callback may have put new children under it: they go with it.
+  while (!o.children_.empty()) {
+    GameObject* child = o.children_.back();
+    if (child->life_ && !child->dying_) {
+      DestroyNow(*child);
+    } else {
+      child->parent_ = nullptr;
+      o.children_.pop_back();
+    }
+  }
   o.life_.reset();
-  for (GameObject* child : o.children_) child->parent_ = nullptr;
-  o.children_.clear();
   if (o.parent_) {
     auto& siblings = o.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
@@ -363,7 +383,8 @@ void World::DestroyMarked() {
     auto batch = std::move(markedForDestroy_);
     markedForDestroy_.clear();
     for (auto& h : batch) {
-      if (GameObject* o = h.Get()) DestroyNow(*o);
+      // Still marked: a copy's mark is not carried, and the object goes with what is below it now.
+      if (GameObject* o = h.Get(); o && o->destroyMarked_) DestroyNow(*o);
     }
   }
 }

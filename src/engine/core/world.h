@@ -127,6 +127,8 @@ class World {
   std::vector<WorldObserver*> observers_;
   std::vector<std::function<void()>> endOfFrame_;
   bool quitRequested_ = false;
+  static constexpr int kMaxSyncDepth = 64;
+  int syncDepth_ = 0;
 };
 
 }  // namespace engine

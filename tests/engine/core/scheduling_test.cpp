@@ -14,6 +14,20 @@ class Clockwork : public engine::Component {
   float physicsTime = 0;
 
   void Ping() { pings.push_back(time().gameTime); }
+  // Schedules itself again at once, as a game might by mistake.
+  void Again() {
+    pings.push_back(time().gameTime);
+    Invoke("Again", 0);
+  }
+  // A timer of the components' own kind: a stored time that has come when it is below the clock.
+  double timerEnd = -1;
+  std::vector<double> timerEnds;
+  void Update() {
+    if (timerEnd >= 0 && timerEnd < time().gameTime) {
+      timerEnds.push_back(time().gameTime);
+      timerEnd = -1;
+    }
+  }
   void Tick() { ticks.push_back(time().gameTime); }
   bool Spin() { return ++routineSteps < routineLimit; }
   void FixedUpdate() { physicsTime += time().deltaTime; }
@@ -22,6 +36,7 @@ class Clockwork : public engine::Component {
     engine::Reflect<Clockwork>("Clockwork")
         .Operation("Ping", &Clockwork::Ping)
         .Operation("Tick", &Clockwork::Tick)
+        .Operation("Again", &Clockwork::Again)
         .Routine("Spin", &Clockwork::Spin);
   }
 };
@@ -136,6 +151,38 @@ TEST_F(SchedulingTest, UnknownOperationNamesWarnAndDoNothing) {
   EXPECT_TRUE(engine::Log::Contains("Clockwork on 'clock' has no routine 'Explode'"));
   StepSeconds(0.2);
   EXPECT_EQ(world.scheduler().pendingCount(), 0u);
+}
+
+TEST_F(SchedulingTest, ACallThatSchedulesItselfWithNoDelayRunsOncePerFrame) {
+  c->Invoke("Again", 0);
+  Step(3);
+  ASSERT_EQ(c->pings.size(), 3u);
+  EXPECT_LT(c->pings[0], c->pings[1]);
+  EXPECT_LT(c->pings[1], c->pings[2]);
+}
+
+TEST_F(SchedulingTest, ADelayedCallAndAComponentTimerOfTheSameLengthEndOnTheSameFrame) {
+  // Frames of half a second land the clock exactly on the due time: it has not come yet then.
+  world.Step(0.5f);
+  const double now = world.time().gameTime;
+  c->Invoke("Ping", 0.5f);
+  c->timerEnd = now + 0.5;
+  world.Step(0.5f);  // the clock stands exactly on both stored times
+  EXPECT_TRUE(c->pings.empty());
+  EXPECT_TRUE(c->timerEnds.empty());
+  world.Step(0.5f);
+  ASSERT_EQ(c->pings.size(), 1u);
+  ASSERT_EQ(c->timerEnds.size(), 1u);
+  EXPECT_EQ(c->pings[0], c->timerEnds[0]);
+}
+
+TEST_F(SchedulingTest, CancellingACallScheduledDuringTheDrainHolds) {
+  c->Invoke("Again", 0);
+  Step();
+  c->CancelInvoke("Again");
+  EXPECT_FALSE(c->IsInvoking("Again"));
+  Step(3);
+  EXPECT_EQ(c->pings.size(), 1u);
 }
 
 TEST_F(SchedulingTest, BadTimeScalesAreRefused) {
