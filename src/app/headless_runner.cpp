@@ -98,9 +98,8 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   if (script) script->Rewind();
   RegisterAllTypes();
   engine::Log::Clear();
-  engine::GameRandom().Seed(options.seed);
-
   engine::World world;
+  world.random().Seed(options.seed);
   TraceRecorder trace(world, TraceOptions{options.traceFile, keepTrace});
   InstallServices(world, options);
   auto* scenes = world.Service<engine::SceneManager>();

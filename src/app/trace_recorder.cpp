@@ -16,18 +16,18 @@ TraceRecorder::TraceRecorder(engine::World& world, TraceOptions options)
   }
   if (!file_ && !options_.keep) return;  // nobody asked for a trace: nothing is recorded
   listening_ = true;
-  world_.AddObserver(this);
-  engine::Log::SetListener([this](const engine::LogEntry& e) {
+  world_.AddObserver(*this, life_);
+  engine::Log::SetListener({life_, [this](const engine::LogEntry& e) {
     json ev = Event("warning");
     ev["message"] = e.message;
     Record(std::move(ev));
-  });
+  }});
 }
 
 TraceRecorder::~TraceRecorder() {
   Finish();
   if (!listening_) return;
-  engine::Log::SetListener(nullptr);
+  life_.End();
   world_.RemoveObserver(this);
 }
 

@@ -47,6 +47,7 @@ class TraceRecorder : public engine::WorldObserver {
   bool fileFailed_ = false;
   bool listening_ = false;
   std::vector<nlohmann::json> events_;
+  engine::Lifetime life_;  // what the world and the log call back is bound to it
 };
 
 }  // namespace yf

@@ -21,7 +21,6 @@ namespace yf {
 
 int RunWindowedGame(const AppOptions& options) {
   RegisterAllTypes();
-  engine::GameRandom().Seed(options.seed);
 
   engine::WindowOptions wo;
   wo.width = options.windowWidth;
@@ -39,6 +38,7 @@ int RunWindowedGame(const AppOptions& options) {
   int code = 0;
   {
     engine::World world;
+    world.random().Seed(options.seed);
     InstallServices(world, options);
     // The window mode and resolution chosen in the settings, unless the command line names one.
     if (!options.windowGiven) ApplyStoredScreenSettings(world);

@@ -90,15 +90,15 @@ void Destroyable::Die(engine::GameObject* attacker, engine::GameObject* shot, bo
 
   const engine::Vec3 here = transform().position();
   const engine::Quat facing = transform().rotation();
-  engine::Random& random = engine::GameRandom();
+  engine::Random& dice = random();
   // Both rolls are always drawn, so the sequence of draws does not depend on the data.
-  const int dropRoll = random.Range(0, 100);
+  const int dropRoll = dice.Range(0, 100);
   if (!pickups.empty() && !dropDeployed && dropRoll < dropProb) {
-    const int pick = random.Range(0, int(pickups.size()));
+    const int pick = dice.Range(0, int(pickups.size()));
     Spawn(scene(), pickups[size_t(pick)], here, facing);
     dropDeployed = true;
   }
-  const int grenadeRoll = random.Range(0, 100);
+  const int grenadeRoll = dice.Range(0, 100);
   if (grenadeRoll < kGrenadeExplosionPercent && isGrenadeExplode) {
     Spawn(scene(), grenadeExplosion, here, facing);
   }

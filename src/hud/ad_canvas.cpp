@@ -49,11 +49,8 @@ void AdCanvas::Register() {
 
 template <class... Args>
 void AdCanvas::Listen(engine::AdEvent<Args...>& event, void (AdCanvas::*handler)(Args...)) {
-  // The ad dies with this component, but a handle keeps a late event from reaching it anyway.
-  engine::ComponentHandle<AdCanvas> self(this);
-  event.Subscribe([self, handler](Args... args) {
-    if (AdCanvas* canvas = self.Get()) (canvas->*handler)(args...);
-  });
+  // Bound to this component's life: a late event never reaches it once it is gone.
+  event.Subscribe(engine::ComponentHandle<AdCanvas>(this), handler);
 }
 
 void AdCanvas::Start() {
@@ -62,7 +59,7 @@ void AdCanvas::Start() {
   Show(rewardDialog, false);
   Show(continueDialog, false);
   if (auto* ads = world().Service<engine::RewardedAdService>()) {
-    ads->Initialize([](const engine::AdInitializationStatus&) {});
+    ads->Initialize(nullptr);  // nothing waits for it: ads can be created right away
     CreateAndLoadRewardedAd();
   }
 }

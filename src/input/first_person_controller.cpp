@@ -71,7 +71,7 @@ void FirstPersonController::Start() {
   m_Jumping = false;
   m_AudioSource = engine::ComponentHandle<engine::AudioSource>(GetComponent<engine::AudioSource>());
   if (engine::CharacterController* cc = controller()) {
-    cc->SetHitCallback([this](const engine::ControllerHit& hit) { OnControllerColliderHit(hit); });
+    cc->SetHitCallback({engine::ComponentHandle<FirstPersonController>(this), &FirstPersonController::OnControllerColliderHit});
   }
 }
 

@@ -83,7 +83,7 @@ void Weapon::BurstStep() {
 
 void Weapon::FireProjectile() {
   if (randomShots.empty()) return;
-  const int pick = engine::GameRandom().Range(0, int(randomShots.size()));
+  const int pick = random().Range(0, int(randomShots.size()));
   UpdateAmmo(-1);
   const engine::Transform& muzzle = Muzzle();
   engine::GameObject* copy = Spawn(scene(), randomShots[size_t(pick)], muzzle.position(), muzzle.rotation());
@@ -138,7 +138,7 @@ bool Weapon::FireLaser() {
 
   const engine::Vec3 direction = transform().forward();
   engine::Vec3 origin = Muzzle().position();
-  origin.x += engine::GameRandom().Range(-kBeamJitter, kBeamJitter);
+  origin.x += random().Range(-kBeamJitter, kBeamJitter);
   if (l) l->SetPosition(0, origin);
 
   std::vector<engine::RaycastHit> hits;

@@ -38,7 +38,7 @@ class FakeAd : public engine::RewardedAd {
 // Holds every ad it made, so a test can raise their events whenever it likes.
 class FakeAds : public engine::RewardedAdService {
  public:
-  void Initialize(std::function<void(const engine::AdInitializationStatus&)>) override { ++initialised; }
+  void Initialize(InitializationCallback) override { ++initialised; }
   std::shared_ptr<engine::RewardedAd> CreateRewardedAd(std::string_view id) override {
     ads.push_back(std::make_shared<FakeAd>(std::string(id)));
     return ads.back();

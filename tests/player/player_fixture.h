@@ -64,7 +64,7 @@ class PlayerFixture : public WorldFixture {
     physics.SetGravity({0, 0, 0});
     mixer = &world.AddService(std::make_unique<engine::AudioMixer>());
     mixer->UseDummyDriver();
-    world.AddObserver(&created);
+    world.AddObserver(created, observing);
   }
   ~PlayerFixture() override { world.RemoveObserver(&created); }
 
@@ -189,6 +189,7 @@ class PlayerFixture : public WorldFixture {
   double Now() const { return world.time().gameTime; }
 
   CreationLog created;
+  engine::Lifetime observing;
   engine::Physics& physics;
   engine::ScriptedInput& input;
   engine::Preferences* prefs = nullptr;

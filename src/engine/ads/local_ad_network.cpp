@@ -69,7 +69,7 @@ LocalAdNetwork::~LocalAdNetwork() {
   }
 }
 
-void LocalAdNetwork::Initialize(std::function<void(const AdInitializationStatus&)> onComplete) {
+void LocalAdNetwork::Initialize(InitializationCallback onComplete) {
   if (onComplete) pendingInit_.push_back(std::move(onComplete));
 }
 

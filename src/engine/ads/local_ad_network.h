@@ -32,7 +32,7 @@ class LocalAdNetwork : public RewardedAdService {
   explicit LocalAdNetwork(LocalAdNetworkSettings settings = {});
   ~LocalAdNetwork() override;
 
-  void Initialize(std::function<void(const AdInitializationStatus&)> onComplete) override;
+  void Initialize(InitializationCallback onComplete) override;
   std::shared_ptr<RewardedAd> CreateRewardedAd(std::string_view adUnitId) override;
   const std::string& rewardedAdUnitId() const override { return settings_.rewardedAdUnitId; }
   bool showingAd() const override;
@@ -57,7 +57,7 @@ class LocalAdNetwork : public RewardedAdService {
   LocalAdNetworkSettings settings_;
   uint64_t rngState_;
   OverlayHook overlayHook_;
-  std::vector<std::function<void(const AdInitializationStatus&)>> pendingInit_;
+  std::vector<InitializationCallback> pendingInit_;
   std::vector<std::weak_ptr<Ad>> ads_;
   std::vector<Pending> pending_;
   std::weak_ptr<Ad> showing_;

@@ -2,6 +2,7 @@
 // The rewarded-video ad service as the game sees it: initialise, create a rewarded ad for an
 // ad-unit id, subscribe to its events, load, ask whether it is loaded, show. Events are raised
 // on the main thread, at the input step of a frame, never inside the call that caused them.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/service.h"
+#include "engine/core/subscription.h"
 
 namespace engine {
 
@@ -28,17 +30,29 @@ struct AdInitializationStatus {
   bool ready = true;
 };
 
-// One event of an ad: handlers are called in the order they subscribed.
+// One event of an ad: handlers are called in the order they subscribed. A handler is bound to
+// the life of its component (see engine/core/subscription.h) and dropped once it is gone:
+//   ad->OnAdClosed.Subscribe(ComponentHandle<Continue>(this), &Continue::AdClosed);
 template <class... Args>
 class AdEvent {
  public:
-  using Handler = std::function<void(Args...)>;
-  void Subscribe(Handler handler) { handlers_.push_back(std::move(handler)); }
-  void Raise(Args... args) const {
+  using Handler = Subscription<Args...>;
+  void Subscribe(Handler handler) {
+    if (handler) handlers_.push_back(std::move(handler));
+  }
+  template <class T, class M>
+  void Subscribe(ComponentHandle<T> target, M method) {
+    Subscribe(Handler(std::move(target), method));
+  }
+  void Raise(Args... args) {
+    std::erase_if(handlers_, [](const Handler& h) { return !h.active(); });
     const auto handlers = handlers_;  // a handler may subscribe more
     for (const auto& h : handlers) h(args...);
   }
-  size_t size() const { return handlers_.size(); }
+  // Handlers still alive.
+  size_t size() const {
+    return size_t(std::count_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.active(); }));
+  }
 
  private:
   std::vector<Handler> handlers_;
@@ -72,8 +86,10 @@ struct AdOverlayState {
 
 class RewardedAdService : public EngineService {
  public:
-  // The completion callback comes at a later input step; ads can be created right away.
-  virtual void Initialize(std::function<void(const AdInitializationStatus&)> onComplete) = 0;
+  // The completion callback comes at a later input step (never to a component that is gone);
+  // ads can be created right away.
+  using InitializationCallback = Subscription<const AdInitializationStatus&>;
+  virtual void Initialize(InitializationCallback onComplete) = 0;
   // An ad for `adUnitId`. Its events are raised only while someone still holds it.
   virtual std::shared_ptr<RewardedAd> CreateRewardedAd(std::string_view adUnitId) = 0;
   // The ad-unit id this build is configured with (a setting, see docs/ads.md).

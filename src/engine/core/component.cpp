@@ -29,6 +29,7 @@ int ResolveRoutine(const Component& c, std::string_view name) {
 World& Component::world() const { return *owner_->world(); }
 Scene& Component::scene() const { return *owner_->scene(); }
 const Time& Component::time() const { return world().time(); }
+Random& Component::random() const { return world().random(); }
 
 bool Component::Call(std::string_view operation, const FieldValue& arg) {
   const int op = ResolveOperation(*this, operation);

@@ -13,6 +13,7 @@ namespace engine {
 
 class World;
 class Scene;
+class Random;
 
 class Component {
  public:
@@ -24,6 +25,8 @@ class Component {
   World& world() const;
   Scene& scene() const;
   const Time& time() const;
+  // The game's random generator (its world's).
+  Random& random() const;
   bool started() const { return started_; }
   bool isActiveAndEnabled() const { return inWorld_; }
 

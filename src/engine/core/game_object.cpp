@@ -87,6 +87,9 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPlacement) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  // Its world placement may have changed even where its local one did not: queries in this
+  // frame must see it at its new place.
+  transform_.Changed();
   if (keepWorldPlacement) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);

@@ -20,6 +20,8 @@ class ObjectHandle {
   bool operator==(const ObjectHandle& other) const { return Get() == other.Get(); }
   bool operator==(const GameObject* other) const { return Get() == other; }
   void Reset() { *this = ObjectHandle(); }
+  // The object's life (expires when it is destroyed); subscriptions bind to it.
+  const std::weak_ptr<const void>& life() const { return life_; }
 
  private:
   std::weak_ptr<const void> life_;
@@ -39,6 +41,7 @@ class ComponentHandle {
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const ComponentHandle& other) const { return Get() == other.Get(); }
   GameObject* object() const { return object_.Get(); }
+  const std::weak_ptr<const void>& life() const { return object_.life(); }
   void Reset() { *this = ComponentHandle(); }
 
  private:

@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "engine/core/utf8.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {
 
 struct LogState {
   std::vector<LogEntry> entries;
-  Log::Clock clock;
   Log::Listener listener;
   bool echo = true;
   size_t unshown = 0;
@@ -22,9 +22,15 @@ LogState& State() {
 
 void Emit(LogState& s, std::string message) {
   LogEntry entry{std::move(message), 0, 0};
-  if (s.clock) std::tie(entry.gameTime, entry.frame) = s.clock();
+  if (const World* w = World::Current()) {
+    entry.gameTime = w->time().gameTime;
+    entry.frame = w->time().frameCount;
+  }
   if (s.echo) std::fprintf(stderr, "warning: %.*s\n", int(entry.message.size()), entry.message.data());
-  if (s.listener) s.listener(entry);
+  if (s.listener.active()) {
+    const Log::Listener listener = s.listener;  // it may replace itself
+    listener(entry);
+  }
   s.entries.push_back(std::move(entry));
 }
 
@@ -58,7 +64,6 @@ void Log::Clear() {
   State().unshown = 0;
 }
 void Log::SetEcho(bool echoToStderr) { State().echo = echoToStderr; }
-void Log::SetClock(Clock clock) { State().clock = std::move(clock); }
 void Log::SetListener(Listener listener) { State().listener = std::move(listener); }
 
 bool Log::Contains(std::string_view text) {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/subscription.h"
+
 namespace engine {
 
 // The engine's warning log. Warnings go to stderr and are kept so tests, the state dump and
@@ -31,10 +33,9 @@ class Log {
   static bool Contains(std::string_view text);
   static void SetEcho(bool echoToStderr);
 
-  // Where warnings take their time stamp from, and who else hears of them (the trace).
-  using Clock = std::function<std::pair<double, long>()>;
-  using Listener = std::function<void(const LogEntry&)>;
-  static void SetClock(Clock clock);
+  // Warnings take their time stamp from the current World's clock (World::Current()). One
+  // listener hears of them too (the trace), bound to its owner's life.
+  using Listener = Subscription<const LogEntry&>;
   static void SetListener(Listener listener);
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include "engine/core/world.h"
+
 namespace engine {
 namespace {
 
@@ -50,8 +52,9 @@ float Random::Range(float a, float b) {
 }
 
 Random& GameRandom() {
-  static Random generator;
-  return generator;
+  if (World* w = World::Current()) return w->random();
+  static Random outsideAnyWorld;
+  return outsideAnyWorld;
 }
 
 }  // namespace engine

@@ -23,7 +23,8 @@ class Random {
   uint64_t state_[4]{};
 };
 
-// The process-wide generator that game code draws from; seeded from the command line.
+// The generator game code draws from: the current World's (World::Current(), see
+// World::random()); seeded from the command line. Components may call random() instead.
 Random& GameRandom();
 
 }  // namespace engine

@@ -3,17 +3,23 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
-void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; ++changeCount_; }
-void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); ++version_; ++changeCount_; }
+void Transform::Changed() {
+  ++version_;
+  if (World* w = owner_.world()) w->NoteTransformChange();
+}
+
+void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; Changed(); }
+void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); Changed(); }
+void Transform::SetLocalScale(Vec3 s) { localScale_ = s; Changed(); }
 void Transform::RecordStepMove(Vec3 from, Vec3 to, long step) {
   if (stepMove_.step != step) stepMove_.from = from;
   stepMove_.to = to;
   stepMove_.step = step;
 }
-void Transform::SetLocalScale(Vec3 s) { localScale_ = s; ++version_; ++changeCount_; }
 
 Mat4 Transform::localToWorld() const {
   Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *

@@ -44,8 +44,6 @@ class Transform {
 
   // Bumped on every change, so back ends (physics) can tell when game code moved an object.
   uint32_t version() const { return version_; }
-  // Bumped on every change of any transform, so a back end can skip a scan when nothing moved.
-  static uint64_t changeCount() { return changeCount_; }
 
   GameObject& gameObject() const { return owner_; }
 
@@ -67,7 +65,8 @@ class Transform {
   Vec3 localScale_{1};
   uint32_t version_ = 0;
   StepMove stepMove_;
-  static inline uint64_t changeCount_ = 0;
+  friend class GameObject;  // a new parent moves it too
+  void Changed();
 };
 
 }  // namespace engine

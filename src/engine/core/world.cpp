@@ -7,14 +7,31 @@
 
 namespace engine {
 
+namespace {
+
+// Worlds alive now, in the order they were made.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
+
+}  // namespace
+
+World* World::Current() {
+  auto& worlds = LiveWorlds();
+  return worlds.empty() ? nullptr : worlds.back();
+}
+
 World::World() : scene_(std::make_unique<Scene>("Empty")) {
   scene_->world_ = this;
-  Log::SetClock([this] { return std::pair<double, long>(time_.gameTime, time_.frameCount); });
+  LiveWorlds().push_back(this);
 }
 
 World::~World() {
   UnloadScene();
-  Log::SetClock(nullptr);
+  // Only this world leaves: another one still running keeps its clock and generator.
+  auto& worlds = LiveWorlds();
+  worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
 }
 
 void World::SetTimeScale(float scale) {
@@ -24,7 +41,7 @@ void World::SetTimeScale(float scale) {
   }
   if (scale == time_.timeScale) return;
   time_.timeScale = scale;
-  for (auto* o : observers_) o->TimeScaleChanged(*this, scale);
+  Notify([&](WorldObserver& o) { o.TimeScaleChanged(*this, scale); });
 }
 
 void World::SetFixedDeltaTime(float dt) {
@@ -35,8 +52,28 @@ void World::SetFixedDeltaTime(float dt) {
   time_.fixedDeltaTime = dt;
 }
 
-void World::RemoveObserver(WorldObserver* observer) {
-  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+void World::AddObserver(WorldObserver* observer, std::weak_ptr<const void> life) {
+  if (observer && !life.expired()) observers_.push_back({observer, std::move(life)});
+}
+
+void World::RemoveObserver(const WorldObserver* observer) {
+  std::erase_if(observers_, [observer](const ObserverEntry& e) { return e.observer == observer; });
+}
+
+template <class Fn>
+void World::Notify(Fn&& fn) {
+  std::erase_if(observers_, [](const ObserverEntry& e) { return e.life.expired(); });
+  if (observers_.empty()) return;
+  const auto observers = observers_;  // an observer may add or remove observers
+  for (const ObserverEntry& e : observers) {
+    if (e.life.expired()) continue;
+    // Still registered: one removed by an earlier observer of this event hears nothing more.
+    if (std::none_of(observers_.begin(), observers_.end(),
+                     [&](const ObserverEntry& o) { return o.observer == e.observer; })) {
+      continue;
+    }
+    fn(*e.observer);
+  }
 }
 
 // ---- the frame ----------------------------------------------------------------------------
@@ -251,7 +288,7 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::NotifyCreated(GameObject& object) {
-  for (auto* o : observers_) o->ObjectCreated(*this, object);
+  Notify([&](WorldObserver& o) { o.ObjectCreated(*this, object); });
 }
 
 // ---- routines -----------------------------------------------------------------------------
@@ -358,7 +395,7 @@ void World::DestroyNow(GameObject& o) {
     Component& c = *o.components_[i];
     if (c.type_->onDestroy) c.type_->onDestroy(c);
   }
-  for (auto* obs : observers_) obs->ObjectDestroyed(*this, o);
+  Notify([&](WorldObserver& obs) { obs.ObjectDestroyed(*this, o); });
   // A destroy callback may have put new children under it: they go with it.
   while (!o.children_.empty()) {
     GameObject* child = o.children_.back();
@@ -423,7 +460,7 @@ void World::SetScene(std::unique_ptr<Scene> next) {
   time_.fixedStepFraction = 0;
   for (GameObject* root : scene_->roots()) SyncActive(*root);
   for (auto& [t, s] : services_) s->SceneLoaded(*this, *scene_);
-  for (auto* o : observers_) o->SceneLoaded(*this, *scene_);
+  Notify([&](WorldObserver& o) { o.SceneLoaded(*this, *scene_); });
 }
 
 }  // namespace engine

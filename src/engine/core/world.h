@@ -1,6 +1,7 @@
 #pragma once
 // The running game: clocks, the current scene, the callback lists, the scheduler, routines and
 // the engine services. `Step(dt)` runs one frame in the order of docs/frame.md.
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,9 +10,11 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/service.h"
+#include "engine/core/subscription.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -66,10 +69,28 @@ class World {
     return ref;
   }
 
-  void AddObserver(WorldObserver* observer) { observers_.push_back(observer); }
-  void RemoveObserver(WorldObserver* observer);
+  // Observers hear of creations, destructions, scene loads and time-scale changes while the
+  // life they are bound to lasts (a component's object, or a Lifetime their owner holds); the
+  // world drops them after that.
+  void AddObserver(WorldObserver& observer, const Lifetime& life) { AddObserver(&observer, life.weak()); }
+  template <class T>
+    requires std::derived_from<T, WorldObserver>
+  void AddObserver(ComponentHandle<T> observer) {
+    AddObserver(static_cast<WorldObserver*>(observer.Get()), observer.life());
+  }
+  void RemoveObserver(const WorldObserver* observer);
   // Work to run at the end of this frame, after destruction (a scene change, for example).
   void AtEndOfFrame(std::function<void()> work) { endOfFrame_.push_back(std::move(work)); }
+
+  // The game's random generator of this run (GameRandom() reads the current world's).
+  Random& random() { return random_; }
+  // Bumped on every change of any transform of this world, so a back end can skip a scan when
+  // nothing moved.
+  uint64_t transformChanges() const { return transformChanges_; }
+  void NoteTransformChange() { ++transformChanges_; }
+  // The most recently made world still running (the log's clock and GameRandom() read it);
+  // nullptr when there is none.
+  static World* Current();
 
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -96,6 +117,14 @@ class World {
     bool walking = false;
     bool hasHoles = false;
   };
+  struct ObserverEntry {
+    WorldObserver* observer;
+    std::weak_ptr<const void> life;
+  };
+  void AddObserver(WorldObserver* observer, std::weak_ptr<const void> life);
+  // Calls `fn` on every observer still bound to a life.
+  template <class Fn>
+  void Notify(Fn&& fn);
   struct RoutineEntry {
     AnyComponentRef target;
     int routine;
@@ -124,9 +153,11 @@ class World {
   std::vector<ObjectHandle> markedForDestroy_;
   Scheduler scheduler_;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
-  std::vector<WorldObserver*> observers_;
+  std::vector<ObserverEntry> observers_;
   std::vector<std::function<void()>> endOfFrame_;
   bool quitRequested_ = false;
+  Random random_;
+  uint64_t transformChanges_ = 0;
   static constexpr int kMaxSyncDepth = 64;
   int syncDepth_ = 0;
 };

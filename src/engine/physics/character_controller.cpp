@@ -295,7 +295,7 @@ int CharacterController::Move(Vec3 motion) {
   transform().SetPosition(end);
   RecordStepMove(start);
   w->PlaceOwn(*self, end, transform().rotation());
-  if (onHit_) {
+  if (onHit_.active()) {
     // Each collider once per move, after the sweeps, so a callback that pushes bodies or moves
     // things cannot disturb them. As while moving, the callback still reads the flags and the
     // velocity of the previous move.
@@ -316,9 +316,10 @@ int CharacterController::Move(Vec3 motion) {
       hit.moveLength = moveLength;
       hits.push_back({ComponentHandle<Collider>(hit.collider), hit});
     }
+    const HitCallback callback = onHit_;  // a callback may replace itself
     for (const auto& h : hits) {
-      if (!h.collider) continue;  // removed by an earlier callback
-      onHit_(h.hit);
+      if (!h.collider) continue;     // removed by an earlier callback
+      if (!callback(h.hit)) break;   // whoever listened is gone
     }
   }
   const float dt = world().time().deltaTime;

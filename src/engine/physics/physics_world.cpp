@@ -101,7 +101,10 @@ void PhysicsWorld::Clear() {
 
 // ---- registration -------------------------------------------------------------------------
 
+uint64_t PhysicsWorld::TransformChanges() const { return owner_ ? owner_->transformChanges() : 0; }
+
 void PhysicsWorld::AddCollider(Collider& c) {
+  if (!owner_) owner_ = c.gameObject().world();
   if (c.record_) return;
   auto r = std::make_unique<ColliderRecord>();
   r->collider = &c;
@@ -122,6 +125,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
+  if (!owner_) owner_ = rb.gameObject().world();
   if (rb.record_) return;
   auto b = std::make_unique<BodyRecord>();
   b->rigidbody = &rb;
@@ -178,9 +182,9 @@ void PhysicsWorld::Sync(bool full) {
   if (structureDirty_) ResolveStructure();
   if (full) ApplyFieldChanges();
   if (structureDirty_) ResolveStructure();
-  if (Transform::changeCount() != seenChanges_) {
+  if (TransformChanges() != seenChanges_) {
     FollowTransforms();
-    seenChanges_ = Transform::changeCount();
+    seenChanges_ = TransformChanges();
   }
 }
 
@@ -521,7 +525,7 @@ void PhysicsWorld::WriteBackDynamic() {
   }
   // Triggers riding on bodies follow them now, ready for the next step.
   FollowTransforms();
-  seenChanges_ = Transform::changeCount();
+  seenChanges_ = TransformChanges();
 }
 
 void PhysicsWorld::CollectContacts() {

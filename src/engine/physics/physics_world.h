@@ -133,6 +133,8 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   bool structureDirty_ = false;
   uint64_t seenChanges_ = ~uint64_t(0);
+  const World* owner_ = nullptr;  // the world whose objects it simulates (known from the first one)
+  uint64_t TransformChanges() const;
   uint32_t nextId_ = 1;
   uint32_t queryMark_ = 0;
 

@@ -23,13 +23,14 @@ constexpr float kDt = 1.0f / 60.0f;
 
 // Records an ad's events in order, as the continue dialog subscribes to them.
 struct Journal {
+  engine::Lifetime life;
   std::vector<std::string> events;
   void Watch(RewardedAd& ad) {
-    ad.OnAdLoaded.Subscribe([this] { events.push_back("loaded"); });
-    ad.OnAdFailedToLoad.Subscribe([this](const engine::AdError&) { events.push_back("failed to load"); });
-    ad.OnAdFailedToShow.Subscribe([this](const engine::AdError&) { events.push_back("failed to show"); });
-    ad.OnUserEarnedReward.Subscribe([this](const engine::AdReward&) { events.push_back("reward"); });
-    ad.OnAdClosed.Subscribe([this] { events.push_back("closed"); });
+    ad.OnAdLoaded.Subscribe({life, [this] { events.push_back("loaded"); }});
+    ad.OnAdFailedToLoad.Subscribe({life, [this](const engine::AdError&) { events.push_back("failed to load"); }});
+    ad.OnAdFailedToShow.Subscribe({life, [this](const engine::AdError&) { events.push_back("failed to show"); }});
+    ad.OnUserEarnedReward.Subscribe({life, [this](const engine::AdReward&) { events.push_back("reward"); }});
+    ad.OnAdClosed.Subscribe({life, [this] { events.push_back("closed"); }});
   }
 };
 
@@ -191,12 +192,13 @@ TEST(LocalAdNetworkTest, AnAdStillEndsWhenTheLoopStepsTheWorldAnyway) {
 
 TEST(LocalAdNetworkTest, AClosedHandlerMayReplaceTheAdWithAFreshOne) {
   LocalAdNetwork network(Settings(0, 1, 0));
+  engine::Lifetime life;
   std::shared_ptr<RewardedAd> current;
   int loads = 0;
   std::function<void()> createAndLoad = [&] {
     current = network.CreateRewardedAd("unit");  // drops the ad whose event is being raised
-    current->OnAdLoaded.Subscribe([&] { ++loads; });
-    current->OnAdClosed.Subscribe([&] { createAndLoad(); });
+    current->OnAdLoaded.Subscribe({life, [&] { ++loads; }});
+    current->OnAdClosed.Subscribe({life, [&] { createAndLoad(); }});
     current->LoadAd();
   };
   createAndLoad();
@@ -212,10 +214,11 @@ TEST(LocalAdNetworkTest, AClosedHandlerMayReplaceTheAdWithAFreshOne) {
 
 TEST(LocalAdNetworkTest, AnAdNobodyHoldsRaisesNothing) {
   LocalAdNetwork network(Settings(0, 1, 1));
+  engine::Lifetime life;
   int heard = 0;
   {
     auto ad = network.CreateRewardedAd("unit");
-    ad->OnAdLoaded.Subscribe([&] { ++heard; });
+    ad->OnAdLoaded.Subscribe({life, [&] { ++heard; }});
     ad->LoadAd();
   }
   network.Advance(kDt);
@@ -224,8 +227,9 @@ TEST(LocalAdNetworkTest, AnAdNobodyHoldsRaisesNothing) {
 
 TEST(LocalAdNetworkTest, InitialisationCompletesAtTheNextStepAndAdsWorkRightAway) {
   LocalAdNetwork network(Settings(0, 1, 1));
+  engine::Lifetime life;
   bool done = false;
-  network.Initialize([&](const engine::AdInitializationStatus&) { done = true; });
+  network.Initialize({life, [&](const engine::AdInitializationStatus&) { done = true; }});
   auto ad = network.CreateRewardedAd("unit");
   ad->LoadAd();
   EXPECT_FALSE(done);

@@ -360,7 +360,8 @@ class PathWatcher : public engine::WorldObserver {
 
 TEST_F(LifecycleTest, DestroyCallbacksSeeTheObjectStillAttachedWithItsPath) {
   PathWatcher watcher;
-  world.AddObserver(&watcher);
+  engine::Lifetime watching;
+  world.AddObserver(watcher, watching);
   GameObject* parent = Create("Carrier");
   parent->transform().SetPosition({10, 0, 0});
   GameObject* child = Create("Shot", parent);

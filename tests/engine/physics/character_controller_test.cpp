@@ -192,7 +192,8 @@ TEST_F(Controller, HitCallbackNamesTheColliderItsBodyAndThePoint) {
   crate->GetComponent<engine::Rigidbody>()->useGravity = false;
   auto* cc = Player();
   std::vector<engine::ControllerHit> hits;
-  cc->SetHitCallback([&](const engine::ControllerHit& h) { hits.push_back(h); });
+  engine::Lifetime life;
+  cc->SetHitCallback({life, [&](const engine::ControllerHit& h) { hits.push_back(h); }});
   Walk(cc, {0, 0, 0}, 2);
   bool sawFloor = false;
   for (const auto& h : hits) sawFloor |= h.object->name == "Floor" && h.rigidbody == nullptr;
@@ -214,10 +215,11 @@ TEST_F(Controller, PushingAHitBodyFromTheCallbackMovesIt) {
   engine::GameObject* crate = Ball("Crate", {0, 0.5f, 2});
   auto* rb = crate->GetComponent<engine::Rigidbody>();
   auto* cc = Player();
-  cc->SetHitCallback([&](const engine::ControllerHit& h) {
+  engine::Lifetime life;
+  cc->SetHitCallback({life, [&](const engine::ControllerHit& h) {
     if (h.rigidbody && !h.rigidbody->isKinematic && cc->collisionFlags() != engine::kCollidedBelow)
       h.rigidbody->AddForceAtPosition(cc->velocity() * 0.1f, h.point, engine::ForceMode::Impulse);
-  });
+  }});
   for (int i = 0; i < 60; ++i) {
     cc->Move(Vec3(0, -0.2f, 5 * 0.02f));
     world.Step(0.02f);

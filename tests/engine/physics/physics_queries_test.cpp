@@ -25,6 +25,21 @@ TEST_F(PhysicsQueries, NearestHitReportsPointNormalAndDistance) {
   EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 1, 0}, hit, 100)) << "nothing above";
 }
 
+TEST_F(PhysicsQueries, ANewParentThatKeepsTheLocalPlacementMovesTheColliderAtOnce) {
+  engine::GameObject* here = Create("Here");
+  here->transform().SetPosition({0, 0, 10});
+  engine::GameObject* there = Create("There");
+  there->transform().SetPosition({20, 0, 10});
+  engine::GameObject* box = Create("Box", here);
+  box->AddComponent<engine::BoxCollider>();
+  engine::RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+  box->SetParent(there, false);  // same local placement, new world placement
+  EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100)) << "still hits the old place";
+  ASSERT_TRUE(physics.Raycast({20, 0, 0}, {0, 0, 1}, hit, 100));
+  EXPECT_EQ(hit.object, box);
+}
+
 TEST_F(PhysicsQueries, DefaultRaysSkipLayerTwoUnlessTheMaskNamesIt) {
   Box("Ignored", {0, 0, 5}, {1, 1, 1}, 2);
   Box("Seen", {0, 0, 10}, {1, 1, 1}, 0);
