@@ -124,8 +124,10 @@ void Destroyable::Die(engine::GameObject* attacker, engine::GameObject* shot, bo
 void Destroyable::HandleHit(engine::GameObject& attacker) {
   auto* shot = attacker.GetComponent<Shot>();
   if (!shot) return;
-  // Friendly fire and grenades pass: the shot is neither applied nor consumed here.
+  // Friendly fire and grenades pass: the shot is neither applied nor consumed here. A shot that
+  // another target (or another of our colliders) consumed does nothing more.
   if (shot->shotTeam == team || shot->isGrenade) return;
+  if (!shot->Consume()) return;
   if (shot->lightFire && fireEffectLocation) {
     LightOnFire();
   } else {

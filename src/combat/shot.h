@@ -21,12 +21,24 @@ class Shot : public engine::Component {
 
   void Start();
   void OnDestroy();
+
+  // A shot is consumed at most once: the first target that takes its damage (or its fire)
+  // consumes it, and no other contact of it does anything after that. Ending on a wall or
+  // meeting another shot is not a consumption by a target.
+  bool consumed() const { return consumed_; }
+  // Consumes the shot; false when it was consumed already.
+  bool Consume() {
+    if (consumed_) return false;
+    consumed_ = true;
+    return true;
+  }
   void OnTriggerEnter(engine::GameObject& other) { HandleContact(other); }
   void OnCollisionEnter(engine::GameObject& other) { HandleContact(other); }
 
  private:
   void HandleContact(engine::GameObject& other);
   void Explode();
+  bool consumed_ = false;
 };
 
 }  // namespace yf

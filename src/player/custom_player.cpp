@@ -88,14 +88,15 @@ void CustomPlayer::TakeDamage(float damageAmount) {
 }
 
 void CustomPlayer::HandleHit(engine::GameObject& attacker) {
-  // A shot already consumed in this frame (by another of our colliders) hurts only once.
-  if (auto* shot = attacker.GetComponent<Shot>(); shot && !attacker.isDestroying()) {
-    if (shot->shotTeam != team) {
-      TakeDamage(shot->damage);
-      world().Destroy(&attacker);
-    }
+  // A shot hurts once: one that another target (or another of our colliders) consumed does
+  // nothing more, and the extra damage of an "Explosion" shot comes with its first touch only.
+  auto* shot = attacker.GetComponent<Shot>();
+  const bool firstTouch = !shot || !shot->consumed();
+  if (shot && shot->shotTeam != team && shot->Consume()) {
+    TakeDamage(shot->damage);
+    world().Destroy(&attacker);
   }
-  if (attacker.CompareTag("Explosion")) TakeDamage(kExplosionDamage);
+  if (attacker.CompareTag("Explosion") && firstTouch) TakeDamage(kExplosionDamage);
 }
 
 void CustomPlayer::OnTriggerEnter(engine::GameObject& other) {

@@ -153,6 +153,54 @@ TEST_F(DestroyableTest, ShotContactRules) {
   }
 }
 
+TEST_F(DestroyableTest, AShotTouchingTwoCollidersOfATargetCountsOnce) {
+  Destroyable* d = Started();
+  Destroyable* other = Started();
+  for (Destroyable* t : {d, other}) {
+    t->team = 1;
+    t->health = 110;
+  }
+  yf::Shot* s = MakeShot(10);
+  Step();
+  // Both colliders of the target meet the shot in one step.
+  world.SendCollisionEnter(d->gameObject(), s->gameObject());
+  world.SendCollisionEnter(d->gameObject(), s->gameObject());
+  EXPECT_FLOAT_EQ(d->health, 100);
+  // Nor does another target take it once it is used up.
+  world.SendCollisionEnter(other->gameObject(), s->gameObject());
+  EXPECT_FLOAT_EQ(other->health, 110);
+}
+
+TEST_F(DestroyableTest, AFireShotLightsOneTargetOnly) {
+  engine::GameObject* spot = Create("FireSpot");
+  Destroyable* first = Started();
+  Destroyable* second = Started();
+  for (Destroyable* d : {first, second}) {
+    d->team = 1;
+    d->freezable = true;
+    d->fireEffectLocation = spot;
+  }
+  yf::Shot* s = MakeShot(4);
+  s->lightFire = true;
+  Step();
+  world.SendCollisionEnter(first->gameObject(), s->gameObject());
+  world.SendCollisionEnter(second->gameObject(), s->gameObject());
+  EXPECT_TRUE(first->IsInvoking("DestroyAfterTime"));
+  EXPECT_FALSE(second->IsInvoking("DestroyAfterTime"));
+}
+
+TEST_F(DestroyableTest, AShotThatMetAWallOrAShotInTheSameStepStillHits) {
+  Destroyable* d = Started();
+  d->team = 1;
+  yf::Shot* s = MakeShot(4);
+  yf::Shot* other = MakeShot(1, 0, nullptr, "Other");
+  Step();
+  world.SendTriggerEnter(s->gameObject(), other->gameObject());  // they cancel out
+  ASSERT_TRUE(s->gameObject().isDestroying());
+  world.SendCollisionEnter(d->gameObject(), s->gameObject());
+  EXPECT_FLOAT_EQ(d->health, 6);
+}
+
 TEST_F(DestroyableTest, TouchesByObjectsThatAreNotShotsDoNothing) {
   Destroyable* d = Started();
   engine::GameObject* rock = Create("Rock");

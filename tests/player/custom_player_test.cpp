@@ -99,6 +99,50 @@ TEST_F(CustomPlayerTest, ExplosionCostsFortyAndAnExplodingShotItsDamageBesides) 
   EXPECT_FLOAT_EQ(player->health, 960 - 25 - 40);
 }
 
+TEST_F(CustomPlayerTest, ASecondTouchOfAConsumedExplosionShotCostsNothing) {
+  Start();
+  yf::Shot* burning = EnemyShot(25, 2, "Fireball");
+  burning->gameObject().tag = "Explosion";
+  Touch(burning->gameObject());
+  Touch(burning->gameObject());  // the controller and the trigger capsule in one step
+  EXPECT_FLOAT_EQ(player->health, 1000 - 25 - 40);
+}
+
+TEST_F(CustomPlayerTest, AShotThatEndedOnAWallInTheSameStepStillHurts) {
+  Start();
+  yf::Shot* enemy = EnemyShot(100, 2);
+  enemy->destroyOnWall = true;
+  engine::GameObject* wall = Create("Wall");
+  wall->tag = "Wall";
+  world.SendTriggerEnter(enemy->gameObject(), *wall);  // marked for removal by the wall
+  ASSERT_TRUE(enemy->gameObject().isDestroying());
+  Touch(enemy->gameObject());
+  EXPECT_FLOAT_EQ(player->health, 900);
+}
+
+TEST_F(CustomPlayerTest, AShotConsumedByAnotherTargetDoesNothingToThePlayer) {
+  Start();
+  yf::Shot* enemy = EnemyShot(100, 2);
+  auto* crate = Create("Crate")->AddComponent<yf::Destroyable>();
+  crate->health = 1000;
+  Step();
+  world.SendTriggerEnter(crate->gameObject(), enemy->gameObject());
+  Touch(enemy->gameObject());
+  EXPECT_FLOAT_EQ(player->health, 1000);
+}
+
+TEST_F(CustomPlayerTest, AnObjectThatIsBothAPickupAndAShotIsAppliedAsBoth) {
+  Start();
+  player->health = 500;
+  engine::GameObject* gift = PickupOf("Health");
+  auto* shot = gift->AddComponent<yf::Shot>();
+  shot->damage = 100;
+  shot->shotTeam = 2;
+  Step();
+  Touch(*gift);
+  EXPECT_FLOAT_EQ(player->health, 750 - 100);
+}
+
 TEST_F(CustomPlayerTest, ExactlyZeroIsDefeatAndFurtherDamageRaisesItAgain) {
   Start();
   player->TakeDamage(1000);
