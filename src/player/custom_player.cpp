@@ -6,6 +6,7 @@
 #include "combat/pickup.h"
 #include "combat/shot.h"
 #include "engine/data/validation.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "hud/user_interface.h"
 #include "input/configured_joystick.h"
@@ -20,6 +21,14 @@ Weapon* CustomPlayer::currentWeapon() const {
 UserInterface* CustomPlayer::Hud() const {
   engine::GameObject* hud = userInterface.Get();
   return hud ? hud->GetComponent<UserInterface>() : nullptr;
+}
+
+void CustomPlayer::OnEnable() {
+  if (auto* input = world().Service<engine::Input>()) input->SetPlaying(true);
+}
+
+void CustomPlayer::OnDisable() {
+  if (auto* input = world().Service<engine::Input>()) input->SetPlaying(false);
 }
 
 void CustomPlayer::Start() {

@@ -32,6 +32,9 @@ class CustomPlayer : public engine::Component {
 
   void Start();
   void Update();
+  // While the player is in the scene, the game is being played (the desktop captures the mouse).
+  void OnEnable();
+  void OnDisable();
   void OnTriggerEnter(engine::GameObject& other);
 
   void UpdateScore(int scoreValue);

@@ -61,6 +61,12 @@ class Input : public EngineService {
   VirtualInput& virtualInput() { return virtualInput_; }
   const VirtualInput& virtualInput() const { return virtualInput_; }
 
+  // Whether the game is being played now (a player is in control), as the game says. On the
+  // desktop the mouse is captured for looking, and the play-only keys are live, while this
+  // holds, the window has focus and the clock runs. Off until the game says otherwise.
+  void SetPlaying(bool playing) { playing_ = playing; }
+  bool playing() const { return playing_; }
+
   // A dialog on screen while the game runs wants the pointer for clicking, not for looking:
   // asked during a frame, the next input step leaves the desktop's mouse free (not captured
   // for play). Ask again every frame for as long as it is wanted.
@@ -81,6 +87,7 @@ class Input : public EngineService {
   std::unique_ptr<InputDevices> devices_;
   VirtualInput virtualInput_;
   bool pointerFreeAsked_ = false;
+  bool playing_ = false;
 };
 
 }  // namespace engine

@@ -28,8 +28,9 @@ bool SdlQuitRequested();
 bool SdlMouseCaptured();
 
 // When the desktop counts as playing (mouse captured, play-only keys live). The default: the
-// window has focus, time runs and the scene has an object tagged "Player". A GUI that wants the
-// mouse (a dialog while time runs) can narrow it. An empty function restores the default.
+// window has focus, time runs and the game says it is being played (Input::SetPlaying). A GUI
+// that wants the mouse (a dialog while time runs) can narrow it. An empty function restores the
+// default.
 using SdlPlayingPredicate = std::function<bool(World&)>;
 void SetSdlPlayingPredicate(SdlPlayingPredicate predicate);
 

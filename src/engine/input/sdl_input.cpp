@@ -30,7 +30,10 @@ bool g_quitRequested = false;
 bool g_mouseCaptured = false;
 SdlPlayingPredicate g_playing;
 
-bool DefaultPlaying(World& world) { return world.timeScale() > 0 && world.FindWithTag("Player") != nullptr; }
+bool DefaultPlaying(World& world) {
+  const Input* input = world.Service<Input>();
+  return world.timeScale() > 0 && input && input->playing();
+}
 
 void Notify(const SDL_Event& e) {
   const auto listeners = EventListeners().list;  // a listener may add or remove listeners

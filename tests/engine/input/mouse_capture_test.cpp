@@ -1,5 +1,6 @@
-// The desktop captures the mouse only while a level is being played: a pause (time standing
-// still) or a scene without a player gives the cursor back, and resuming takes it again.
+// The desktop captures the mouse only while the game says it is being played: a pause (time
+// standing still) or a game not playing (a menu) gives the cursor back, and resuming takes it
+// again. The engine looks for no tag to decide it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,11 +21,13 @@ TEST(MouseCapture, HeldWhilePlayingAndGivenBackWhilePaused) {
   {
     engine::World world;
     world.SetScene(std::make_unique<engine::Scene>("Capture"));
-    world.AddService<engine::Input>(engine::CreateSdlInput());
+    auto& input = world.AddService<engine::Input>(engine::CreateSdlInput());
     world.Step(1.0f / 60);
-    EXPECT_FALSE(engine::SdlMouseCaptured()) << "no player: a menu";
-    engine::GameObject* player = world.scene().CreateObject("Player");
-    player->tag = "Player";
+    EXPECT_FALSE(engine::SdlMouseCaptured()) << "not playing: a menu";
+    world.scene().CreateObject("Player")->tag = "Player";
+    world.Step(1.0f / 60);
+    EXPECT_FALSE(engine::SdlMouseCaptured()) << "a tag decides nothing";
+    input.SetPlaying(true);
     world.Step(1.0f / 60);
     EXPECT_TRUE(engine::SdlMouseCaptured());
     world.SetTimeScale(0);  // paused

@@ -214,6 +214,9 @@ TEST_F(SdlJoystickTest, WhilePlayingTheMouseLooksAndTheKeysMove) {
   world.AddService(std::make_unique<engine::Screen>(1200, 600));
   world.SetScene(std::make_unique<engine::Scene>("Level"));
   world.scene().CreateObject("Player")->tag = "Player";
+  Step();
+  EXPECT_FALSE(engine::SdlMouseCaptured());  // a tag decides nothing: the game says when it plays
+  input->SetPlaying(true);
   Step();  // the mouse is captured from here on
   EXPECT_TRUE(engine::SdlMouseCaptured());
   SDL_Event motion{};
