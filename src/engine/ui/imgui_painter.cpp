@@ -226,17 +226,19 @@ class ImGuiPainter : public WidgetPainter {
     if (r.width <= 0 || r.height <= 0) return;
     const ImVec2 a = P(r.x, r.y), b = P(r.x + r.width, r.y + r.height);
     const float round = S(10 * scale_);
-    ImGui::PushID(w.widget);
+    Component* widget = w.widget.Get();
+    if (!widget) return;
+    ImGui::PushID(widget);
     switch (w.kind) {
       case WidgetKind::Panel: {
-        const auto& p = *static_cast<Panel*>(w.widget);
+        const auto& p = *static_cast<Panel*>(widget);
         const float pr = S(p.cornerRadius * scale_);
         dl->AddRectFilled(a, b, ToU32(p.color), pr);
         dl->AddRect(a, b, ToU32(p.borderColor), pr, 0, S(2 * scale_));
         break;
       }
       case WidgetKind::Image: {
-        const auto& im = *static_cast<Image*>(w.widget);
+        const auto& im = *static_cast<Image*>(widget);
         if (im.icon == "circle") {
           dl->AddCircleFilled(ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2), std::min(b.x - a.x, b.y - a.y) / 2, ToU32(im.color));
         } else if (im.icon == "snowflake") {
@@ -252,12 +254,12 @@ class ImGuiPainter : public WidgetPainter {
         break;
       }
       case WidgetKind::Text: {
-        const auto& t = *static_cast<Text*>(w.widget);
+        const auto& t = *static_cast<Text*>(widget);
         TextIn(dl, r, t.text, t.fontSize, t.color, t.alignment);
         break;
       }
       case WidgetKind::Button: {
-        auto* button = static_cast<Button*>(w.widget);
+        auto* button = static_cast<Button*>(widget);
         ImGui::SetCursorScreenPos(a);
         const bool pressed = Hit("##b", a, b);
         Color fill = button->color;
@@ -274,13 +276,13 @@ class ImGuiPainter : public WidgetPainter {
             if (Button* b = handle.Get()) b->SetHeld(active);
           });
         } else if (pressed) {
-          actions_.push_back([button] { button->Click(); });
+          actions_.push_back([h = ComponentHandle<Button>(button)] { if (Button* b = h.Get()) b->Click(); });
           clicked_ = button->interactable;
         }
         break;
       }
       case WidgetKind::Toggle: {
-        auto* toggle = static_cast<Toggle*>(w.widget);
+        auto* toggle = static_cast<Toggle*>(widget);
         ImGui::SetCursorScreenPos(a);
         const bool pressed = Hit("##t", a, b);
         const float box = std::min(b.y - a.y, S(34 * scale_));
@@ -298,13 +300,13 @@ class ImGuiPainter : public WidgetPainter {
           TextIn(dl, {r.x + off, r.y, r.width - off, r.height}, toggle->label, 22, kInk, "left");
         }
         if (pressed && toggle->interactable) {
-          actions_.push_back([toggle] { toggle->Click(); });
+          actions_.push_back([h = ComponentHandle<Toggle>(toggle)] { if (Toggle* t = h.Get()) t->Click(); });
           clicked_ = true;
         }
         break;
       }
       case WidgetKind::Slider: {
-        auto* slider = static_cast<Slider*>(w.widget);
+        auto* slider = static_cast<Slider*>(widget);
         ImGui::SetCursorScreenPos(a);
         Hit("##s", a, b);
         const float knob = (b.y - a.y) * 0.45f;
@@ -313,15 +315,15 @@ class ImGuiPainter : public WidgetPainter {
         if (Active() && slider->interactable && x1 > x0) {
           const float nt = std::clamp((ImGui::GetIO().MousePos.x - x0) / (x1 - x0), 0.0f, 1.0f);
           const float v = slider->minValue + nt * (slider->maxValue - slider->minValue);
-          actions_.push_back([slider, v] { slider->SetValue(v); });
+          actions_.push_back([h = ComponentHandle<Slider>(slider), v] { if (Slider* sl = h.Get()) sl->SetValue(v); });
           t = nt;
         }
         if (!covered_ && ImGui::IsItemFocused() && slider->interactable) {  // controller: left and right step it
           const float step = (slider->maxValue - slider->minValue) / 20;
           if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_LeftArrow)))
-            actions_.push_back([slider, step] { slider->SetValue(slider->value - step); });
+            actions_.push_back([h = ComponentHandle<Slider>(slider), step] { if (Slider* sl = h.Get()) sl->SetValue(sl->value - step); });
           if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_RightArrow)))
-            actions_.push_back([slider, step] { slider->SetValue(slider->value + step); });
+            actions_.push_back([h = ComponentHandle<Slider>(slider), step] { if (Slider* sl = h.Get()) sl->SetValue(sl->value + step); });
         }
         const float th = std::max(S(4 * scale_), (b.y - a.y) * 0.18f);
         dl->AddRectFilled(ImVec2(x0, cy - th), ImVec2(x1, cy + th), ToU32(Color(0.80f, 0.88f, 0.96f, 1)), th);
@@ -331,7 +333,7 @@ class ImGuiPainter : public WidgetPainter {
         break;
       }
       case WidgetKind::Dropdown: {
-        auto* dropdown = static_cast<Dropdown*>(w.widget);
+        auto* dropdown = static_cast<Dropdown*>(widget);
         ImGui::SetCursorScreenPos(a);
         if (Hit("##d", a, b) && dropdown->interactable) {
           ImGui::OpenPopup("##choices");
@@ -347,7 +349,7 @@ class ImGuiPainter : public WidgetPainter {
           ImGui::SetWindowFontScale(S(22 * scale_) / atlasSize_);
           for (int i = 0; i < int(dropdown->options.size()); ++i) {
             if (ImGui::Selectable(dropdown->options[size_t(i)].c_str(), i == dropdown->value)) {
-              actions_.push_back([dropdown, i] { dropdown->SetValue(i); });
+              actions_.push_back([h = ComponentHandle<Dropdown>(dropdown), i] { if (Dropdown* d = h.Get()) d->SetValue(i); });
               clicked_ = true;
             }
           }

@@ -34,7 +34,7 @@ void Collect(GameObject& object, Vec2 screen, std::vector<WidgetDraw>& out) {
     WidgetKind kind;
     std::string text;
     if (!c->isActiveAndEnabled() || !KindOf(*c, kind, text)) continue;
-    out.push_back({kind, c.get(), GuiRectOf(object, screen), object.Path(), std::move(text)});
+    out.push_back({kind, ComponentHandle<Component>(c.get()), GuiRectOf(object, screen), object.Path(), std::move(text)});
   }
   // Children draw over their parent, in the order they were attached.
   for (GameObject* child : object.children()) Collect(*child, screen, out);
@@ -67,8 +67,8 @@ void UiSystem::ClickPressedButtons(World& world) {
   std::vector<ComponentHandle<Button>> pressed;
   for (const WidgetDraw& d : drawn_) {
     if (d.kind != WidgetKind::Button) continue;
-    auto* button = static_cast<Button*>(d.widget);
-    if (!button->pressedBy.empty() && input->virtualInput().GetButtonDown(button->pressedBy)) {
+    auto* button = static_cast<Button*>(d.widget.Get());
+    if (button && !button->pressedBy.empty() && input->virtualInput().GetButtonDown(button->pressedBy)) {
       pressed.emplace_back(button);
     }
   }
@@ -81,7 +81,7 @@ Component* UiSystem::WidgetAt(float x, float y) const {
   for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
     const Rect& r = it->rect;
     if (!Interactive(it->kind)) continue;
-    if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return it->widget;
+    if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return it->widget.Get();
   }
   return nullptr;
 }

@@ -15,7 +15,7 @@ enum class WidgetKind { Text, Button, Toggle, Slider, Dropdown, Image, Panel };
 
 struct WidgetDraw {
   WidgetKind kind;
-  Component* widget;  // valid during the frame it was laid out in
+  ComponentHandle<Component> widget;  // empty once the widget's object is gone
   Rect rect;          // screen pixels from the top-left corner
   std::string path;   // object path
   std::string text;   // shown text: Text::text, the button/toggle label, the dropdown choice
@@ -56,7 +56,8 @@ class UiSystem : public EngineService {
   // reads the controller for itself, such as the panel that learns bindings, turns it off.
   void SetControllerNavigation(bool enabled) { controllerNavigation_ = enabled; }
   bool controllerNavigation() const { return controllerNavigation_; }
-  // The topmost interactive widget under a point in GUI pixels (top-left origin), or nullptr.
+  // The topmost interactive widget under a point in GUI pixels (top-left origin), or nullptr
+  // (also when the widget laid out there has gone since).
   Component* WidgetAt(float x, float y) const;
 
  private:

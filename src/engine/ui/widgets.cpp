@@ -101,6 +101,43 @@ float UiScaleFactor(Vec2 size) {
 
 // --- notifications -----------------------------------------------------------------------
 
+bool Notifier::Resolve(Binding& out, std::string& field, std::string& problem) const {
+  out = {};
+  GameObject* object = target.Get();
+  if (!object) {
+    field = "target";
+    problem = "the target is unset or gone (for " + operation + ")";
+    return false;
+  }
+  for (const auto& c : object->components()) {
+    if (!targetComponent.empty() && c->type().name != targetComponent) continue;
+    const int op = c->type().FindOperation(operation);
+    if (op < 0) continue;
+    const ArgKind kind = c->type().operations[size_t(op)].arg;
+    if (!argument.empty() && !ParseArgument(argument, kind, out.argument)) {
+      field = "argument";
+      problem = "\"" + argument + "\" does not fit " + c->type().name + "." + operation;
+      return false;
+    }
+    out.component = c.get();
+    out.operation = op;
+    return true;
+  }
+  bool hasComponent = targetComponent.empty();
+  for (const auto& c : object->components()) hasComponent |= c->type().name == targetComponent;
+  field = hasComponent ? "operation" : "targetComponent";
+  problem = "no component of " + object->Path() + " has " +
+            (targetComponent.empty() ? std::string() : targetComponent + ".") + operation;
+  return false;
+}
+
+void Notifier::ValidateBinding(const Notifier& n, ValidationContext& ctx) {
+  if (n.operation.empty()) return;
+  Binding binding;
+  std::string field, problem;
+  if (!n.Resolve(binding, field, problem)) ctx.Error(field, problem);
+}
+
 void Notifier::Notify(const FieldValue& value) {
   CallBoundOperation(value);
   // Copies: the operation may have changed this widget's lists (or loaded another scene,
@@ -116,33 +153,31 @@ void Notifier::Notify(const FieldValue& value) {
 
 void Notifier::CallBoundOperation(const FieldValue& value) {
   if (operation.empty()) return;
-  GameObject* object = target.Get();
-  if (!object) {
-    Log::Warning("widget " + gameObject().Path() + ": its target is unset or gone; " + operation + " not called");
-    return;
-  }
-  for (const auto& c : object->components()) {
-    if (!targetComponent.empty() && c->type().name != targetComponent) continue;
-    const int op = c->type().FindOperation(operation);
-    if (op < 0) continue;
-    const ArgKind kind = c->type().operations[size_t(op)].arg;
-    FieldValue arg = value;
-    if (!argument.empty() && !ParseArgument(argument, kind, arg)) {
-      Log::Warning("widget " + gameObject().Path() + ": argument \"" + argument + "\" does not fit " +
-                   c->type().name + "." + operation);
+  const std::string key = targetComponent + "." + operation + "(" + argument + ")";
+  if (!boundComponent_ || boundTarget_.Get() != target.Get() || boundFor_ != key) {
+    Binding binding;
+    std::string field, problem;
+    boundComponent_.Reset();
+    if (!Resolve(binding, field, problem)) {
+      Log::Warning("widget " + gameObject().Path() + ": " + problem + "; not called");
       return;
     }
-    // A text operation fed by a value hears the value's text (a dropdown passes its index).
-    if (kind == ArgKind::String && argument.empty() && !arg.as<std::string>()) {
-      if (auto i = arg.as<int>()) arg = std::to_string(*i);
-      else if (auto f = arg.as<float>()) arg = std::to_string(*f);
-      else if (auto b = arg.as<bool>()) arg = std::string(*b ? "true" : "false");
-    }
-    c->Call(operation, arg);
-    return;
+    boundComponent_ = ComponentHandle<Component>(binding.component);
+    boundOperation_ = binding.operation;
+    boundArgument_ = std::move(binding.argument);
+    boundTarget_ = target;
+    boundFor_ = key;
   }
-  Log::Warning("widget " + gameObject().Path() + ": no component of " + object->Path() + " has " +
-               (targetComponent.empty() ? std::string() : targetComponent + ".") + operation);
+  Component* c = boundComponent_.Get();
+  const OperationInfo& info = c->type().operations[size_t(boundOperation_)];
+  FieldValue arg = argument.empty() ? value : boundArgument_;
+  // A text operation fed by a value hears the value's text (a dropdown passes its index).
+  if (info.arg == ArgKind::String && argument.empty() && !arg.as<std::string>()) {
+    if (auto i = arg.as<int>()) arg = std::to_string(*i);
+    else if (auto f = arg.as<float>()) arg = std::to_string(*f);
+    else if (auto b = arg.as<bool>()) arg = std::string(*b ? "true" : "false");
+  }
+  info.invoke(info, *c, arg);
 }
 
 // --- widgets -----------------------------------------------------------------------------

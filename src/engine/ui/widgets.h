@@ -7,10 +7,14 @@
 //   operation's argument kind; empty: a toggle, slider or dropdown passes its new value).
 // After the operation, a notification may also hide and show other objects (`hides`, `shows`):
 // a dialog's button that also closes the dialog behind it.
+// The binding is checked when the level loads (an unknown operation, a missing target or an
+// argument that does not fit is a load error naming the object and the field) and resolved to
+// the component and operation once, not at every click.
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/data/validation.h"
 #include "engine/render/gui.h"
 
 namespace engine {
@@ -50,8 +54,14 @@ class Notifier : public Component {
   std::vector<ObjectHandle> hides;  // deactivated after the operation
   std::vector<ObjectHandle> shows;  // then activated
 
- private:
-  void CallBoundOperation(const FieldValue& value);
+  // The component and operation the binding names, found now; false with the field at fault
+  // and a reason when there is none.
+  struct Binding {
+    Component* component = nullptr;
+    int operation = -1;
+    FieldValue argument;  // parsed `argument` (empty: the widget passes its value)
+  };
+  bool Resolve(Binding& out, std::string& field, std::string& problem) const;
 
  protected:
   // Calls the bound operation (`value` is passed when `argument` is empty), then hides and
@@ -65,8 +75,19 @@ class Notifier : public Component {
         .Field("argument", &Notifier::argument)
         .Field("interactable", &Notifier::interactable)
         .Field("hides", &Notifier::hides)
-        .Field("shows", &Notifier::shows);
+        .Field("shows", &Notifier::shows)
+        .Validate([](const T& n, ValidationContext& ctx) { ValidateBinding(n, ctx); });
   }
+
+ private:
+  void CallBoundOperation(const FieldValue& value);
+  static void ValidateBinding(const Notifier& n, ValidationContext& ctx);
+  // The binding resolved for these settings (kept until one of them changes).
+  ComponentHandle<Component> boundComponent_;
+  int boundOperation_ = -1;
+  FieldValue boundArgument_;
+  ObjectHandle boundTarget_;
+  std::string boundFor_;  // targetComponent + "." + operation + "(" + argument + ")"
 };
 
 class Text : public Component {

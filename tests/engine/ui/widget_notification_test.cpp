@@ -2,6 +2,7 @@
 // their value changes, whether the player or the code changed it.
 #include <gtest/gtest.h>
 
+#include "engine/data/scene_loader.h"
 #include "engine/input/screen.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/ui_system.h"
@@ -327,6 +328,66 @@ TEST_F(WidgetTest, PlaceAtPutsTheRectanglesPivotOnAScreenPointKeepingItsSize) {
   EXPECT_FLOAT_EQ(placed.x + placed.width / 2, 300);
   EXPECT_FLOAT_EQ(placed.y + placed.height / 2, 200);
   EXPECT_FLOAT_EQ(placed.width, 160);  // twice the reference size on this screen
+}
+
+TEST_F(WidgetTest, AWidgetLaidOutBeforeItsObjectWentIsNotFoundAnyMore) {
+  auto& ui = world.AddService(std::make_unique<UiSystem>());
+  GameObject* play = Create("Play");
+  auto* pr = play->AddComponent<RectTransform>();
+  pr->offsetMin = {-100, -20, 0};
+  pr->offsetMax = {100, 20, 0};
+  Bind(play->AddComponent<Button>(), "Ping");
+  Step();
+  ASSERT_NE(ui.WidgetAt(640, 360), nullptr);
+  world.Destroy(play);
+  Step();  // laid out in this frame's GUI pass, then removed at its end
+  EXPECT_EQ(ui.WidgetAt(640, 360), nullptr);
+  ASSERT_EQ(ui.drawn().size(), 1u);
+  EXPECT_FALSE(ui.drawn()[0].widget);
+}
+
+TEST_F(WidgetTest, ABindingIsResolvedOnceAndFollowsAChangedTarget) {
+  auto* b = Bind(Create("B")->AddComponent<Button>(), "Ping");
+  b->Click();
+  b->Click();
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"ping", "ping"}));
+  GameObject* other = Create("Other");
+  auto* second = other->AddComponent<Listener>();
+  b->target = other;
+  b->Click();
+  EXPECT_EQ(second->heard, (std::vector<std::string>{"ping"}));
+}
+
+TEST_F(WidgetTest, BindingTyposAreLoadErrorsNamingTheObjectAndTheField) {
+  struct Case {
+    const char* name;
+    const char* button;
+    const char* error;
+  } cases[] = {
+      {"unknown operation", R"("target": "Target", "operation": "Pnig")",
+       "menu.json: Menu/Play: Button.operation: no component of Target has Pnig"},
+      {"unknown component", R"("target": "Target", "targetComponent": "Listner", "operation": "Ping")",
+       "menu.json: Menu/Play: Button.targetComponent: no component of Target has Listner.Ping"},
+      {"argument of the wrong kind", R"("target": "Target", "operation": "TakeInt", "argument": "many")",
+       "menu.json: Menu/Play: Button.argument: \"many\" does not fit Listener.TakeInt"},
+      {"no target", R"("operation": "Ping")",
+       "menu.json: Menu/Play: Button.target: the target is unset or gone (for Ping)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = std::string(R"({"name": "Menu", "objects": [
+      {"name": "Target", "components": [{"type": "Listener"}]},
+      {"name": "Menu", "children": [{"name": "Play", "components": [{"type": "Button", )") +
+                             c.button + "}]}]}]}";
+    LoadResult r = LoadSceneText(text, "menu.json", {});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(FormatErrors(r.errors), std::string(c.error) + "\n");
+  }
+  const std::string good = R"({"name": "Menu", "objects": [
+    {"name": "Target", "components": [{"type": "Listener"}]},
+    {"name": "Play", "components": [{"type": "Button", "target": "Target", "operation": "TakeInt", "argument": "3"}]}]})";
+  LoadResult ok = LoadSceneText(good, "menu.json", {});
+  EXPECT_TRUE(ok.ok()) << FormatErrors(ok.errors);
 }
 
 }  // namespace
