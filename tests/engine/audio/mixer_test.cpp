@@ -183,4 +183,39 @@ TEST_F(MixerTest, PlayOnStartAndNoMixerAreBothFine) {
   q->Stop();
 }
 
+TEST_F(MixerTest, TheMasterVolumeScalesTheMixAndStaysInRange) {
+  auto* s = Source("laserBeam");
+  s->spatial = false;
+  s->Play();
+  mixer->SetMasterVolume(0.25f);
+  Step();
+  const AudioClip* clip = FindClipByName("laserBeam");
+  EXPECT_NEAR(mixer->lastFrameSamples()[200], clip->samples[100] * 0.25f, 1e-5f);
+  mixer->SetMasterVolume(7);
+  EXPECT_EQ(mixer->masterVolume(), 1.0f);
+  mixer->SetMasterVolume(std::nanf(""));
+  EXPECT_EQ(mixer->masterVolume(), 1.0f);
+}
+
+TEST_F(MixerTest, ThePlayHistoryKeepsOnlyTheLatestSounds) {
+  auto* s = Source("hit");
+  s->spatial = false;
+  for (size_t i = 0; i < AudioMixer::kHistoryLimit + 40; ++i) s->PlayOneShot(i % 2 ? "hit" : "pickup");
+  s->PlayOneShot("freeze");
+  const auto h = mixer->history();
+  ASSERT_EQ(h.size(), AudioMixer::kHistoryLimit);
+  EXPECT_EQ(h.back(), "freeze");
+}
+
+TEST_F(MixerTest, WithoutAListenerSpatialSourcesPlayAtTheirOwnVolume) {
+  listener->SetActive(false);  // no main camera: nobody to hear from
+  auto* s = Source("hit", {500, 0, 0});
+  s->volume = 0.8f;
+  s->Play();
+  Step();
+  ASSERT_EQ(mixer->Playing().size(), 1u);
+  EXPECT_NEAR(mixer->Playing()[0].gain, 0.8f, 1e-6f);
+  EXPECT_EQ(mixer->listener(), nullptr);
+}
+
 }  // namespace
