@@ -42,6 +42,21 @@ TEST_F(ShotTest, TimedShotGoesAfterItsLifetimeAndLeavesItsExplosionWhereItWas) {
   EXPECT_EQ(scene().objects().back()->transform().position(), engine::Vec3(3, 4, 5));
 }
 
+TEST_F(ShotTest, AParentedShotExplodesWhereItStandsInTheWorld) {
+  engine::GameObject* carrier = Create("Carrier");
+  carrier->transform().SetPosition({10, 0, 0});
+  Shot* s = ExplodingShot(false, true);
+  s->gameObject().SetParent(carrier, false);
+  s->transform().SetLocalPosition({0, 1, 0});
+  Step();
+  world.Destroy(&s->gameObject());
+  Step();
+  ASSERT_EQ(Live("Boom"), 1u);
+  const engine::Vec3 at = scene().objects().back()->transform().position();
+  EXPECT_NEAR(at.x, 10, 1e-5);
+  EXPECT_NEAR(at.y, 1, 1e-5);
+}
+
 TEST_F(ShotTest, WallRules) {
   struct Case {
     bool onWall, onDestroy;

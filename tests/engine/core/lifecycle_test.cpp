@@ -224,6 +224,9 @@ struct MeddleCase {
   bool active;  // ... and active in the hierarchy
 };
 
+// Test listings name a case by its name, not by its bytes.
+void PrintTo(const MeddleCase& c, std::ostream* os) { *os << c.name; }
+
 class LifecycleMeddlingTest : public LifecycleTest, public ::testing::WithParamInterface<MeddleCase> {
  protected:
   // Every component of a live object is in the frame exactly when its object is active.
