@@ -341,7 +341,8 @@ TEST_F(WidgetTest, AWidgetLaidOutBeforeItsObjectWentIsNotFoundAnyMore) {
   ASSERT_NE(ui.WidgetAt(640, 360), nullptr);
   world.Destroy(play);
   Step();  // laid out in this frame's GUI pass, then removed at its end
-  EXPECT_EQ(ui.WidgetAt(640, 360), nullptr);
+  const Component* under = ui.WidgetAt(640, 360);
+  EXPECT_EQ(under, nullptr) << "found " << under->type().name;  // a freed button, once
   ASSERT_EQ(ui.drawn().size(), 1u);
   EXPECT_FALSE(ui.drawn()[0].widget);
 }
