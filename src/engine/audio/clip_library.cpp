@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 
-enum class Wave { Sine, Square, Triangle };
+// Crackle: sparse random pops (about `f0` per second) instead of a tone.
+enum class Wave { Sine, Square, Triangle, Crackle };
 
 // One recipe: a tone sweeping from `f0` to `f1` Hz mixed with low-passed noise, shaped by an
 // attack and an exponential decay. Looping clips keep a flat envelope.
@@ -55,6 +56,9 @@ constexpr Recipe kRecipes[] = {
     {"spinner", 1.0f, Wave::Square, 1200, 1200, 0.3f, 0.5f, 4000, 0, 0, 20, true, 0.3f},
     {"fountain", 1.0f, Wave::Sine, 2000, 2000, 0.05f, 1.0f, 6000, 0, 0, 9, true, 0.35f},
     {"fireworkBang", 1.10f, Wave::Sine, 70, 40, 0.2f, 1.0f, 1800, 0.002f, 0.30f, 25, false, 1.0f},
+    {"fuseHiss", 1.0f, Wave::Sine, 3000, 3000, 0.02f, 1.0f, 9000, 0, 0, 13, true, 0.3f},
+    {"whistle", 2.4f, Wave::Sine, 900, 2700, 0.9f, 0.15f, 5000, 0.08f, 1.6f, 6, false, 0.45f},
+    {"crackle", 1.0f, Wave::Crackle, 90, 90, 1.0f, 0.1f, 6000, 0, 0, 0, true, 0.8f},
     {"menuClick", 0.05f, Wave::Sine, 1100, 900, 1.0f, 0.1f, 4000, 0.001f, 0.012f, 0, false, 0.5f},
 };
 
@@ -62,7 +66,8 @@ float WaveAt(Wave wave, float phase) {  // phase 0..1
   switch (wave) {
     case Wave::Square: return phase < 0.5f ? 0.6f : -0.6f;
     case Wave::Triangle: return 4 * std::abs(phase - 0.5f) - 1;
-    case Wave::Sine: break;
+    case Wave::Sine:
+    case Wave::Crackle: break;
   }
   return std::sin(2 * kPi * phase);
 }
@@ -75,19 +80,32 @@ AudioClip Synthesise(const Recipe& r, uint32_t seed) {
   clip.samples.resize(size_t(n));
   // A one-pole low-pass over white noise from a fixed linear congruential generator.
   const float alpha = 1 - std::exp(-2 * kPi * r.cutoff / float(rate));
-  float low = 0, phase = 0;
-  uint32_t state = seed;
+  float low = 0, phase = 0, pop = 0;
+  uint32_t state = seed, pops = seed ^ 0x9e3779b9u;
+  const float popFade = std::exp(-1.0f / (0.002f * float(rate)));  // a pop dies in about 2 ms
   for (int i = 0; i < n; ++i) {
     const float t = float(i) / float(rate);
     const float u = float(i) / float(n);
     // A loop keeps its pitch, so its length holds whole cycles and joins without a click.
     const float f = r.loop ? std::round(r.f0 * r.seconds) / r.seconds : r.f0 + (r.f1 - r.f0) * u;
     phase += f / float(rate);
+    const bool wrapped = phase >= 1;
     phase -= std::floor(phase);
     state = state * 1664525u + 1013904223u;
     const float white = float(state >> 8) / float(1u << 24) * 2 - 1;
     low += alpha * (white - low);
-    float v = r.tone * WaveAt(r.wave, phase) + r.noise * low * 2.5f;
+    float tone = WaveAt(r.wave, phase);
+    if (r.wave == Wave::Crackle) {
+      // Every cycle may fire a pop of random strength and sign; it rings down fast.
+      pop *= popFade;
+      if (wrapped) {
+        pops = pops * 1664525u + 1013904223u;
+        const float draw = float(pops >> 8) / float(1u << 24);  // 0..1
+        if (draw < 0.6f) pop = (draw < 0.3f ? -1.0f : 1.0f) * (0.4f + draw);
+      }
+      tone = pop;
+    }
+    float v = r.tone * tone + r.noise * low * 2.5f;
     float env = 1;
     if (!r.loop) {
       env = r.attack > 0 && t < r.attack ? t / r.attack : 1;

@@ -14,16 +14,22 @@ struct KindLook {
   float size;
   float speed;
   float radius;
-  float gravity;  // added to the vertical velocity per second
+  float gravity;   // added to the vertical velocity per second
+  float minSpeed;  // slowest start, as a share of the speed (1: every particle alike)
+  float drag;      // velocity lost per second, as a rate (0: none)
   Color color;
 };
 
 constexpr KindLook kKinds[] = {
-    {"explosion", 60, 0, 0.45f, 7.0f, 0.3f, -2.0f, {1.0f, 0.55f, 0.15f, 1}},
-    {"fire", 0, 40, 0.35f, 1.6f, 0.3f, 2.5f, {1.0f, 0.45f, 0.10f, 1}},
-    {"sparks", 30, 0, 0.08f, 9.0f, 0.1f, -9.8f, {1.0f, 0.90f, 0.50f, 1}},
-    {"snowPuff", 25, 0, 0.30f, 2.5f, 0.4f, -1.0f, {0.95f, 0.97f, 1.0f, 1}},
-    {"snowfall", 0, 120, 0.09f, 1.2f, 40.0f, 0.0f, {1.0f, 1.0f, 1.0f, 1}},
+    {"explosion", 60, 0, 0.45f, 7.0f, 0.3f, -2.0f, 0.4f, 0, {1.0f, 0.55f, 0.15f, 1}},
+    {"fire", 0, 40, 0.35f, 1.6f, 0.3f, 2.5f, 0.4f, 0, {1.0f, 0.45f, 0.10f, 1}},
+    {"sparks", 30, 0, 0.08f, 9.0f, 0.1f, -9.8f, 0.4f, 0, {1.0f, 0.90f, 0.50f, 1}},
+    {"snowPuff", 25, 0, 0.30f, 2.5f, 0.4f, -1.0f, 0.4f, 0, {0.95f, 0.97f, 1.0f, 1}},
+    {"snowfall", 0, 120, 0.09f, 1.2f, 40.0f, 0.0f, 0.4f, 0, {1.0f, 1.0f, 1.0f, 1}},
+    // A firework's burst: a shell of stars thrown out alike, braking in the air and sagging.
+    {"burst", 160, 0, 0.16f, 8.0f, 0.1f, -2.5f, 0.85f, 1.3f, {1.0f, 0.25f, 0.3f, 1}},
+    // A firework fountain: sparks sprayed upwards that arc back down.
+    {"fountain", 0, 160, 0.07f, 6.0f, 0.05f, -9.8f, 0.6f, 0, {1.0f, 0.85f, 0.4f, 1}},
 };
 
 const KindLook& LookOf(const std::string& kind) {
@@ -93,8 +99,8 @@ void ParticleEffect::Emit(int count) {
       p.velocity = Vec3(r.Range(-0.3f, 0.3f), -baseSpeed * r.Range(0.7f, 1.3f), r.Range(-0.3f, 0.3f));
     } else {
       p.position = origin + dir * area * r.Value();
-      p.velocity = dir * baseSpeed * r.Range(0.4f, 1.0f);
-      if (kind == "fire") p.velocity.y = std::abs(p.velocity.y) + baseSpeed * 0.5f;
+      p.velocity = dir * baseSpeed * r.Range(look.minSpeed, 1.0f);
+      if (kind == "fire" || kind == "fountain") p.velocity.y = std::abs(p.velocity.y) + baseSpeed * 0.5f;
     }
     p.size = baseSize * r.Range(0.7f, 1.3f);
     p.color = tint;
@@ -107,8 +113,10 @@ void ParticleEffect::Update() {
   const float dt = time().deltaTime;
   if (dt <= 0) return;
   const KindLook& look = LookOf(kind);
+  const float keep = look.drag > 0 ? std::exp(-look.drag * dt) : 1.0f;
   for (auto& p : particles_) {
     p.age += dt;
+    p.velocity *= keep;
     p.velocity.y += look.gravity * dt;
     p.position += p.velocity * dt;
   }

@@ -21,7 +21,8 @@ class ParticleEffect : public Component {
  public:
   static void Register();
 
-  // "explosion", "fire", "sparks", "snowPuff", "snowfall".
+  // "explosion", "fire", "sparks", "snowPuff", "snowfall", "burst" (a firework's coloured
+  // stars), "fountain" (sparks sprayed upwards).
   std::string kind = "explosion";
   float lifetime = 1;     // how long each particle lives, seconds
   float rate = 0;         // particles per second emitted continuously (0: the kind's rate)

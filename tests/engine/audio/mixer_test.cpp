@@ -48,7 +48,8 @@ TEST_F(MixerTest, EveryClipTheGameNamesIsSynthesisedAndAudible) {
                          "ornamentGun", "icicleRifle", "burstGun", "hitscanGun", "freezeGun", "iceRocket",
                          "enemyShot", "enemyAttack", "laserBeam", "freezeBeam", "pushBeam", "cutBeam",
                          "explosion", "smallExplosion", "freeze", "hit", "pickup", "healthPickup",
-                         "rocketLaunch", "spinner", "fountain", "fireworkBang", "menuClick"};
+                         "rocketLaunch", "spinner", "fountain", "fireworkBang", "fuseHiss", "whistle", "crackle",
+                         "menuClick"};
   for (const char* n : names) {
     const AudioClip* c = FindClipByName(n);
     ASSERT_NE(c, nullptr) << n;
