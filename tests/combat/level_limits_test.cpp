@@ -6,20 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/register_types.h"
-#include "engine/data/scene_loader.h"
+#include "support/load_problems.h"
 
 namespace {
 
 std::vector<std::string> Problems(const std::string& objects) {
-  yf::RegisterAllTypes();
-  const std::string text =
-      R"({"templates": [{"name": "Flames"}, {"name": "Debris"}], "objects": [)" + objects + "]}";
-  engine::LoadResult r = engine::LoadSceneText(text, "limits.json", {});
-  std::vector<std::string> out;
-  for (const auto& e : r.errors) out.push_back(e.objectPath + ": " + e.field);
-  EXPECT_EQ(r.ok(), out.empty());
-  return out;
+  return yftest::LoadProblems(R"({"templates": [{"name": "Flames"}, {"name": "Debris"}], "objects": [)" + objects +
+                              "]}");
 }
 
 TEST(CombatLevelLimits, EachBrokenLimitIsReportedWithItsField) {

@@ -7,23 +7,14 @@
 
 #include "app/register_types.h"
 #include "engine/data/scene_loader.h"
+#include "support/load_problems.h"
 
 namespace {
 
-engine::LoadResult Load(const std::string& objects) {
-  yf::RegisterAllTypes();
-  const std::string text = R"({"templates": [{"name": "Burst"}, {"name": "Prop"},
-      {"name": "Cracker", "components": [{"type": "Firework", "isExploder": true, "explosion": "Burst"}]}],
-    "objects": [)" + objects + "]}";
-  return engine::LoadSceneText(text, "limits.json", {});
-}
-
 std::vector<std::string> Problems(const std::string& objects) {
-  engine::LoadResult r = Load(objects);
-  std::vector<std::string> out;
-  for (const auto& e : r.errors) out.push_back(e.objectPath + ": " + e.field);
-  EXPECT_EQ(r.ok(), out.empty());
-  return out;
+  return yftest::LoadProblems(R"({"templates": [{"name": "Burst"}, {"name": "Prop"},
+      {"name": "Cracker", "components": [{"type": "Firework", "isExploder": true, "explosion": "Burst"}]}],
+    "objects": [)" + objects + "]}");
 }
 
 TEST(FireworkLevelLimits, EachBrokenLimitIsReportedWithItsObjectAndField) {

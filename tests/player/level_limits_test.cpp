@@ -7,6 +7,7 @@
 
 #include "app/register_types.h"
 #include "engine/data/scene_loader.h"
+#include "support/load_problems.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ namespace {
 // owned by it; `weapon` and `player` are extra component fields.
 std::vector<std::string> Problems(const std::string& weapon, const std::string& player = R"("raycastPoint": "P")",
                                   bool withPad = true) {
-  yf::RegisterAllTypes();
   const std::string text = R"({"templates": [
       {"name": "Ball", "components": [{"type": "Shot"}, {"type": "Rigidbody"}]},
       {"name": "Bare"}, {"name": "Spark"}],
@@ -26,11 +26,7 @@ std::vector<std::string> Problems(const std::string& weapon, const std::string& 
        "children": [{"name": "W", "components": [{"type": "LineRenderer"},
          {"type": "Weapon", "parent": "P", "firePoint": "P/W")" +
                            (weapon.empty() ? "" : ", " + weapon) + "}]}]}]}";
-  engine::LoadResult r = engine::LoadSceneText(text, "limits.json", {});
-  std::vector<std::string> out;
-  for (const auto& e : r.errors) out.push_back(e.objectPath + ": " + e.field);
-  EXPECT_EQ(r.ok(), out.empty());
-  return out;
+  return yftest::LoadProblems(text);
 }
 
 TEST(PlayerLevelLimits, EachBrokenWeaponLimitIsReportedWithItsField) {
