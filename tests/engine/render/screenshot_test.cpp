@@ -25,7 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace engine;
 
-const fs::path kFixture = fs::path(__FILE__).parent_path() / "fixtures" / "lit_box.json";
+// From the configured source folder: a compiler cache may hand the compiler relative paths, and
+// __FILE__ then depends on where the test runs.
+const fs::path kFixture = fs::path(YF_TEST_FIXTURES_DIR).parent_path() / "engine" / "render" / "fixtures" / "lit_box.json";
 
 fs::path GameBinary() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "yulefire"; }
 
