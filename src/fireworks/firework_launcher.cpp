@@ -8,6 +8,11 @@
 namespace yf {
 
 void FireworkLauncher::Start() {
+  if (!partsFound) FindParts();
+}
+
+void FireworkLauncher::FindParts() {
+  partsFound = true;
   for (engine::GameObject* child : gameObject().children()) {
     if (NameContains(*child, "Launcher")) fireworkPoints.emplace_back(child);
     if (NameContains(*child, "Engine")) {
@@ -26,6 +31,9 @@ void FireworkLauncher::IgniteFuse() {
 }
 
 void FireworkLauncher::LaunchFirework() {
+  // Lit before its start step (level data calling IgniteFuse as the scene comes in), it finds
+  // its launch points now, so the first launch is not lost; the start step then leaves them.
+  if (!partsFound) FindParts();
   SetAllActive(engineEffects, true);
   engine::Random& random = engine::GameRandom();
   const int pointIndex = random.Range(0, int(fireworkPoints.size()));

@@ -28,10 +28,12 @@ class FireworkLauncher : public engine::Component {
 
  private:
   void LightByShot(engine::GameObject& other);
+  void FindParts();  // launch points and engines (hidden), once
 
   std::vector<engine::ObjectHandle> engineEffects;   // hidden until the first launch
   std::vector<engine::ObjectHandle> fireworkPoints;  // the launch points
   int numberOfShots = 0;                             // launches done
+  bool partsFound = false;
 };
 
 }  // namespace yf

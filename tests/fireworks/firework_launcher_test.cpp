@@ -119,6 +119,23 @@ TEST_F(FireworkLauncherTest, ThreeShotsLaunchAboutHalfASecondApartThenTheLaunche
   }
 }
 
+TEST_F(FireworkLauncherTest, LitBeforeItsStartStepItStillLaunchesFromItsPointsWithItsEnginesShown) {
+  launcher->fireworks = {&MakeFirework(Kind::Exploder, "Salvo", "Firework", true)->gameObject()};
+  launcher->numShots = 2;
+  launcher->IgniteFuse();  // before the first step: its start step has not run
+  EXPECT_EQ(launcher->launchesDone(), 1);
+  ASSERT_EQ(Salvo().size(), 1u) << "the first launch is not lost";
+  EXPECT_EQ(launcher->launchPoints().size(), 2u);
+  EXPECT_TRUE(engine->activeSelf());
+  Step();  // the start step finds nothing more and hides nothing
+  EXPECT_EQ(launcher->launchPoints().size(), 2u);
+  EXPECT_EQ(launcher->engineObjects().size(), 1u);
+  EXPECT_TRUE(engine->activeSelf());
+  StepSeconds(0.7);
+  EXPECT_EQ(launcher->launchesDone(), 2);
+  EXPECT_EQ(Live("Finale"), 1u);
+}
+
 TEST_F(FireworkLauncherTest, OneShotOrLessIsASingleLaunch) {
   for (int shots : {1, 0, -2}) {
     SCOPED_TRACE(shots);
