@@ -2,6 +2,8 @@
 // and the procedural animation moves what is drawn, never the object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -148,6 +150,37 @@ TEST_F(DrawListTest, ParticlesLiveTheirLifetimeOnTheScaledClock) {
   EXPECT_TRUE(effect->particles().empty());
   EXPECT_FALSE(effect->isPlaying());  // a burst is over when its particles are
   EXPECT_EQ(renderer->stats().particles, 0);
+}
+
+TEST_F(DrawListTest, AFireworkBurstIsAShellOfStarsThatBrakesAndAFountainSpraysUpwards) {
+  auto* burst = Create("Burst")->AddComponent<ParticleEffect>();
+  burst->kind = "burst";
+  burst->burst = 200;
+  burst->speed = 10;
+  burst->lifetime = 2;
+  burst->color = Color(0.2f, 1, 0.4f, 1);
+  auto* fountain = Create("Fountain")->AddComponent<ParticleEffect>();
+  fountain->kind = "fountain";
+  fountain->transform().SetPosition({5, 0, 0});
+  Step();
+  ASSERT_EQ(burst->particles().size(), 200u);
+  float slowest = 1e9f, fastest = 0;
+  for (const Particle& p : burst->particles()) {
+    slowest = std::min(slowest, glm::length(p.velocity));
+    fastest = std::max(fastest, glm::length(p.velocity));
+    EXPECT_EQ(p.color, Color(0.2f, 1, 0.4f, 1));
+  }
+  // Nearly one speed, so the stars keep together as a shell.
+  EXPECT_GE(slowest, 8.0f);
+  EXPECT_LE(fastest, 10.0f);
+  Step(30);  // half a second later the air has braked them well below their start
+  for (const Particle& p : burst->particles()) EXPECT_LT(glm::length(p.velocity), 7.0f);
+  // A fountain emits continuously, every spark starting upwards.
+  ASSERT_FALSE(fountain->particles().empty());
+  EXPECT_TRUE(fountain->isPlaying());
+  for (const Particle& p : fountain->particles()) {
+    if (p.age < 0.05f) EXPECT_GT(p.velocity.y, 0) << "a fresh spark rises";
+  }
 }
 
 }  // namespace
