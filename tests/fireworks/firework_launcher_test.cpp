@@ -131,8 +131,9 @@ TEST_F(FireworkLauncherTest, LitBeforeItsStartStepItStillLaunchesFromItsPointsWi
   EXPECT_EQ(launcher->launchPoints().size(), 2u);
   EXPECT_EQ(launcher->engineObjects().size(), 1u);
   EXPECT_TRUE(engine->activeSelf());
+  engine::ObjectHandle self = &launcher->gameObject();
   StepSeconds(0.7);
-  EXPECT_EQ(launcher->launchesDone(), 2);
+  EXPECT_FALSE(self) << "the second launch ended the salvo";
   EXPECT_EQ(Live("Finale"), 1u);
 }
 

@@ -179,7 +179,9 @@ TEST_F(DrawListTest, AFireworkBurstIsAShellOfStarsThatBrakesAndAFountainSpraysUp
   ASSERT_FALSE(fountain->particles().empty());
   EXPECT_TRUE(fountain->isPlaying());
   for (const Particle& p : fountain->particles()) {
-    if (p.age < 0.05f) EXPECT_GT(p.velocity.y, 0) << "a fresh spark rises";
+    if (p.age < 0.05f) {
+      EXPECT_GT(p.velocity.y, 0) << "a fresh spark rises";
+    }
   }
 }
 
