@@ -96,7 +96,9 @@ TEST_F(FireworkTest, SecondShotOnAnExploderAddsADetonationThatNeverRuns) {
   Hit(f->gameObject());
   EXPECT_FALSE(f->isLaunchStarted());  // never counts as burning
   StepSeconds(0.2);
+  const size_t pending = world.scheduler().pendingCount();
   Hit(f->gameObject());
+  EXPECT_EQ(world.scheduler().pendingCount(), pending + 1) << "a second detonation is scheduled";
   EXPECT_NEAR(0.2 + SecondsUntilGone(self), 0.4, 2 * kFrame);
   StepSeconds(0.5);
   EXPECT_EQ(Live("Burst"), 1u);
