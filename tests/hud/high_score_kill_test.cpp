@@ -50,7 +50,9 @@ int PeekHighScore(const fs::path& dataDir) {
 TEST(HighScoreKill, SurvivesAKillRightAfterItIsReached) {
   const fs::path binary = GameBinary();
   ASSERT_TRUE(fs::exists(binary)) << binary;
-  const fs::path work = fs::path(::testing::TempDir()) / "yf_hud_high_score_kill";
+  // Its own folder: another run of this test at the same time (another build of the tree)
+  // would hold the data directory's lock, and this game would keep its writes in memory.
+  const fs::path work = fs::path(::testing::TempDir()) / ("yf_hud_high_score_kill_" + std::to_string(::getpid()));
   fs::remove_all(work);
   fs::create_directories(work / "data");
   const fs::path script = work / "score.json";
