@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/component.h"
+#include "engine/core/file_read.h"
 #include "engine/core/game_object.h"
 #include "engine/data/field_json.h"
 #include "engine/input/scripted_input.h"
@@ -182,14 +183,12 @@ bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
 }
 
 bool InputScript::LoadFile(const std::string& path, std::vector<std::string>& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back("input script '" + path + "' cannot be read");
+  std::string text, problem;
+  if (!engine::ReadFileLimited(path, engine::kMaxScriptFileBytes, text, problem)) {
+    errors.push_back("input script '" + path + "' cannot be read: it " + problem);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  json j = json::parse(ss.str(), nullptr, false);
+  json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     errors.push_back("input script '" + path + "' is not valid JSON");
     return false;

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/data/field_json.h"
 
 
@@ -153,15 +154,13 @@ std::string Compare(const json& e, bool found, const json& value, const std::str
 }
 
 bool ReadJsonFile(const std::string& path, json& out, std::string& problem) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problem = "cannot read '" + path + "'";
+  std::string text, why;
+  if (!engine::ReadFileLimited(path, engine::kMaxScriptFileBytes, text, why)) {
+    problem = "cannot read '" + path + "': it " + why;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   try {
-    out = json::parse(ss.str());
+    out = json::parse(text);
     return true;
   } catch (const json::exception& e) {
     problem = "'" + path + "' is not valid JSON: " + e.what();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/file_read.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/data/field_json.h"
@@ -26,15 +27,6 @@ namespace fs = std::filesystem;
 constexpr int kMaxDepth = 64;         // object trees deeper than this are refused
 constexpr size_t kMaxErrors = 100;    // a broken file reports this many problems at most
 constexpr int kMaxIncludeDepth = 8;
-
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
-}
 
 std::string TypeName(const json& v) {
   if (v.is_boolean()) return "bool";
@@ -175,9 +167,13 @@ class Loader {
       }
       if (!included_.insert(name).second) continue;  // each shared file is loaded once
       const std::string path = (fs::path(options_.assetsDir) / rel).string();
-      std::string text;
-      if (options_.assetsDir.empty() || !ReadFile(path, text)) {
+      std::string text, problem;
+      if (options_.assetsDir.empty()) {
         Error(file, "", "include", "cannot read template file " + Quoted(name));
+        continue;
+      }
+      if (!ReadFileLimited(path, kMaxSceneFileBytes, text, problem)) {
+        Error(file, "", "include", "cannot read template file " + Quoted(name) + ": it " + problem);
         continue;
       }
       // Pending references point into the document, so it lives as long as the loader.
@@ -588,10 +584,10 @@ LoadResult LoadSceneText(std::string_view text, const std::string& fileLabel, co
 }
 
 LoadResult LoadSceneFile(const std::string& path, const LoadOptions& options) {
-  std::string text;
-  if (!ReadFile(path, text)) {
+  std::string text, problem;
+  if (!ReadFileLimited(path, kMaxSceneFileBytes, text, problem)) {
     LoadResult result;
-    result.errors.push_back({path, "", "", "cannot read the scene file"});
+    result.errors.push_back({path, "", "", "cannot read the scene file: it " + problem});
     return result;
   }
   return LoadSceneText(text, path, options);

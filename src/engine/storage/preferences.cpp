@@ -30,8 +30,9 @@ void Preferences::Load() {
 
   std::string text;
   std::string problem;
-  bool readable = directory_->ReadAllText(kFileName, text);
-  if (!readable) problem = "it cannot be read";
+  std::string why;
+  const bool readable = directory_->ReadAllText(kFileName, text, kMaxPreferencesBytes, &why);
+  if (!readable) problem = "it " + why;
   std::map<std::string, PreferenceValue, std::less<>> loaded;
   if (readable && Parse(text, loaded, problem)) {
     values_ = std::move(loaded);
