@@ -263,6 +263,9 @@ class Loader {
         Vec3 vec;
         if (!ReadVec3(v, vec)) {
           Error(file, path, key, "expected vector [x, y, z], got " + TypeName(v));
+        } else if (key != "rotation" && !CoordinatesProblem(vec).empty()) {
+          // Positions and scales are bounded like every level-data length; a rotation is any angle.
+          Error(file, path, key, CoordinatesProblem(vec));
         } else if (key == "position") {
           o->transform().SetLocalPosition(vec);
         } else if (key == "rotation") {
