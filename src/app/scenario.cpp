@@ -349,15 +349,7 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
     } else if (k == "preferences") {
       if (!v.is_object()) { bad("an object of keys and int, float or string values"); continue; }
       for (const auto& [key, value] : v.items()) {
-        // An int within 32 bits, a float within float range: what the store can hold.
-        using Int = std::numeric_limits<int>;
-        const bool isInt = value.is_number_unsigned() ? value.get<unsigned long long>() <= unsigned(Int::max())
-                           : value.is_number_integer()
-                               ? value.get<long long>() >= Int::min() && value.get<long long>() <= Int::max()
-                               : false;
-        const bool isFloat =
-            value.is_number_float() && std::fabs(value.get<double>()) <= std::numeric_limits<float>::max();
-        if (!isInt && !isFloat && !value.is_string()) {
+        if (!IsPreferenceValue(value)) {
           errors.push_back("preferences: \"" + key + "\" must be an int, a float or a string");
         }
       }
