@@ -445,7 +445,7 @@ std::vector<std::string> RunScenario(const Scenario& s, HeadlessResult* out, con
     options.dataDir = dir.string();
   }
   for (const auto& [name, content] : s.dataFiles.items()) {
-    const std::string text = content.is_string() ? content.get<std::string>() : content.dump(2) + "\n";
+    const std::string text = content.is_string() ? content.get<std::string>() : engine::JsonText(content, 2) + "\n";
     if (!WriteTextFile((fs::path(options.dataDir) / name).string(), text)) {
       fs::remove_all(dir, ec);
       return {"dataFiles: cannot write \"" + name + "\" into the data directory"};

@@ -130,7 +130,15 @@ std::string Preferences::Serialize(const std::map<std::string, PreferenceValue, 
 
 bool Preferences::Save() {
   if (!directory_ || saveRefused_) return false;
-  return directory_->WriteAllText(kFileName, Serialize(values_), crashHook_);
+  const std::string text = Serialize(values_);
+  if (text.size() > kMaxPreferencesBytes) {
+    // The next start would refuse a store over the limit and lose every value in it; the file
+    // on disk keeps its last values instead.
+    Log::Warning(std::string("preferences: the store would be ") + std::to_string(text.size()) +
+                 " bytes, over the limit of " + ByteCountText(kMaxPreferencesBytes) + "; not saved");
+    return false;
+  }
+  return directory_->WriteAllText(kFileName, text, crashHook_);
 }
 
 namespace {
