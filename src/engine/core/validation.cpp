@@ -54,6 +54,15 @@ void CheckCoordinates(ValidationContext& ctx, std::string_view field, Vec3 value
   if (std::string p = CoordinatesProblem(value); !p.empty()) ctx.Error(field, p);
 }
 
+void CheckCoordinateList(ValidationContext& ctx, std::string_view field, const std::vector<Vec3>& points) {
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (std::string p = CoordinatesProblem(points[i]); !p.empty()) {
+      ctx.Error(std::string(field) + "[" + std::to_string(i) + "]", p);
+      return;
+    }
+  }
+}
+
 void CheckRange(ValidationContext& ctx, std::string_view field, float value, float low, float high) {
   if (!Within(value, low, high)) ctx.Error(field, "must be from " + Number(low) + " to " + Number(high) + ", got " + Number(value));
 }

@@ -60,6 +60,8 @@ void CheckCoordinates(ValidationContext& ctx, std::string_view field, Vec3 value
 // a length (radius, height, size), from 0 to kMaxLevelDistance;
 void CheckLength(ValidationContext& ctx, std::string_view field, float value);
 void CheckLengths(ValidationContext& ctx, std::string_view field, Vec3 value);
+// every point of a list (mesh vertices), naming the first one out of bounds ("vertices[3]");
+void CheckCoordinateList(ValidationContext& ctx, std::string_view field, const std::vector<Vec3>& points);
 // a number from `low` to `high`; a number above 0 and at most `high` (a mass).
 void CheckRange(ValidationContext& ctx, std::string_view field, float value, float low, float high);
 void CheckPositive(ValidationContext& ctx, std::string_view field, float value, float high);

@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/file_read.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_numbers.h"
 #include "engine/core/math.h"
 #include "engine/data/field_json.h"
 #include "engine/core/reflect.h"
@@ -436,25 +437,21 @@ class Loader {
         break;
       case FieldKind::Int:
         if (v.is_number_integer()) {
-          const bool isUnsigned = v.is_number_unsigned();
-          const long long n = isUnsigned ? 0 : v.get<long long>();
-          if (isUnsigned ? v.get<unsigned long long>() > (unsigned long long)std::numeric_limits<int>::max()
-                         : (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())) {
+          if (!JsonIsInt(v)) {  // 18446744073709551615 is out of range, not -1
             problem = "int " + v.dump() + " is out of range";
             return false;
           }
-          out = FieldValue(int(isUnsigned ? (long long)v.get<unsigned long long>() : n));
+          out = FieldValue(v.get<int>());
           return true;
         }
         break;
       case FieldKind::Float:
         if (v.is_number()) {
-          const double d = v.get<double>();
-          if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+          if (!JsonIsFloat(v)) {
             problem = "float " + v.dump() + " is out of range";
             return false;
           }
-          out = FieldValue(float(d));
+          out = FieldValue(v.get<float>());
           return true;
         }
         break;

@@ -52,7 +52,8 @@ void RegisterPhysicsTypes() {
   Reflect<MeshCollider>("MeshCollider")
       .Field("isTrigger", &MeshCollider::isTrigger)
       .Field("vertices", &MeshCollider::vertices)
-      .Field("indices", &MeshCollider::indices);
+      .Field("indices", &MeshCollider::indices)
+      .Validate([](const MeshCollider& c, ValidationContext& ctx) { CheckCoordinateList(ctx, "vertices", c.vertices); });
   Reflect<CharacterController>("CharacterController")
       .Field("radius", &CharacterController::radius)
       .Field("height", &CharacterController::height)

@@ -166,6 +166,8 @@ const BadCase kBadCases[] = {
      "Gadget.count", "expected int, got float"},
     {"int out of range", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "count": 3000000000}]}]})",
      "A", "Gadget.count", "out of range"},
+    {"int of 2^64 - 1", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "count": 18446744073709551615}]}]})",
+     "A", "Gadget.count", "int 18446744073709551615 is out of range"},
     {"float out of range", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "speed": 1e300}]}]})", "A",
      "Gadget.speed", "out of range"},
     {"number for a bool", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "on": 1}]}]})", "A",
