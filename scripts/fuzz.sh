@@ -4,6 +4,7 @@
 #   scripts/fuzz.sh [SECONDS]          every target for SECONDS each (default 30)
 #   scripts/fuzz.sh TARGET [SECONDS]   one target (scene_loader, controls_file, preferences,
 #                                      settings, command_line, input_script, scenario)
+# YF_FUZZ_BUILD=0 runs the targets already built (several runs side by side).
 # Exits non-zero when a target finds a crash, a leak, a timeout or a broken property; the input
 # that did it is kept in $YF_FUZZ_FINDINGS (default build-fuzz/findings).
 set -euo pipefail
@@ -19,6 +20,7 @@ build=${YF_FUZZ_BUILD_DIR:-$root/build-fuzz}
 findings=${YF_FUZZ_FINDINGS:-$build/findings}
 
 mkdir -p "$build" "$findings"
+if [ "${YF_FUZZ_BUILD:-1}" != 0 ]; then  # YF_FUZZ_BUILD=0: use the targets already built
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
@@ -26,6 +28,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DYF_FUZZ=ON -DYF_BUILD_BENCH=OFF > "$build/configure.log"
 cmake --build "$build" -j"${YF_FUZZ_JOBS:-4}" --target "${targets[@]/#/fuzz_}"
+fi
 
 # The seed corpus of each target: its checked-in seeds and the shipped files of its kind. New
 # inputs the fuzzer finds go to a scratch copy, so the checked-in seeds stay small.
