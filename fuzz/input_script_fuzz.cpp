@@ -1,6 +1,8 @@
 // Any bytes as an input script: it parses or is refused with reasons; a script that parses is
 // played into the shipped main menu for a few frames (widgets, operation calls, devices,
 // stored preferences), and the run's dump and trace are written.
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
