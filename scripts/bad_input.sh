@@ -69,7 +69,7 @@ for c in 'occurs:"no"' 'count:"3"' 'after:"soon"'; do
   s=$(file "sc-$key.scenario.json" "{\"scene\": \"MainMenu\", \"frames\": 2, \"trace\": [{\"event\": \"sceneLoaded\", \"$key\": $val}]}")
   run "scenario-$key-$val" --check-scenario "$s"
 done
-s=$(file sc-index.scenario.json '{"scene": "MainMenu", "frames": 2, "expect": [{"object": "Menu/Play", "field": "RectTransform.anchorMin", "index": 4294967296, "equals": 0}]}')
+s=$(file sc-index.scenario.json '{"scene": "MainMenu", "frames": 2, "expect": [{"object": "Menu", "field": "RectTransform.anchorMin", "index": 4294967296, "equals": 0}]}')
 run scenario-index-2^32 --check-scenario "$s"
 
 # 6. Two games on one data directory; a temporary name that is a directory.
@@ -81,6 +81,8 @@ run second-game "${short[@]}" --input "$(file pref.json '[{"frame": 1, "type": "
 kill $first; wait $first 2>/dev/null
 mkdir -p "$work/tmp-is-dir.data/preferences.json.tmp"
 run tmp-is-dir "${short[@]}" --input "$work/pref.json"
+saved=$(grep -c '"HighScore"' "$work/tmp-is-dir.data/preferences.json" 2>/dev/null)
+echo "| tmp-is-dir: the store | - | - | - | preferences.json holds HighScore: ${saved:-0} line(s) |"
 
 # 7. Files without end or of any size.
 run scene-dev-zero "${short[@]}" --scene /dev/zero
