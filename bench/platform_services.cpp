@@ -30,7 +30,8 @@ void BM_InputStepFiveTouchesTwoControllers(benchmark::State& state) {
 }
 BENCHMARK(BM_InputStepFiveTouchesTwoControllers);
 
-void BM_PreferencesSaveTenKeys(benchmark::State& state) {
+// A save of a store of `keys` ints and `textBytes` of one text, as the HUD makes on a new high score.
+void SaveStore(benchmark::State& state, int keys, size_t textBytes) {
   std::string dir = (std::filesystem::temp_directory_path() / "yf-bench-XXXXXX").string();
   if (!::mkdtemp(dir.data())) {
     state.SkipWithError("no temporary directory");
@@ -39,15 +40,22 @@ void BM_PreferencesSaveTenKeys(benchmark::State& state) {
   {
     engine::DataDirectory data(dir);
     engine::Preferences prefs(&data);
-    for (int i = 0; i < 10; ++i) prefs.SetInt("Key" + std::to_string(i), i);
+    for (int i = 0; i < keys; ++i) prefs.SetInt("Key" + std::to_string(i), i);
+    if (textBytes > 0) prefs.SetString("Notes", std::string(textBytes, 'n'));
     int score = 0;
     for (auto _ : state) {
       prefs.SetInt("HighScore", ++score);
-      benchmark::DoNotOptimize(prefs.Save());
+      if (!prefs.Save()) state.SkipWithError("the save was refused");
     }
   }
   std::filesystem::remove_all(dir);
 }
+
+void BM_PreferencesSaveTenKeys(benchmark::State& state) { SaveStore(state, 10, 0); }
 BENCHMARK(BM_PreferencesSaveTenKeys)->Unit(benchmark::kMicrosecond);
+
+// The largest store a save writes (just under its 1 MB limit): the most a save can cost.
+void BM_PreferencesSaveFullStore(benchmark::State& state) { SaveStore(state, 10, (1u << 20) - 2048); }
+BENCHMARK(BM_PreferencesSaveFullStore)->Unit(benchmark::kMillisecond);
 
 }  // namespace

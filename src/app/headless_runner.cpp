@@ -73,10 +73,8 @@ void PresetPreferences(engine::World& world, const nlohmann::json& values, std::
     return;
   }
   for (const auto& [key, v] : values.items()) {
-    if (v.is_number_integer()) prefs->SetInt(key, v.get<int>());
-    else if (v.is_number()) prefs->SetFloat(key, v.get<float>());
-    else if (v.is_string()) prefs->SetString(key, v.get<std::string>());
-    else errors.push_back("preferences: \"" + key + "\" must be an int, a float or a string");
+    std::string problem;
+    if (!StorePreference(*prefs, key, v, problem)) errors.push_back("preferences: " + problem);
   }
   prefs->Save();
 }

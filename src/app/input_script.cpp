@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
 #include "engine/core/component.h"
+#include "engine/core/file_read.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_numbers.h"
 #include "engine/data/field_json.h"
 #include "engine/input/scripted_input.h"
 #include "engine/storage/preferences.h"
@@ -85,7 +88,9 @@ void CallOn(engine::Component& c, const char* op, const json& arg, const InputEv
 bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
   const size_t before = errors.size();
   events_.clear();
-  applied_.clear();
+  byFrame_.clear();
+  byTime_.clear();
+  Rewind();
   const json* list = &script;
   if (script.is_object()) {
     auto it = script.find("events");
@@ -122,7 +127,8 @@ bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
     auto frame = j.find("frame");
     if (time != j.end() && time->is_number() && time->get<double>() >= 0 && frame == j.end()) {
       e.time = time->get<double>();
-    } else if (frame != j.end() && frame->is_number_integer() && frame->get<long>() >= 1 && time == j.end()) {
+    } else if (frame != j.end() && engine::JsonIsInt(*frame, 1, std::numeric_limits<long>::max()) &&
+               time == j.end()) {
       e.frame = frame->get<long>();
     } else {
       errors.push_back(Where(i) + " (" + e.type + "): needs either \"time\" (seconds, 0 or more) or \"frame\" (1 or more)");
@@ -155,41 +161,43 @@ bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
       }
     };
     const json& b = e.body;
-    bad("id", b.contains("id") && b["id"].is_number_integer(), "an int");
-    bad("controller", b.contains("controller") && b["controller"].is_number_integer() && b["controller"].get<int>() >= 0,
+    // Numbers are checked in the type they are used as: a controller 4294967296 is not controller 0.
+    bad("id", b.contains("id") && engine::JsonIsInt(b["id"]), "an int");
+    bad("controller", b.contains("controller") && engine::JsonIsInt(b["controller"], 0),
         "a controller index (0 or more)");
     bad("position", b.contains("position") && b["position"].is_array() && b["position"].size() == 2 &&
-                        b["position"][0].is_number() && b["position"][1].is_number(),
+                        engine::JsonIsFloat(b["position"][0]) && engine::JsonIsFloat(b["position"][1]),
         "[x, y] in pixels");
     bad("name", b.contains("name") && b["name"].is_string(), "a string");
     bad("object", b.contains("object") && b["object"].is_string(), "an object path");
     bad("operation", b.contains("operation") && b["operation"].is_string(), "a string");
     bad("component", b.contains("component") && b["component"].is_string(), "a component type name");
     bad("choice", b.contains("choice") && b["choice"].is_string(), "a string");
-    bad("key", b.contains("key") && (e.type == "preference" ? b["key"].is_string() : b["key"].is_number_integer()),
+    bad("key", b.contains("key") && (e.type == "preference" ? b["key"].is_string() : engine::JsonIsInt(b["key"])),
         e.type == "preference" ? "a preferences key" : "an int key code");
-    if (e.type == "preference") bad("value", b.contains("value") && (b["value"].is_number() || b["value"].is_string()), "an int, a float or a string");
+    if (e.type == "preference") bad("value", b.contains("value") && IsPreferenceValue(b["value"]), "an int, a float or a string");
     else if (e.type == "toggle") bad("value", b.contains("value") && b["value"].is_boolean(), "true or false");
-    else if (e.type == "dropdown") bad("value", b.contains("value") && b["value"].is_number_integer(), "an int index");
-    else bad("value", b.contains("value") && b["value"].is_number(), "a number");
+    else if (e.type == "dropdown") bad("value", b.contains("value") && engine::JsonIsInt(b["value"]), "an int index");
+    else bad("value", b.contains("value") && engine::JsonIsFloat(b["value"]), "a number");
     if (e.type == "dropdown" && b.contains("value") == b.contains("choice")) {
       errors.push_back(Where(i) + " (dropdown): needs \"value\" (an index) or \"choice\" (an option's text)");
       ok = false;
     }
     if (ok) events_.push_back(std::move(e));
   }
+  for (size_t i = 0; i < events_.size(); ++i) (events_[i].frame >= 0 ? byFrame_ : byTime_).push_back(i);
+  std::stable_sort(byFrame_.begin(), byFrame_.end(), [&](size_t a, size_t b) { return events_[a].frame < events_[b].frame; });
+  std::stable_sort(byTime_.begin(), byTime_.end(), [&](size_t a, size_t b) { return events_[a].time < events_[b].time; });
   return errors.size() == before;
 }
 
 bool InputScript::LoadFile(const std::string& path, std::vector<std::string>& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back("input script '" + path + "' cannot be read");
+  std::string text, problem;
+  if (!engine::ReadFileLimited(path, engine::kMaxScriptFileBytes, text, problem)) {
+    errors.push_back("input script '" + path + "' cannot be read: it " + problem);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  json j = json::parse(ss.str(), nullptr, false);
+  json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     errors.push_back("input script '" + path + "' is not valid JSON");
     return false;
@@ -198,14 +206,30 @@ bool InputScript::LoadFile(const std::string& path, std::vector<std::string>& er
 }
 
 void InputScript::ApplyDue(engine::World& world, long frame, double frameStart, std::vector<std::string>& errors) {
-  applied_.resize(events_.size(), false);
-  for (size_t i = 0; i < events_.size(); ++i) {
-    const InputEvent& e = events_[i];
-    const bool due = e.frame >= 0 ? e.frame <= frame : e.time <= frameStart + 1e-9;
-    if (applied_[i] || !due) continue;
-    applied_[i] = true;
-    ApplyInputEvent(world, e, errors);
+  std::vector<size_t> due;
+  while (nextByFrame_ < byFrame_.size() && events_[byFrame_[nextByFrame_]].frame <= frame) {
+    due.push_back(byFrame_[nextByFrame_++]);
   }
+  while (nextByTime_ < byTime_.size() && events_[byTime_[nextByTime_]].time <= frameStart + 1e-9) {
+    due.push_back(byTime_[nextByTime_++]);
+  }
+  std::sort(due.begin(), due.end());  // in the order the script lists them
+  for (size_t i : due) ApplyInputEvent(world, events_[i], errors);
+}
+
+bool IsPreferenceValue(const json& v) {
+  return engine::JsonIsInt(v) || (v.is_number_float() && engine::JsonIsFloat(v)) || v.is_string();
+}
+
+bool StorePreference(engine::Preferences& prefs, const std::string& key, const json& v, std::string& problem) {
+  if (!IsPreferenceValue(v)) {
+    problem = "\"" + key + "\" must be an int, a float or a string";
+    return false;
+  }
+  if (v.is_string()) prefs.SetString(key, v.get<std::string>());
+  else if (v.is_number_float()) prefs.SetFloat(key, v.get<float>());
+  else prefs.SetInt(key, v.get<int>());
+  return true;
 }
 
 bool CallOperation(engine::World& world, const std::string& objectPath, const std::string& component,
@@ -320,11 +344,8 @@ void ApplyInputEvent(engine::World& world, const InputEvent& e, std::vector<std:
       errors.push_back(t + ": this run has no preferences store");
       return;
     }
-    const std::string key = b["key"].get<std::string>();
-    const json& v = b["value"];
-    if (v.is_number_integer()) prefs->SetInt(key, v.get<int>());
-    else if (v.is_number()) prefs->SetFloat(key, v.get<float>());
-    else prefs->SetString(key, v.get<std::string>());
+    std::string problem;
+    if (!StorePreference(*prefs, b["key"].get<std::string>(), b["value"], problem)) errors.push_back(t + ": " + problem);
     prefs->Save();
     return;
   }

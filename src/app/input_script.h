@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/storage/preferences.h"
 
 namespace yf {
 
@@ -30,14 +31,24 @@ class InputScript {
   void ApplyDue(engine::World& world, long frame, double frameStart, std::vector<std::string>& errors);
 
   // Makes every event due again (a script run a second time).
-  void Rewind() { applied_.clear(); }
+  void Rewind() { nextByFrame_ = nextByTime_ = 0; }
 
   const std::vector<InputEvent>& events() const { return events_; }
 
  private:
   std::vector<InputEvent> events_;
-  std::vector<bool> applied_;
+  // Indices of the events by the frame, and by the time, they are due at (ties in listed
+  // order); each run moves through them once, so a frame costs only the events it applies.
+  std::vector<size_t> byFrame_, byTime_;
+  size_t nextByFrame_ = 0, nextByTime_ = 0;
 };
+
+// What the preferences store holds: an int within 32 bits, a float within float range, a text.
+bool IsPreferenceValue(const nlohmann::json& value);
+// Stores `value` (an int, a float or a string) under `key`, as a menu would. False, with the
+// reason, when the value is none of those or does not fit the type it would be stored as.
+bool StorePreference(engine::Preferences& prefs, const std::string& key, const nlohmann::json& value,
+                     std::string& problem);
 
 // One event, at once.
 void ApplyInputEvent(engine::World& world, const InputEvent& event, std::vector<std::string>& errors);

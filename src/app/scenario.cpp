@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/data/field_json.h"
 
 
@@ -153,15 +154,13 @@ std::string Compare(const json& e, bool found, const json& value, const std::str
 }
 
 bool ReadJsonFile(const std::string& path, json& out, std::string& problem) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problem = "cannot read '" + path + "'";
+  std::string text, why;
+  if (!engine::ReadFileLimited(path, engine::kMaxScriptFileBytes, text, why)) {
+    problem = "cannot read '" + path + "': it " + why;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   try {
-    out = json::parse(ss.str());
+    out = json::parse(text);
     return true;
   } catch (const json::exception& e) {
     problem = "'" + path + "' is not valid JSON: " + e.what();
@@ -350,15 +349,7 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
     } else if (k == "preferences") {
       if (!v.is_object()) { bad("an object of keys and int, float or string values"); continue; }
       for (const auto& [key, value] : v.items()) {
-        // An int within 32 bits, a float within float range: what the store can hold.
-        using Int = std::numeric_limits<int>;
-        const bool isInt = value.is_number_unsigned() ? value.get<unsigned long long>() <= unsigned(Int::max())
-                           : value.is_number_integer()
-                               ? value.get<long long>() >= Int::min() && value.get<long long>() <= Int::max()
-                               : false;
-        const bool isFloat =
-            value.is_number_float() && std::fabs(value.get<double>()) <= std::numeric_limits<float>::max();
-        if (!isInt && !isFloat && !value.is_string()) {
+        if (!IsPreferenceValue(value)) {
           errors.push_back("preferences: \"" + key + "\" must be an int, a float or a string");
         }
       }
@@ -454,7 +445,7 @@ std::vector<std::string> RunScenario(const Scenario& s, HeadlessResult* out, con
     options.dataDir = dir.string();
   }
   for (const auto& [name, content] : s.dataFiles.items()) {
-    const std::string text = content.is_string() ? content.get<std::string>() : content.dump(2) + "\n";
+    const std::string text = content.is_string() ? content.get<std::string>() : engine::JsonText(content, 2) + "\n";
     if (!WriteTextFile((fs::path(options.dataDir) / name).string(), text)) {
       fs::remove_all(dir, ec);
       return {"dataFiles: cannot write \"" + name + "\" into the data directory"};

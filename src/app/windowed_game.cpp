@@ -11,6 +11,7 @@
 #include "app/state_dump.h"
 #include "engine/ads/ad_frame.h"
 #include "engine/core/engine.h"
+#include "engine/data/field_json.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/sdl_events.h"
 #include "engine/render/renderer.h"
@@ -98,7 +99,7 @@ int RunWindowedGame(const AppOptions& options) {
         std::printf("wrote %s after %ld frames\n", options.screenshotFile.c_str(), world.time().frameCount);
       }
     }
-    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, DumpState(world).dump(2) + "\n")) {
+    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, engine::JsonText(DumpState(world), 2) + "\n")) {
       std::fprintf(stderr, "yulefire: cannot write the dump to '%s'\n", options.dumpFile.c_str());
       code = 5;
     }

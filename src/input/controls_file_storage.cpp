@@ -24,7 +24,7 @@ bool LoadControlsFile(const engine::DataDirectory& directory, std::string_view p
                       BindingTable& table) {
   const std::string_view name = NameInDirectory(directory, path);
   if (name.empty() || !directory.FileExists(name)) return false;
-  ReadControlsLines(directory.ReadAllLines(name), table, path);
+  ReadControlsLines(directory.ReadAllLines(name, engine::kMaxControlsFileBytes), table, path);
   return true;
 }
 

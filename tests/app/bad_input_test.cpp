@@ -1,6 +1,7 @@
 // Hostile or unlucky input to the headless runner and the scenario checker: every case ends
 // with a clear exit code and message, and whatever output was asked for is valid JSON.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,68 @@ TEST_F(BadInputTest, AControlsFileOfManyBadLinesWarnsUpToTheLimit) {
   ASSERT_EQ(warnings.size(), engine::Log::kMaxShown + 1);
   EXPECT_NE(warnings.front().find("line 1:"), std::string::npos);
   EXPECT_EQ(warnings.back(), "2000 more warnings were not shown (a run shows its first 1000)");
+}
+
+// A file as large as the limit plus one byte, without writing its bytes.
+std::string Sparse(const fs::path& path, size_t size) {
+  std::ofstream(path, std::ios::binary).put('{');
+  fs::resize_file(path, size);
+  return path.string();
+}
+
+TEST_F(BadInputTest, EveryFileTheRunReadsHasASizeLimitNamedInItsError) {
+  fs::create_directories(dir / "big");
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  const std::string scene = Write("small.json", R"({"objects": [{"name": "A"}]})");
+  struct Case {
+    std::string scene;
+    std::string input;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "", 3},
+      {(dir / "pipe.json").string(), "", 3},
+      {Sparse(dir / "big" / "scene.json", (16u << 20) + 1), "", 3},
+      {scene, "/dev/zero", 4},
+      {scene, Sparse(dir / "big" / "script.json", (16u << 20) + 1), 4},
+  };
+  for (const auto& c : cases) {
+    yf::AppOptions o = Options(c.scene);
+    o.inputScript = c.input;
+    EXPECT_EQ(yf::RunHeadlessCommand(o), c.exitCode) << c.scene << " " << c.input;
+  }
+  // And what each one says, through the runner's own result.
+  yf::HeadlessResult r = yf::RunHeadless(Options("/dev/zero"));
+  ASSERT_EQ(r.loadErrors.size(), 1u);
+  EXPECT_EQ(r.loadErrors[0], "/dev/zero: cannot read the scene file: it is not a regular file");
+  r = yf::RunHeadless(Options((dir / "big" / "scene.json").string()));
+  ASSERT_EQ(r.loadErrors.size(), 1u);
+  EXPECT_NE(r.loadErrors[0].find("cannot read the scene file: it is larger than the limit of 16 MB"), std::string::npos);
+  yf::AppOptions withScript = Options(scene);
+  withScript.inputScript = (dir / "big" / "script.json").string();
+  r = yf::RunHeadless(withScript);
+  ASSERT_EQ(r.scriptErrors.size(), 1u);
+  EXPECT_NE(r.scriptErrors[0].find("cannot be read: it is larger than the limit of 16 MB"), std::string::npos);
+}
+
+TEST_F(BadInputTest, AScenarioFileOverTheLimitIsNotAScenario) {
+  const std::string big = Sparse(dir / "big.scenario.json", (16u << 20) + 1);
+  yf::Scenario s;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(yf::LoadScenario(big, s, errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("is larger than the limit of 16 MB"), std::string::npos);
+  EXPECT_EQ(yf::CheckScenarioCommand(big, Options("")), 2);
+  EXPECT_EQ(yf::CheckScenarioCommand("/dev/zero", Options("")), 2);
+}
+
+TEST_F(BadInputTest, AControlsFileOverTheLimitIsNotReadAndSaysSo) {
+  Sparse(dir / "data" / "PadPad.ini", (64u << 10) + 1);
+  yf::AppOptions o = Options(Write("pad.json", R"({"objects": [{"name": "Player", "components": [
+      {"type": "ConfiguredJoystick"}]}]})"));
+  o.inputScript = Write("connect.json", R"([{"time": 0, "type": "controllerConnected", "name": "Pad Pad"}])");
+  EXPECT_EQ(yf::RunHeadlessCommand(o), 0);
+  EXPECT_TRUE(AnyContains(CheckOutputs(), "PadPad.ini: it is larger than the limit of 64 KB"));
 }
 
 }  // namespace

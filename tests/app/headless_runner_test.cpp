@@ -235,6 +235,16 @@ TEST_F(HeadlessRunnerTest, InputScriptProblemsAreFoundBeforeTheRun) {
       {R"([{"time": 0, "type": "call", "object": "T"}])", "needs \"operation\""},
       {R"([{"time": 0, "type": "preference", "key": 3, "value": 1}])", "\"key\" must be a preferences key"},
       {R"([{"time": 0, "type": "preference", "key": "UnitCap", "value": true}])", "must be an int, a float or a string"},
+      // Numbers that would wrap or overflow in the type they are used as.
+      {R"([{"frame": 18446744073709551615, "type": "touchUp", "id": 0}])", "needs either \"time\""},
+      {R"([{"time": 0, "type": "touchUp", "id": 18446744073709551615}])", "\"id\" must be an int"},
+      {R"([{"time": 0, "type": "buttonDown", "key": 4294967296}])", "\"key\" must be an int key code"},
+      {R"([{"time": 0, "type": "buttonDown", "key": 1, "controller": 4294967296}])", "\"controller\" must be a controller index"},
+      {R"([{"time": 0, "type": "touchDown", "id": 0, "position": [1e300, 0]}])", "\"position\" must be [x, y]"},
+      {R"([{"time": 0, "type": "axis", "name": "JoystickX", "value": 1e300}])", "\"value\" must be a number"},
+      {R"([{"time": 0, "type": "dropdown", "object": "D", "value": 4294967296}])", "\"value\" must be an int index"},
+      {R"([{"time": 0, "type": "preference", "key": "UnitCap", "value": 4294967296}])", "must be an int, a float or a string"},
+      {R"([{"time": 0, "type": "preference", "key": "Volume", "value": 1e300}])", "must be an int, a float or a string"},
   };
   for (const auto& c : cases) {
     yf::InputScript script;
@@ -242,6 +252,33 @@ TEST_F(HeadlessRunnerTest, InputScriptProblemsAreFoundBeforeTheRun) {
     EXPECT_FALSE(script.Parse(json::parse(c.text), errors)) << c.text;
     ASSERT_FALSE(errors.empty()) << c.text;
     EXPECT_NE(errors.front().find(c.error), std::string::npos) << c.text << " -> " << errors.front();
+  }
+}
+
+// Events are kept in order of the frame and time they are due at, so a frame costs only what it
+// applies; events due together still go in the order the script lists them.
+TEST_F(HeadlessRunnerTest, EventsDueTogetherGoInListedOrderWhateverTheirFrameOrTime) {
+  yf::InputScript script;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(script.Parse(json::parse(R"([
+      {"frame": 3, "type": "call", "object": "Nobody3", "operation": "Grumble"},
+      {"time": 0, "type": "call", "object": "Nobody0", "operation": "Grumble"},
+      {"frame": 1, "type": "call", "object": "NobodyF1", "operation": "Grumble"},
+      {"frame": 3, "type": "call", "object": "Nobody3b", "operation": "Grumble"},
+      {"time": 0.02, "type": "call", "object": "NobodyT", "operation": "Grumble"},
+      {"frame": 2, "type": "call", "object": "Nobody2", "operation": "Grumble"}])"), errors));
+  engine::World world;
+  for (int pass = 0; pass < 2; ++pass) {  // a rewound script runs the same way again
+    script.Rewind();
+    std::vector<std::string> applied;
+    for (long frame = 1; frame <= 4; ++frame) {
+      std::vector<std::string> problems;
+      script.ApplyDue(world, frame, (frame - 1) / 60.0, problems);
+      for (const auto& p : problems) applied.push_back(std::to_string(frame) + " " + p);
+    }
+    EXPECT_EQ(applied, (std::vector<std::string>{"1 call: no object at 'Nobody0'", "1 call: no object at 'NobodyF1'",
+                                                 "2 call: no object at 'Nobody2'", "3 call: no object at 'Nobody3'",
+                                                 "3 call: no object at 'Nobody3b'", "3 call: no object at 'NobodyT'"}));
   }
 }
 

@@ -154,9 +154,14 @@ void LocalAdNetwork::Advance(float realDeltaSeconds) {
 }
 
 LocalAdNetworkSettings LocalAdNetworkSettings::Load(const DataDirectory* directory) {
-  LocalAdNetworkSettings s;
   std::string text;
-  if (!directory || !directory->FileExists(kFileName) || !directory->ReadAllText(kFileName, text)) return s;
+  // A file that cannot be read (too large, not a regular file) warns inside ReadAllText.
+  if (!directory || !directory->FileExists(kFileName) || !directory->ReadAllText(kFileName, text)) return {};
+  return Parse(text);
+}
+
+LocalAdNetworkSettings LocalAdNetworkSettings::Parse(std::string_view text) {
+  LocalAdNetworkSettings s;
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     Log::Warning(std::string(kFileName) + " is not a JSON object; the ad network runs on its defaults");

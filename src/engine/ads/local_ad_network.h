@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ads/rewarded_ads.h"
@@ -25,6 +26,8 @@ struct LocalAdNetworkSettings {
   // Settings from `directory`'s ads.json over the defaults; a bad file or field warns and keeps
   // the default.
   static LocalAdNetworkSettings Load(const DataDirectory* directory);
+  // The same from the file's text.
+  static LocalAdNetworkSettings Parse(std::string_view text);
 };
 
 class LocalAdNetwork : public RewardedAdService {

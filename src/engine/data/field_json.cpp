@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_numbers.h"
 
 namespace engine {
 
@@ -94,18 +95,13 @@ bool ArgFromJson(const json& value, ArgKind kind, FieldValue& out, std::string& 
   }
   switch (kind) {
     case ArgKind::Int:
-      if (value.is_number_integer() && !value.is_number_unsigned() &&
-          value.get<long long>() >= std::numeric_limits<int>::min() && value.get<long long>() <= std::numeric_limits<int>::max()) {
-        out = FieldValue(value.get<int>());
-        return true;
-      }
-      if (value.is_number_unsigned() && value.get<unsigned long long>() <= unsigned(std::numeric_limits<int>::max())) {
+      if (JsonIsInt(value)) {
         out = FieldValue(value.get<int>());
         return true;
       }
       break;
     case ArgKind::Float:
-      if (value.is_number() && std::fabs(value.get<double>()) <= std::numeric_limits<float>::max()) {
+      if (JsonIsFloat(value)) {
         out = FieldValue(value.get<float>());
         return true;
       }

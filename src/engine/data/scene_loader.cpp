@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/file_read.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_numbers.h"
 #include "engine/core/math.h"
 #include "engine/data/field_json.h"
 #include "engine/core/reflect.h"
@@ -26,15 +28,6 @@ namespace fs = std::filesystem;
 constexpr int kMaxDepth = 64;         // object trees deeper than this are refused
 constexpr size_t kMaxErrors = 100;    // a broken file reports this many problems at most
 constexpr int kMaxIncludeDepth = 8;
-
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
-}
 
 std::string TypeName(const json& v) {
   if (v.is_boolean()) return "bool";
@@ -175,9 +168,13 @@ class Loader {
       }
       if (!included_.insert(name).second) continue;  // each shared file is loaded once
       const std::string path = (fs::path(options_.assetsDir) / rel).string();
-      std::string text;
-      if (options_.assetsDir.empty() || !ReadFile(path, text)) {
+      std::string text, problem;
+      if (options_.assetsDir.empty()) {
         Error(file, "", "include", "cannot read template file " + Quoted(name));
+        continue;
+      }
+      if (!ReadFileLimited(path, kMaxSceneFileBytes, text, problem)) {
+        Error(file, "", "include", "cannot read template file " + Quoted(name) + ": it " + problem);
         continue;
       }
       // Pending references point into the document, so it lives as long as the loader.
@@ -267,6 +264,9 @@ class Loader {
         Vec3 vec;
         if (!ReadVec3(v, vec)) {
           Error(file, path, key, "expected vector [x, y, z], got " + TypeName(v));
+        } else if (key != "rotation" && !CoordinatesProblem(vec).empty()) {
+          // Positions and scales are bounded like every level-data length; a rotation is any angle.
+          Error(file, path, key, CoordinatesProblem(vec));
         } else if (key == "position") {
           o->transform().SetLocalPosition(vec);
         } else if (key == "rotation") {
@@ -437,25 +437,21 @@ class Loader {
         break;
       case FieldKind::Int:
         if (v.is_number_integer()) {
-          const bool isUnsigned = v.is_number_unsigned();
-          const long long n = isUnsigned ? 0 : v.get<long long>();
-          if (isUnsigned ? v.get<unsigned long long>() > (unsigned long long)std::numeric_limits<int>::max()
-                         : (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())) {
+          if (!JsonIsInt(v)) {  // 18446744073709551615 is out of range, not -1
             problem = "int " + v.dump() + " is out of range";
             return false;
           }
-          out = FieldValue(int(isUnsigned ? (long long)v.get<unsigned long long>() : n));
+          out = FieldValue(v.get<int>());
           return true;
         }
         break;
       case FieldKind::Float:
         if (v.is_number()) {
-          const double d = v.get<double>();
-          if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+          if (!JsonIsFloat(v)) {
             problem = "float " + v.dump() + " is out of range";
             return false;
           }
-          out = FieldValue(float(d));
+          out = FieldValue(v.get<float>());
           return true;
         }
         break;
@@ -588,10 +584,10 @@ LoadResult LoadSceneText(std::string_view text, const std::string& fileLabel, co
 }
 
 LoadResult LoadSceneFile(const std::string& path, const LoadOptions& options) {
-  std::string text;
-  if (!ReadFile(path, text)) {
+  std::string text, problem;
+  if (!ReadFileLimited(path, kMaxSceneFileBytes, text, problem)) {
     LoadResult result;
-    result.errors.push_back({path, "", "", "cannot read the scene file"});
+    result.errors.push_back({path, "", "", "cannot read the scene file: it " + problem});
     return result;
   }
   return LoadSceneText(text, path, options);

@@ -1,7 +1,6 @@
 #include "engine/render/gl_program.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/file_read.h"
 
 namespace engine {
 namespace {
@@ -10,12 +9,8 @@ namespace {
 constexpr const char* kPreamble = "#version 330 core\n";
 
 bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  std::string problem;
+  return ReadFileLimited(path, kMaxShaderFileBytes, out, problem);
 }
 
 GLuint Compile(GLenum kind, const std::string& source, const std::string& label, std::string* error) {

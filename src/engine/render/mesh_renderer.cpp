@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/core/validation.h"
+
 namespace engine {
 
 MeshRenderer::MeshRenderer() {
@@ -19,7 +21,12 @@ void MeshRenderer::Register() {
       .Field("scale", &MeshRenderer::scale)
       .Field("vertices", &MeshRenderer::vertices)
       .Field("indices", &MeshRenderer::indices)
-      .Operation("SetVisible", &MeshRenderer::SetVisible);
+      .Operation("SetVisible", &MeshRenderer::SetVisible)
+      .Validate([](const MeshRenderer& r, ValidationContext& ctx) {
+        CheckCoordinates(ctx, "offset", r.offset);
+        CheckCoordinates(ctx, "scale", r.scale);
+        CheckCoordinateList(ctx, "vertices", r.vertices);
+      });
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/validation.h"
+
 namespace engine {
 namespace {
 
@@ -62,7 +64,11 @@ void ParticleEffect::Register() {
       .Field("color", &ParticleEffect::color)
       .Field("playOnStart", &ParticleEffect::playOnStart)
       .Operation("Play", &ParticleEffect::Play)
-      .Operation("Stop", &ParticleEffect::Stop);
+      .Operation("Stop", &ParticleEffect::Stop)
+      .Validate([](const ParticleEffect& e, ValidationContext& ctx) {
+        CheckLength(ctx, "size", e.size);
+        CheckLength(ctx, "radius", e.radius);
+      });
 }
 
 void ParticleEffect::Start() {

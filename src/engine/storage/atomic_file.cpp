@@ -103,40 +103,4 @@ bool AtomicWriteFile(const std::string& path, std::string_view data, std::string
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
-  errno = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(error, "cannot open " + path);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return Fail(error, path + " is not a regular file");
-  }
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    ::close(fd);
-    errno = 0;
-    return Fail(error, path + " is larger than " + std::to_string(maxBytes) + " bytes");
-  }
-  out.clear();
-  out.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return Fail(error, "cannot read " + path);
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<size_t>(n));
-    if (out.size() > maxBytes) {
-      ::close(fd);
-      errno = 0;
-      return Fail(error, path + " is larger than " + std::to_string(maxBytes) + " bytes");
-    }
-  }
-  ::close(fd);
-  return true;
-}
-
 }  // namespace engine

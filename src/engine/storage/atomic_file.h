@@ -25,8 +25,4 @@ std::string TempPrefixFor(const std::string& path);
 bool AtomicWriteFile(const std::string& path, std::string_view data, std::string* error = nullptr,
                      const CrashHook& crashAt = {});
 
-// The whole file, or false when it cannot be opened or is larger than `maxBytes`.
-bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr,
-                   size_t maxBytes = 64u << 20);
-
 }  // namespace engine

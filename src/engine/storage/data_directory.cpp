@@ -89,7 +89,8 @@ bool DataDirectory::FileExists(std::string_view name) const {
   return fs::is_regular_file(full, ec);
 }
 
-bool DataDirectory::ReadAllText(std::string_view name, std::string& text) const {
+bool DataDirectory::ReadAllText(std::string_view name, std::string& text, size_t maxBytes,
+                                std::string* problem) const {
   const std::string full = FullPath(name);
   if (full.empty()) return false;
   if (auto it = memoryFiles_.find(full); it != memoryFiles_.end()) {
@@ -98,17 +99,18 @@ bool DataDirectory::ReadAllText(std::string_view name, std::string& text) const 
   }
   std::error_code ec;
   if (!fs::exists(full, ec)) return false;
-  std::string error;
-  if (!ReadWholeFile(full, text, &error)) {
-    Log::Warning("cannot read " + full + " (" + error + ")");
+  std::string why;
+  if (!ReadFileLimited(full, maxBytes, text, why)) {
+    if (problem) *problem = why;
+    else Log::Warning("cannot read " + full + ": it " + why);
     return false;
   }
   return true;
 }
 
-std::vector<std::string> DataDirectory::ReadAllLines(std::string_view name) const {
+std::vector<std::string> DataDirectory::ReadAllLines(std::string_view name, size_t maxBytes) const {
   std::string text;
-  if (!ReadAllText(name, text)) return {};
+  if (!ReadAllText(name, text, maxBytes)) return {};
   return SplitLines(text);
 }
 

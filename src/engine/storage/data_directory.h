@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/file_read.h"
 #include "engine/core/service.h"
 #include "engine/storage/atomic_file.h"
 
@@ -42,8 +43,11 @@ class DataDirectory : public EngineService {
   bool FileExists(std::string_view name) const;
   // Lines split at LF, CR LF or CR; a final line without terminator counts, an empty last
   // line after a final terminator does not. A missing file gives no lines.
-  std::vector<std::string> ReadAllLines(std::string_view name) const;
-  bool ReadAllText(std::string_view name, std::string& text) const;
+  // A file larger than `maxBytes` is not read: it gives no lines (or false) and a warning naming
+  // the limit; with `problem` given, the reason goes there instead of the log.
+  std::vector<std::string> ReadAllLines(std::string_view name, size_t maxBytes = kMaxSettingsFileBytes) const;
+  bool ReadAllText(std::string_view name, std::string& text, size_t maxBytes = kMaxSettingsFileBytes,
+                   std::string* problem = nullptr) const;
   // Creates or replaces the file with an atomic write. False when it could not reach the disk
   // (the text is then kept in memory for this run).
   bool WriteAllText(std::string_view name, std::string_view text, const CrashHook& crashAt = {});

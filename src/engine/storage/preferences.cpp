@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_numbers.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_directory.h"
 
@@ -12,13 +13,6 @@ namespace engine {
 namespace {
 constexpr const char* kFormat = "yulefire-preferences";
 constexpr int kVersion = 1;
-
-// A whole number within 32 bits; a large unsigned number is not read as a negative one.
-bool IsInt32(const nlohmann::json& v) {
-  if (v.is_number_unsigned()) return v.get<unsigned long long>() <= unsigned(std::numeric_limits<int>::max());
-  return v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
-         v.get<long long>() <= std::numeric_limits<int>::max();
-}
 }  // namespace
 
 Preferences::Preferences(DataDirectory* directory) : directory_(directory) { Load(); }
@@ -30,8 +24,9 @@ void Preferences::Load() {
 
   std::string text;
   std::string problem;
-  bool readable = directory_->ReadAllText(kFileName, text);
-  if (!readable) problem = "it cannot be read";
+  std::string why;
+  const bool readable = directory_->ReadAllText(kFileName, text, kMaxPreferencesBytes, &why);
+  if (!readable) problem = "it " + why;
   std::map<std::string, PreferenceValue, std::less<>> loaded;
   if (readable && Parse(text, loaded, problem)) {
     values_ = std::move(loaded);
@@ -74,7 +69,7 @@ bool ParseStore(std::string_view text, std::map<std::string, PreferenceValue, st
     return false;
   }
   const nlohmann::json* version = member("version");
-  if (!version || !IsInt32(*version) || version->get<long long>() > kVersion) {
+  if (!version || !JsonIsInt(*version) || version->get<long long>() > kVersion) {
     problem = "unknown store version";
     return false;
   }
@@ -86,10 +81,9 @@ bool ParseStore(std::string_view text, std::map<std::string, PreferenceValue, st
     }
     const std::string& type = entry.begin().key();
     const nlohmann::json& v = entry.begin().value();
-    if (type == "int" && IsInt32(v)) {
+    if (type == "int" && JsonIsInt(v)) {
       values[key] = static_cast<int>(v.get<long long>());
-    } else if (type == "float" && v.is_number() && std::isfinite(v.get<double>()) &&
-               std::fabs(v.get<double>()) <= std::numeric_limits<float>::max()) {
+    } else if (type == "float" && JsonIsFloat(v)) {
       values[key] = static_cast<float>(v.get<double>());
     } else if (type == "string" && v.is_string()) {
       values[key] = v.get<std::string>();
@@ -136,7 +130,15 @@ std::string Preferences::Serialize(const std::map<std::string, PreferenceValue, 
 
 bool Preferences::Save() {
   if (!directory_ || saveRefused_) return false;
-  return directory_->WriteAllText(kFileName, Serialize(values_), crashHook_);
+  const std::string text = Serialize(values_);
+  if (text.size() > kMaxPreferencesBytes) {
+    // The next start would refuse a store over the limit and lose every value in it; the file
+    // on disk keeps its last values instead.
+    Log::Warning(std::string("preferences: the store would be ") + std::to_string(text.size()) +
+                 " bytes, over the limit of " + ByteCountText(kMaxPreferencesBytes) + "; not saved");
+    return false;
+  }
+  return directory_->WriteAllText(kFileName, text, crashHook_);
 }
 
 namespace {

@@ -81,6 +81,26 @@ TEST_F(PreferencesTest, ANotANumberWriteKeepsTheOldValueAndTheStoreReadable) {
   EXPECT_TRUE(Log::Entries().empty());
 }
 
+TEST_F(PreferencesTest, AStoreOverItsSizeLimitIsNotSavedAndTheSavedOneKeepsItsValues) {
+  DataDirectory data(dir.path());
+  {
+    Preferences prefs(&data);
+    prefs.SetInt("HighScore", 4200);
+    ASSERT_TRUE(prefs.Save());
+    prefs.SetString("Name", std::string(engine::kMaxPreferencesBytes, 'x'));
+    prefs.SetInt("HighScore", 10);
+    EXPECT_FALSE(prefs.Save());
+    ASSERT_EQ(Log::Entries().size(), 1u);
+    EXPECT_NE(Log::Entries()[0].message.find("over the limit of 1 MB; not saved"), std::string::npos)
+        << Log::Entries()[0].message;
+  }
+  Log::Clear();
+  Preferences again(&data);
+  EXPECT_EQ(again.GetInt("HighScore", 0), 4200);
+  EXPECT_FALSE(again.HasKey("Name"));
+  EXPECT_TRUE(Log::Entries().empty());
+}
+
 TEST_F(PreferencesTest, ItsFileNamesCanNeverBeAControlsFileName) {
   // A controls file is a controller id (ASCII letters and digits) followed by ".ini".
   auto isControlsFileName = [](const std::string& name) {

@@ -1,0 +1,48 @@
+#include "engine/core/file_read.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileRead, ReadsWholeFilesWithinTheLimitAndNamesTheLimitOtherwise) {
+  const fs::path dir = fs::temp_directory_path() / "yf-file-read-test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "ten") << "0123456789";
+  std::ofstream(dir / "empty");
+  fs::create_directory(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);  // no writer: opening must not wait
+  struct Case {
+    std::string path;
+    size_t limit;
+    bool ok;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {(dir / "ten").string(), 10, true, ""},
+      {(dir / "ten").string(), 9, false, "is larger than the limit of 9 bytes"},
+      {(dir / "empty").string(), 0, true, ""},
+      {(dir / "folder").string(), 100, false, "is not a regular file"},
+      {(dir / "pipe").string(), 100, false, "is not a regular file"},
+      {"/dev/zero", 1u << 20, false, "is not a regular file"},
+      {(dir / "missing").string(), 100, false, "cannot be opened: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    std::string text = "left over", problem;
+    EXPECT_EQ(engine::ReadFileLimited(c.path, c.limit, text, problem), c.ok) << c.path;
+    EXPECT_EQ(problem, c.problem) << c.path;
+    EXPECT_EQ(text, c.ok && c.limit == 10 ? "0123456789" : "") << c.path;
+  }
+  EXPECT_EQ(engine::ByteCountText(16u << 20), "16 MB");
+  EXPECT_EQ(engine::ByteCountText(64u << 10), "64 KB");
+  EXPECT_EQ(engine::ByteCountText(1000), "1000 bytes");
+  fs::remove_all(dir);
+}
+
+}  // namespace
