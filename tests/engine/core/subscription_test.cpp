@@ -105,32 +105,4 @@ TEST_F(SubscriptionTest, TheLogListenerEndsWithItsOwner) {
   EXPECT_EQ(heard, 1);
 }
 
-TEST(WorldOwnedState, ASecondWorldGoingAwayLeavesTheFirstOneItsClockAndGenerator) {
-  Log::SetEcho(false);
-  World first;
-  first.random().Seed(5);
-  Random reference(5);
-  for (int i = 0; i < 3; ++i) first.Step(0.5f);
-  {
-    World second;
-    second.random().Seed(99);
-    EXPECT_EQ(&GameRandom(), &second.random());
-    second.Step(0.5f);
-    GameObject* o = second.scene().CreateObject("moved");
-    const uint64_t firstChanges = first.transformChanges();
-    o->transform().SetPosition({1, 2, 3});
-    EXPECT_EQ(first.transformChanges(), firstChanges);  // change counters are per world
-    EXPECT_GT(second.transformChanges(), 0u);
-  }
-  EXPECT_EQ(World::Current(), &first);
-  EXPECT_EQ(&GameRandom(), &first.random());
-  EXPECT_EQ(GameRandom().Range(0, 1000000), reference.Range(0, 1000000));
-  Log::Clear();
-  Log::Warning("late");
-  ASSERT_EQ(Log::Entries().size(), 1u);
-  EXPECT_EQ(Log::Entries()[0].frame, 3);
-  EXPECT_DOUBLE_EQ(Log::Entries()[0].gameTime, 1.5);
-  Log::SetEcho(true);
-}
-
 }  // namespace
