@@ -1,8 +1,11 @@
 #include "enemies/enemies_types.h"
 
+#include "combat/shot.h"
 #include "enemies/ai_unit.h"
 #include "enemies/unit_generator.h"
 #include "engine/data/validation.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/animator.h"
 
 namespace yf {
 namespace {
@@ -20,15 +23,42 @@ void CheckUnitGenerator(const UnitGenerator& g, engine::ValidationContext& ctx) 
   }
 }
 
+void CheckAIUnit(const AIUnit& u, engine::ValidationContext& ctx) {
+  if (u.physicalAttack || u.firePoints.empty()) return;
+  const engine::GameObject* projectile = u.primaryWeapon.Get();
+  if (!projectile) {
+    ctx.Error("primaryWeapon", "a unit with fire points needs a projectile template");
+  } else if (!projectile->GetComponent<Shot>() || !projectile->GetComponent<engine::Rigidbody>()) {
+    ctx.Error("primaryWeapon", "the projectile template needs a Shot and a Rigidbody");
+  }
+}
+
 }  // namespace
 
 void RegisterEnemiesTypes() {
   engine::Reflect<AIUnit>("AIUnit")
+      .Field("centralRotator", &AIUnit::centralRotator)
+      .Field("firePoints", &AIUnit::firePoints)
       .Field("activateObjects", &AIUnit::activateObjects)
+      .Field("primaryWeapon", &AIUnit::primaryWeapon)
+      .Field("speed", &AIUnit::speed)
+      .Field("acceleration", &AIUnit::acceleration)
+      .Field("rotationSpeed", &AIUnit::rotationSpeed)
+      .Field("standoffDistance", &AIUnit::standoffDistance)
+      .Field("firingRange", &AIUnit::firingRange)
+      .Field("rateOfFire", &AIUnit::rateOfFire)
+      .Field("animator", &AIUnit::animator)
+      .Field("nonSeekDistance", &AIUnit::nonSeekDistance)
+      .Field("physicalAttack", &AIUnit::physicalAttack)
+      .Field("proximityDist", &AIUnit::proximityDist)
+      .Field("gaurdProbability", &AIUnit::gaurdProbability)
       .Field("gaurdMode", &AIUnit::gaurdMode)
       .Operation("WakeUp", &AIUnit::WakeUp)
       .Operation("ClearRandomMove", &AIUnit::ClearRandomMove)
-      .Operation("Freeze", &AIUnit::Freeze);
+      .Operation("Freeze", &AIUnit::Freeze)
+      .Operation("HandleFiring", &AIUnit::HandleFiring)
+      .Operation("StopAttack", &AIUnit::StopAttack)
+      .Validate(CheckAIUnit);
   engine::Reflect<UnitGenerator>("UnitGenerator")
       .Field("unitsToMake", &UnitGenerator::unitsToMake)
       .Field("activateObjects", &UnitGenerator::activateObjects)

@@ -60,6 +60,7 @@ TEST_F(AIUnitTest, WakingWithoutABodyOrSoundIsFine) {
 
 TEST_F(AIUnitTest, FreezeHaltsAndThawSendsTheUnitWandering) {
   AIUnit* u = Unit(false, false);
+  u->gaurdProbability = -1;  // a seeker: it hunts rather than wanders until it thaws
   Step();
   u->Freeze(false);
   EXPECT_TRUE(u->isFrozen());
