@@ -1,6 +1,8 @@
 // The test level played in a real window under a virtual X server, with real keyboard and mouse
 // events sent to the X server (xdotool): the game hears them through SDL exactly as a player's.
 // W held walks forward, the mouse turns the view, Space jumps; W and A held show the stick.
+// The level is played without its enemies and their generators, so that nothing strikes,
+// shoves or carries the player while the keys move him.
 // The screenshots stay in the build tree (tests/window_play/TEST/) for a look.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -47,7 +49,7 @@ json LoadJson(const fs::path& file) {
 // window once it is shown, and it writes its last state and frame when the time is up.
 constexpr const char* kSession = R"(#!/bin/bash
 game=$1; out=$2; name=$3; seconds=$4; shift 4
-"$game" --scene SnowArena --data-dir "$out/data_$name" --size 1280x720 --seconds "$seconds" \
+"$game" --scene "$out/arena.json" --data-dir "$out/data_$name" --size 1280x720 --seconds "$seconds" \
   --dump "$out/$name.json" --screenshot "$out/$name.png" > "$out/$name.log" 2>&1 &
 pid=$!
 wid=$(timeout 60 xdotool search --sync --onlyvisible --name Yulefire | head -1)
@@ -87,6 +89,17 @@ class WindowPlay : public ::testing::Test {
     fs::remove_all(out_);
     fs::create_directories(out_);
     std::ofstream(out_ / "session.sh") << kSession;
+    json level = json::parse(std::ifstream(fs::path(YF_ASSETS_DIR) / "scenes" / "SnowArena.json"));
+    json& objects = level["objects"];
+    static const std::vector<std::string> enemies = {"SnowBrute", "IcicleTurret", "IceDrone",
+                                                     "FrostSentinel", "FrostPortal", "ToySleigh"};
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const json& o) {
+                                   const std::string t = o.value("template", "");
+                                   return std::find(enemies.begin(), enemies.end(), t) != enemies.end();
+                                 }),
+                  objects.end());
+    std::ofstream(out_ / "arena.json") << level.dump(1);
   }
 
   // Leak reports from the system's GL and X libraries are not the game's; each run looks for a
@@ -103,7 +116,7 @@ class WindowPlay : public ::testing::Test {
   }
   // The view at the start, for comparison: a few frames of the level as it loads, no keys held.
   int Start() const {
-    const std::string cmd = Xvfb() + "'" + game_.string() + "' --scene SnowArena --data-dir '" +
+    const std::string cmd = Xvfb() + "'" + game_.string() + "' --scene '" + (out_ / "arena.json").string() + "' --data-dir '" +
                             (out_ / "data_start").string() + "' --size 1280x720 --frames 30 --screenshot '" +
                             (out_ / "start.png").string() + "' > /dev/null 2>&1";
     return std::system(cmd.c_str());

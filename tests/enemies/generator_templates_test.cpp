@@ -100,7 +100,7 @@ TEST_F(GeneratorTemplatesTest, AKilledGeneratorIsGoneAndLeavesItsBlast) {
 
 TEST(GeneratorLevelLimits, UnitsToMakeMustBeTemplatesTaggedAIUnit) {
   engine::LoadResult r = LoadWithGenerators(R"({"name": "Gate", "components": [
-      {"type": "UnitGenerator", "unitsToMake": ["StandInElf", "GeneratorBlast", null]}]})");
+      {"type": "UnitGenerator", "unitsToMake": ["SnowBrute", "GeneratorBlast", null]}]})");
   ASSERT_FALSE(r.ok());
   const std::string errors = engine::FormatErrors(r.errors);
   EXPECT_NE(errors.find("yard.json: Gate: UnitGenerator.unitsToMake: unit template 'GeneratorBlast' must be tagged "
@@ -110,7 +110,7 @@ TEST(GeneratorLevelLimits, UnitsToMakeMustBeTemplatesTaggedAIUnit) {
   EXPECT_NE(errors.find("yard.json: Gate: UnitGenerator.unitsToMake: every unit to make must be a template"),
             std::string::npos)
       << errors;
-  EXPECT_EQ(errors.find("StandInElf"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("SnowBrute"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,8 +38,18 @@ class SalvoWindowShot : public ::testing::Test {
     fs::create_directories(*work_ / "data");
 
     // The test level as shipped, with the player a few steps nearer the stage and looking up,
-    // so the sky above it fills most of the picture.
+    // so the sky above it fills most of the picture; without its enemy units and generators,
+    // whose drones and shots would cross that sky.
     json level = json::parse(std::ifstream(fs::path(YF_ASSETS_DIR) / "scenes" / "SnowArena.json"));
+    static const std::vector<std::string> enemies = {"SnowBrute", "IcicleTurret", "IceDrone",
+                                                     "FrostSentinel", "FrostPortal", "ToySleigh"};
+    json& objects = level["objects"];
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const json& o) {
+                                   return std::find(enemies.begin(), enemies.end(), o.value("template", "")) !=
+                                          enemies.end();
+                                 }),
+                  objects.end());
     for (json& o : level["objects"]) {
       if (o.value("name", "") != "Player") continue;
       o["position"] = {0, 1, -3};
