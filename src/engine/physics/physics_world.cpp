@@ -79,6 +79,9 @@ PhysicsWorld::PhysicsWorld(Physics& service) : service_(service) {
   world_->setGravity(ToBt(service_.gravity()));
   // Only moving objects need their bounds refreshed each step; the rest are refreshed when moved.
   world_->setForceUpdateAllAabbs(false);
+  // Contact lists keep their storage from step to step; room for a busy arena from the start.
+  for (auto* pairs : {&newContacts_, &dispatching_, &scratchFresh_}) pairs->reserve(64);
+  for (auto* keys : {&touching_, &scratchTouching_}) keys->reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() { Clear(); }
@@ -529,8 +532,11 @@ void PhysicsWorld::WriteBackDynamic() {
 }
 
 void PhysicsWorld::CollectContacts() {
-  std::vector<uint64_t> now;
-  std::vector<ContactPair> fresh;
+  // Scratch lists kept between steps, so a steady scene allocates nothing here.
+  std::vector<uint64_t>& now = scratchTouching_;
+  std::vector<ContactPair>& fresh = scratchFresh_;
+  now.clear();
+  fresh.clear();
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -566,23 +572,27 @@ void PhysicsWorld::CollectContacts() {
     pair.b = rb->object;
     pair.bodyA = ra->body ? ra->body->object : ra->object;
     pair.bodyB = rb->body ? rb->body->object : rb->object;
+    pair.found = uint32_t(fresh.size());
     fresh.push_back(pair);
   }
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end()), now.end());
-  touching_ = std::move(now);
+  touching_.swap(now);
   // One entry per pair, in the order of the colliders' registration, the same every run.
-  std::stable_sort(fresh.begin(), fresh.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+  // (A plain sort on key and place: stable, without the buffer a stable sort allocates.)
+  std::sort(fresh.begin(), fresh.end(), [](const ContactPair& x, const ContactPair& y) {
+    return x.key != y.key ? x.key < y.key : x.found < y.found;
+  });
   fresh.erase(std::unique(fresh.begin(), fresh.end(),
                           [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; }),
               fresh.end());
   newContacts_.insert(newContacts_.end(), fresh.begin(), fresh.end());
 }
 
-std::vector<ContactPair> PhysicsWorld::TakeNewContacts() {
-  std::vector<ContactPair> out;
-  out.swap(newContacts_);
-  return out;
+const std::vector<ContactPair>& PhysicsWorld::TakeNewContacts() {
+  dispatching_.clear();
+  dispatching_.swap(newContacts_);
+  return dispatching_;
 }
 
 }  // namespace engine

@@ -73,6 +73,7 @@ struct ContactPair {
   ObjectHandle a, b;            // the colliders' objects
   ObjectHandle bodyA, bodyB;    // their rigid bodies' objects (may be the same as a, b)
   bool trigger = false;
+  uint32_t found = 0;           // its place among the entries found in the step
 };
 
 class PhysicsWorld {
@@ -92,7 +93,9 @@ class PhysicsWorld {
   void Sync(bool full);
   void Step(float dt);
   void CollectContacts();
-  std::vector<ContactPair> TakeNewContacts();
+  // The entries collected since the last call; valid until the next call. The lists' storage
+  // is kept, so a steady scene allocates nothing for its contacts.
+  const std::vector<ContactPair>& TakeNewContacts();
   void SetGravity(Vec3 g);
 
   btRigidBody* BodyOf(const Rigidbody& rb);  // built on demand; nullptr when not registered
@@ -140,6 +143,9 @@ class PhysicsWorld {
 
   std::vector<uint64_t> touching_;  // sorted keys of pairs in contact after the last step
   std::vector<ContactPair> newContacts_;
+  std::vector<uint64_t> scratchTouching_;
+  std::vector<ContactPair> scratchFresh_;
+  std::vector<ContactPair> dispatching_;
 };
 
 // Sum of the transform versions up the parent chain: changes whenever the world placement may.
