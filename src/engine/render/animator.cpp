@@ -36,6 +36,12 @@ void Animator::SetBoolByText(std::string nameAndValue) {
   else SetBool(nameAndValue, true);
 }
 
+void Animator::Start() {
+  for (const std::string* name : {&pauseWalkBool, &attackBool}) {
+    if (!GetBool(*name)) SetBool(*name, false);
+  }
+}
+
 void Animator::Update() {
   // Animations follow the scaled clock: a paused game freezes them where they are.
   const float dt = time().deltaTime;

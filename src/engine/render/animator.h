@@ -27,6 +27,8 @@ class Animator : public Component {
   // Operation form for level data and calls by name: "Name" sets true, "!Name" false.
   void SetBoolByText(std::string nameAndValue);
 
+  // Makes room for the two states the animations read, so setting them later allocates nothing.
+  void Start();
   void Update();
 
   // The offset added to the drawn meshes of this object and its children (object space).
