@@ -128,14 +128,37 @@ dtCrowdAgentParams NavigationWorld::ParamsFor(AgentRecord& r) const {
 bool NavigationWorld::Snap(Vec3 p, Vec3 halfExtents, Vec3& out, dtPolyRef* refOut) const {
   if (!query_ || !IsFinite(p)) return false;
   const float center[3] = {p.x, p.y, p.z};
-  const float ext[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
   dtPolyRef ref = 0;
   float nearest[3];
+  // Most points asked for stand just over the mesh. A tight search around the point finds the
+  // polygon under it at a fraction of a wide search's cost, and when the point stands over that
+  // polygon within one unit beyond the climb height, no polygon outside the tight box can be
+  // nearer (Detour measures such a point by its height above the polygon less the climb, every
+  // other polygon by straight distance): the wide search would give the same answer.
+  const Vec3 tight = glm::min(halfExtents, Vec3(1, 4, 1));
+  if (tight != halfExtents) {
+    const float ext[3] = {tight.x, tight.y, tight.z};
+    bool over = false;
+    if (dtStatusSucceed(query_->findNearestPoly(center, ext, &filter_, &ref, nearest, &over)) && ref && over &&
+        std::fabs(p.y - nearest[1]) <= ClimbHeight() + 1) {
+      if (!Finite3(nearest)) return false;
+      out = Vec3(nearest[0], nearest[1], nearest[2]);
+      if (refOut) *refOut = ref;
+      return true;
+    }
+    ref = 0;
+  }
+  const float ext[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
   if (dtStatusFailed(query_->findNearestPoly(center, ext, &filter_, &ref, nearest)) || !ref) return false;
   if (!Finite3(nearest)) return false;
   out = Vec3(nearest[0], nearest[1], nearest[2]);
   if (refOut) *refOut = ref;
   return true;
+}
+
+float NavigationWorld::ClimbHeight() const {
+  const dtMeshTile* tile = mesh_ && mesh_->getMaxTiles() > 0 ? static_cast<const dtNavMesh*>(mesh_)->getTile(0) : nullptr;
+  return tile && tile->header ? tile->header->walkableClimb : 0.0f;
 }
 
 bool NavigationWorld::Place(AgentRecord& r, Vec3 position) {

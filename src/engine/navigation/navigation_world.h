@@ -47,6 +47,8 @@ class NavigationWorld {
 
   // Agent calls.
   bool Snap(Vec3 p, Vec3 halfExtents, Vec3& out, dtPolyRef* ref = nullptr) const;
+  // The mesh's walkable climb (its one tile's), 0 without a mesh.
+  float ClimbHeight() const;
   bool RequestDestination(AgentRecord& r);
   void CancelDestination(AgentRecord& r);
   bool Place(AgentRecord& r, Vec3 position);

@@ -83,6 +83,29 @@ TEST_F(Navigation, DestinationIsSnappedToTheMesh) {
   EXPECT_NEAR(agent->destination().x, 5, 0.3f);
 }
 
+// Points near the mesh are looked up in a small box first; the answers must be those of the
+// full search: the level under the point, the edge beside it, a deck above another level.
+TEST_F(Navigation, DestinationsNearTheMeshSnapToTheNearestLevel) {
+  Box("Deck", {10, 4.5f, 10}, {6, 1, 6});  // from 4 to 5, high enough to walk under
+  Build();
+  NavAgent* agent = Agent({0, 0, 0});
+  struct Case {
+    const char* what;
+    Vec3 asked, expected;
+  };
+  for (const Case& c : {Case{"a player's height over the floor", {3, 1, 4}, {3, 0, 4}},
+                        Case{"just over the deck", {10, 5.8f, 10}, {10, 5, 10}},
+                        Case{"under the deck, over the floor", {10, 0.9f, 10}, {10, 0, 10}},
+                        Case{"high over the floor", {-5, 9, -5}, {-5, 0, -5}},
+                        Case{"beside the floor's edge", {22, 0.5f, 0}, {19.2f, 0, 0}}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(agent->SetDestination(c.asked));
+    EXPECT_NEAR(agent->destination().x, c.expected.x, 0.35f);
+    EXPECT_NEAR(agent->destination().y, c.expected.y, 0.35f);
+    EXPECT_NEAR(agent->destination().z, c.expected.z, 0.35f);
+  }
+}
+
 TEST_F(Navigation, DestinationFarOffTheMeshLeavesTheAgentStandingWithoutNaN) {
   Build();
   NavAgent* agent = Agent({0, 0, 0});
