@@ -74,7 +74,9 @@ constexpr float kDt = 1.0f / 60.0f;  // one physics step per frame
 constexpr float kHalfArena = 100;
 constexpr float kPlayerCircle = 20;
 constexpr float kPlayerSpeed = 4;
-constexpr int kWarmUpFrames = 300;  // 5 s: every unit past its first attack check, flyers at full speed
+// 10 s: every unit past its first attack checks, flyers at full speed, the pack around the
+// player and the engine's contact lists at their working size.
+constexpr int kWarmUpFrames = 600;
 
 // Moves the player round the middle of the arena on its kinematic body.
 class PlayerPath : public engine::Component {
@@ -190,14 +192,14 @@ struct Arena {
 // body velocities, animator states).
 void BM_AISteps(benchmark::State& state) {
   Arena arena(int(state.range(0)), true);
+  double seconds = 0;
   for (auto _ : state) {
     arena.path->Update();
+    const auto t0 = std::chrono::steady_clock::now();
     for (yf::AIUnit* u : arena.units) u->Update();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
-  state.counters["ns_per_unit"] = benchmark::Counter(
-      double(state.iterations()) * double(arena.units.size()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["ns_per_unit"] = state.counters["ns_per_unit"].value * 1e9;
+  state.counters["ns_per_unit"] = seconds * 1e9 / (double(state.iterations()) * double(arena.units.size()));
 }
 BENCHMARK(BM_AISteps)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
