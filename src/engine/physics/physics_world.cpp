@@ -263,7 +263,7 @@ void PhysicsWorld::FollowTransforms() {
     Vec3 p;
     Quat q;
     if (!FinitePlacement(*o, p, q)) continue;  // a dynamic body puts its object back after the step
-    const btTransform t = Placement(p, q);
+    const btTransform t = Placement(p + q * b.offset, q);
     if (b.kinematic) {
       // The motion state carries the target; Bullet derives the body's velocity from it.
       b.motion->setWorldTransform(t);
@@ -361,10 +361,15 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
 
   btCollisionShape* shape = nullptr;
   bool single = false;
+  b.offset = Vec3(0);
   if (b.colliders.size() == 1) {
     ColliderRecord& c = *b.colliders[0];
-    single = c.object.Get() == o && c.collider->shape().center == Vec3(0);
-    if (single) shape = c.shape.get();
+    const Vec3 center = c.collider->shape().center * o->transform().lossyScale();
+    single = c.object.Get() == o && (center == Vec3(0) || (rb.isKinematic && IsFinite(center)));
+    if (single) {
+      shape = c.shape.get();
+      b.offset = center;
+    }
   }
   if (!single && !b.colliders.empty()) {
     b.compound = std::make_unique<btCompoundShape>(true, int(b.colliders.size()));
@@ -386,7 +391,7 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
   }
 
   b.kinematic = rb.isKinematic;
-  const btTransform t = Placement(bodyPos, bodyRot);
+  const btTransform t = Placement(bodyPos + bodyRot * b.offset, bodyRot);
   if (b.kinematic) b.motion = std::make_unique<btDefaultMotionState>(t);
   btRigidBody::btRigidBodyConstructionInfo info(0, b.motion.get(), shape);
   info.m_startWorldTransform = t;

@@ -60,6 +60,10 @@ struct BodyRecord {
   std::vector<ColliderRecord*> colliders;      // solid colliders, in child order
   bool needsBuild = true;
   bool kinematic = false;
+  // A kinematic body whose one collider sits off its object's origin is placed at the
+  // collider's centre (object space, scaled) instead of holding it in a compound shape: Bullet's
+  // compound collision allocates while anything touches it.
+  Vec3 offset{0};
   uint64_t stamp = 0;
   // Field values in force, to notice level-data or game-code changes.
   float mass = 0, drag = -1, angularDrag = -1;

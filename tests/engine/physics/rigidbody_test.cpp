@@ -1,5 +1,6 @@
 // Rigid bodies: velocity, gravity switch, sleep and wake, kinematic bodies following their
 // transform, constraints, forces and impulses at a point, teleports, and the same run twice.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/navigation/nav_agent.h"
@@ -88,6 +89,36 @@ TEST_F(Bodies, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   engine::RaycastHit hit;
   ASSERT_TRUE(physics.Raycast({0, 0.5f, -5}, {0, 0, 1}, hit, 10));
   EXPECT_EQ(hit.object, pusher);
+}
+
+// A walker's capsule sits above its feet: the shape is where its centre says, follows the object
+// as it moves and turns, and still stops what falls on it.
+TEST_F(Bodies, KinematicBodyWithAnOffCentreColliderKeepsTheOffset) {
+  engine::GameObject* walker = Create("Walker");
+  walker->transform().SetPosition({0, 0, 5});
+  auto* capsule = walker->AddComponent<engine::CapsuleCollider>();
+  capsule->center = {0, 1, 0.5f};
+  walker->AddComponent<Rigidbody>()->isKinematic = true;
+  Step();
+  engine::RaycastHit hit;
+  EXPECT_FALSE(physics.Raycast({-5, -0.6f, 5.5f}, {1, 0, 0}, hit, 10)) << "nothing under the feet";
+  ASSERT_TRUE(physics.Raycast({-5, 1, 5.5f}, {1, 0, 0}, hit, 10));
+  EXPECT_EQ(hit.object, walker);
+  EXPECT_NEAR(hit.point.x, -capsule->radius, 0.02f) << "the capsule's middle, half a unit ahead of the object";
+  // Turned half round and moved: the centre is now half a unit behind.
+  walker->transform().SetPositionAndRotation({3, 0, 5}, engine::FromEuler({0, 180, 0}));
+  Step();
+  ASSERT_TRUE(physics.Raycast({3, 1, 0}, {0, 0, 1}, hit, 10));
+  EXPECT_NEAR(hit.point.z, 4.5f - capsule->radius, 0.02f);
+  EXPECT_NEAR(walker->transform().position().y, 0, 1e-5f) << "physics never moves a kinematic body";
+  // A ball dropped on it lands on the capsule's top, 2 above the feet.
+  engine::GameObject* ball = Ball("Ball", {3, 4, 4.5f}, 0.25f);
+  float lowest = 4;
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    lowest = std::min(lowest, ball->transform().position().y);
+  }
+  EXPECT_NEAR(lowest, 2.25f, 0.1f);
 }
 
 TEST_F(Bodies, TeleportOfADynamicBodyReachesThePhysicsWorld) {
