@@ -7,7 +7,16 @@
 //   heap allocations per frame, steady state    0 apart from the projectiles created
 //                                                             (BM_FrameHoldingFire, allocs_per_shot)
 //
-//   bench_enemy_units
+//   build/bench/bench_enemy_units [--benchmark_repetitions=3]   (pin it: taskset -c 3 ...)
+//
+// Measured on one pinned core of a busy 15-core machine (median of 3): BM_AISteps 690 ns per
+// unit at 500 (670 at 50); BM_Frame/500 1.80 ms, BM_Frame/50 0.169 ms, so 10.6 × for 10 × the
+// units; firing, 24.4 allocations per shot created (the copy of the shot template) and nothing
+// else of the game's. Holding fire, 0.19 allocations a frame in a short run, 0.032 over 6000
+// frames (500 units) and 0.0013 (50): all of them Bullet's solver growing its pools to a new
+// largest island, which ends once the pack has settled. Before kinematic bodies with an
+// off-centre collider stopped using compound shapes, walkers touched by flyers cost 1.5
+// allocations a frame over the same 6000 frames.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
