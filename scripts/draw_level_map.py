@@ -63,7 +63,7 @@ def kind_of(obj, template_name):
         return "spawner"
     if "Destroyable" in types:
         return "prop"
-    if "firework" in name or "launcher" in name:
+    if types & {"Firework", "FireworkLauncher"} or "firework" in name or "launcher" in name:
         return "firework"
     if "tree" in name:
         return "tree"

@@ -73,9 +73,10 @@ xdotool keyup w keyup a 2> /dev/null
 exit $code
 )";
 
-// The window plays a small yard of its own (the player, the HUD and the touch controls on a
-// fenced floor with trees and gifts), so the game level's size and contents never change how
-// fast the window runs under a loaded machine, and with it how far a held key walks.
+// The window plays a yard of its own (the former test level: the player, the HUD and the touch
+// controls on a fenced floor with trees, gifts and a firework stage), so the game level's size
+// and contents never change how fast the window runs under a loaded machine, and with it how
+// far a held key walks.
 const fs::path kYard = fs::path(YF_TEST_FIXTURES_DIR) / "window_yard.json";
 
 // Each test plays the sessions it looks at in its own folder, tests/window_play/TEST/, so tests

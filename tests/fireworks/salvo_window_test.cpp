@@ -36,9 +36,11 @@ class SalvoWindowShot : public ::testing::Test {
     fs::remove_all(*work_);
     fs::create_directories(*work_ / "data");
 
-    // The test level as shipped, with the player a few steps nearer the stage and looking up,
-    // so the sky above it fills most of the picture.
-    json level = json::parse(std::ifstream(fs::path(YF_ASSETS_DIR) / "scenes" / "SnowArena.json"));
+    // The yard of the window tests (the former test level with the firework stage ahead of the
+    // start), so the picture's moment does not move with the game level's random draws, with
+    // the player a few steps nearer the stage and looking up, so the sky above it fills most of
+    // the picture.
+    json level = json::parse(std::ifstream(fs::path(YF_TEST_FIXTURES_DIR) / "window_yard.json"));
     for (json& o : level["objects"]) {
       if (o.value("name", "") != "Player") continue;
       o["position"] = {0, 1, -3};
