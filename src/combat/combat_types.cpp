@@ -70,6 +70,7 @@ void RegisterCombatTypes() {
       .Field("fireEffectLocation", &Destroyable::fireEffectLocation)
       .Field("bleeder", &Destroyable::bleeder)
       .Field("freezeSound", &Destroyable::freezeSound)
+      .Field("hitSound", &Destroyable::hitSound)
       .Field("adoptShotVel", &Destroyable::adoptShotVel)
       .Operation("LightOnFire", &Destroyable::LightOnFire)
       .Operation("ShowHealth", &Destroyable::ShowHealth)

@@ -133,6 +133,10 @@ void Destroyable::HandleHit(engine::GameObject& attacker) {
   } else {
     TakeDamage(shot->damage, shot->parent.Get(), &attacker, false, false);
   }
+  // The shooter hears that the shot landed (the object's own source, so it comes from there).
+  if (!hitSound.empty()) {
+    if (auto* audio = GetComponent<engine::AudioSource>()) audio->PlayOneShot(hitSound);
+  }
   world().Destroy(&attacker);
 }
 

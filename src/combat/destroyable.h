@@ -32,6 +32,7 @@ class Destroyable : public engine::Component {
   engine::ObjectHandle fireEffectLocation;  // where fire sits; without it fire shots hurt
   engine::ObjectHandle bleeder;             // hidden until death
   std::string freezeSound;                  // clip played once on freezing
+  std::string hitSound;                     // clip played whenever a shot lands on it
   bool adoptShotVel = false;                // the death explosion flies on with the killing shot
 
   void Start();

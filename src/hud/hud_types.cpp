@@ -2,6 +2,7 @@
 
 #include "hud/ad_canvas.h"
 #include "hud/health_bar.h"
+#include "hud/hurt_flash.h"
 #include "hud/user_interface.h"
 
 namespace yf {
@@ -10,6 +11,7 @@ void RegisterHudTypes() {
   HealthBar::Register();
   UserInterface::Register();
   AdCanvas::Register();
+  HurtFlash::Register();
 }
 
 }  // namespace yf

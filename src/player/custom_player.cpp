@@ -5,6 +5,7 @@
 #include "combat/destroyable.h"
 #include "combat/pickup.h"
 #include "combat/shot.h"
+#include "engine/audio/audio_source.h"
 #include "engine/data/validation.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -115,6 +116,10 @@ void CustomPlayer::OnTriggerEnter(engine::GameObject& other) {
       if (UserInterface* hud = Hud()) hud->UpdateHealth(startHealth > 0 ? health / startHealth : 0);
     } else {
       AddAmmo(pickup->selectedItem);
+    }
+    // Heard on the player's own source, beside its footsteps.
+    if (auto* source = GetComponent<engine::AudioSource>()) {
+      source->PlayOneShot(pickup->selectedItem == "Health" ? "healthPickup" : "pickup");
     }
     world().Destroy(&other);
   }

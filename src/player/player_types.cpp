@@ -2,12 +2,14 @@
 
 #include "player/custom_player.h"
 #include "player/weapon.h"
+#include "player/weapon_kick.h"
 
 namespace yf {
 
 void RegisterPlayerTypes() {
   Weapon::Register();
   CustomPlayer::Register();
+  WeaponKick::Register();
 }
 
 }  // namespace yf

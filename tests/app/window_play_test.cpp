@@ -1,8 +1,6 @@
-// The test level played in a real window under a virtual X server, with real keyboard and mouse
+// A small yard played in a real window under a virtual X server, with real keyboard and mouse
 // events sent to the X server (xdotool): the game hears them through SDL exactly as a player's.
 // W held walks forward, the mouse turns the view, Space jumps; W and A held show the stick.
-// The level is played without its enemies and their generators, so that nothing strikes,
-// shoves or carries the player while the keys move him.
 // The screenshots stay in the build tree (tests/window_play/TEST/) for a look.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -48,8 +46,8 @@ json LoadJson(const fs::path& file) {
 // The session the window plays: the game runs for a while in real time, the events go to its
 // window once it is shown, and it writes its last state and frame when the time is up.
 constexpr const char* kSession = R"(#!/bin/bash
-game=$1; out=$2; name=$3; seconds=$4; shift 4
-"$game" --scene "$out/arena.json" --data-dir "$out/data_$name" --size 1280x720 --seconds "$seconds" \
+game=$1; out=$2; name=$3; seconds=$4; scene=$5; shift 5
+"$game" --scene "$scene" --data-dir "$out/data_$name" --size 1280x720 --seconds "$seconds" \
   --dump "$out/$name.json" --screenshot "$out/$name.png" > "$out/$name.log" 2>&1 &
 pid=$!
 wid=$(timeout 60 xdotool search --sync --onlyvisible --name Yulefire | head -1)
@@ -75,6 +73,12 @@ xdotool keyup w keyup a 2> /dev/null
 exit $code
 )";
 
+// The window plays a yard of its own (the former test level: the player, the HUD and the touch
+// controls on a fenced floor with trees, gifts and a firework stage), so the game level's size
+// and contents never change how fast the window runs under a loaded machine, and with it how
+// far a held key walks.
+const fs::path kYard = fs::path(YF_TEST_FIXTURES_DIR) / "window_yard.json";
+
 // Each test plays the sessions it looks at in its own folder, tests/window_play/TEST/, so tests
 // run in parallel never touch each other's files.
 class WindowPlay : public ::testing::Test {
@@ -89,17 +93,6 @@ class WindowPlay : public ::testing::Test {
     fs::remove_all(out_);
     fs::create_directories(out_);
     std::ofstream(out_ / "session.sh") << kSession;
-    json level = json::parse(std::ifstream(fs::path(YF_ASSETS_DIR) / "scenes" / "SnowArena.json"));
-    json& objects = level["objects"];
-    static const std::vector<std::string> enemies = {"SnowBrute", "IcicleTurret", "IceDrone",
-                                                     "FrostSentinel", "FrostPortal", "ToySleigh"};
-    objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                 [](const json& o) {
-                                   const std::string t = o.value("template", "");
-                                   return std::find(enemies.begin(), enemies.end(), t) != enemies.end();
-                                 }),
-                  objects.end());
-    std::ofstream(out_ / "arena.json") << level.dump(1);
   }
 
   // Leak reports from the system's GL and X libraries are not the game's; each run looks for a
@@ -111,12 +104,13 @@ class WindowPlay : public ::testing::Test {
   // A timed session with real events ("walk", "hold"); its exit code.
   int Play(const std::string& name, int seconds) const {
     const std::string cmd = Xvfb() + "bash '" + (out_ / "session.sh").string() + "' '" + game_.string() + "' '" +
-                            out_.string() + "' " + name + " " + std::to_string(seconds) + " > /dev/null 2>&1";
+                            out_.string() + "' " + name + " " + std::to_string(seconds) + " '" + kYard.string() +
+                            "' > /dev/null 2>&1";
     return std::system(cmd.c_str());
   }
   // The view at the start, for comparison: a few frames of the level as it loads, no keys held.
   int Start() const {
-    const std::string cmd = Xvfb() + "'" + game_.string() + "' --scene '" + (out_ / "arena.json").string() + "' --data-dir '" +
+    const std::string cmd = Xvfb() + "'" + game_.string() + "' --scene '" + kYard.string() + "' --data-dir '" +
                             (out_ / "data_start").string() + "' --size 1280x720 --frames 30 --screenshot '" +
                             (out_ / "start.png").string() + "' > /dev/null 2>&1";
     return std::system(cmd.c_str());

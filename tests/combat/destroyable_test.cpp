@@ -415,6 +415,23 @@ TEST_F(DestroyableTest, FreezingPlaysItsSoundOnceOnly) {
   EXPECT_EQ(mixer->history(), std::vector<std::string>{"freeze"});
 }
 
+TEST_F(DestroyableTest, EveryShotThatLandsPlaysTheHitSoundAndPassingShotsDoNot) {
+  auto* mixer = &world.AddService(std::make_unique<engine::AudioMixer>());
+  mixer->UseDummyDriver();
+  Destroyable* d = Started();
+  d->team = 1;
+  d->hitSound = "hit";
+  d->gameObject().AddComponent<engine::AudioSource>();
+  for (int shotTeam : {0, 1, 0}) {  // the friendly shot passes silently
+    yf::Shot* s = MakeShot(2, shotTeam);
+    Step();
+    world.SendCollisionEnter(d->gameObject(), s->gameObject());
+    Step();
+  }
+  EXPECT_EQ(mixer->history(), (std::vector<std::string>{"hit", "hit"}));
+  EXPECT_FLOAT_EQ(d->health, 6);
+}
+
 TEST_F(DestroyableTest, FreezingWithoutASourceOrSoundIsSilentlyFine) {
   Destroyable* d = Target();
   d->freezable = true;

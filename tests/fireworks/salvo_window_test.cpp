@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,19 +36,11 @@ class SalvoWindowShot : public ::testing::Test {
     fs::remove_all(*work_);
     fs::create_directories(*work_ / "data");
 
-    // The test level as shipped, with the player a few steps nearer the stage and looking up,
-    // so the sky above it fills most of the picture; without its enemy units and generators,
-    // whose drones and shots would cross that sky.
-    json level = json::parse(std::ifstream(fs::path(YF_ASSETS_DIR) / "scenes" / "SnowArena.json"));
-    static const std::vector<std::string> enemies = {"SnowBrute", "IcicleTurret", "IceDrone",
-                                                     "FrostSentinel", "FrostPortal", "ToySleigh"};
-    json& objects = level["objects"];
-    objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                 [](const json& o) {
-                                   return std::find(enemies.begin(), enemies.end(), o.value("template", "")) !=
-                                          enemies.end();
-                                 }),
-                  objects.end());
+    // The yard of the window tests (the former test level with the firework stage ahead of the
+    // start), so the picture's moment does not move with the game level's random draws, with
+    // the player a few steps nearer the stage and looking up, so the sky above it fills most of
+    // the picture.
+    json level = json::parse(std::ifstream(fs::path(YF_TEST_FIXTURES_DIR) / "window_yard.json"));
     for (json& o : level["objects"]) {
       if (o.value("name", "") != "Player") continue;
       o["position"] = {0, 1, -3};

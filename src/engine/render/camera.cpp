@@ -14,7 +14,8 @@ void Camera::Register() {
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
       .Field("isMain", &Camera::isMain)
-      .Field("backgroundColor", &Camera::backgroundColor);
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("skyColor", &Camera::skyColor);
 }
 
 Vec2 ScreenSize(const World& world) {

@@ -13,6 +13,9 @@ class Camera : public Component {
   float farClip = 400;
   bool isMain = true;
   Color backgroundColor{0.72f, 0.80f, 0.90f, 1};
+  // The colour straight overhead. With alpha above 0 the background is a sky fading from
+  // `backgroundColor` at the horizon to this colour; with alpha 0 it is flat.
+  Color skyColor{0, 0, 0, 0};
 
   // The first enabled main camera of the running scene (nullptr when there is none).
   static Camera* Main(World& world);

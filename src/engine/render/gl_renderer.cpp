@@ -92,6 +92,7 @@ class GlRenderer : public Renderer {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
     glDeleteProgram(meshProgram_);
+    glDeleteProgram(skyProgram_);
     glDeleteProgram(flatProgram_);
     glDeleteProgram(guiProgram_);
   }
@@ -101,7 +102,8 @@ class GlRenderer : public Renderer {
     meshProgram_ = LoadProgram(dir, "mesh", error);
     flatProgram_ = meshProgram_ ? LoadProgram(dir, "flat", error) : 0;
     guiProgram_ = flatProgram_ ? LoadProgram(dir, "gui", error) : 0;
-    if (!guiProgram_) return false;
+    skyProgram_ = guiProgram_ ? LoadProgram(dir, "sky", error) : 0;
+    if (!skyProgram_) return false;
     glGenVertexArrays(1, &flatVao_);
     glGenBuffers(1, &flatVbo_);
     glBindVertexArray(flatVao_);
@@ -146,6 +148,7 @@ class GlRenderer : public Renderer {
     if (!camera || width_ <= 0 || height_ <= 0) return;
     BuildDrawList(world, *camera, list_);
     viewProjection_ = camera->ProjectionMatrix(float(width_) / float(height_)) * list_.view;
+    if (camera->skyColor.w > 0) DrawSky(*camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -210,6 +213,28 @@ class GlRenderer : public Renderer {
     glUniform1f(glGetUniformLocation(program, "uFogStart"), lights_.fogStart);
     glUniform1f(glGetUniformLocation(program, "uFogEnd"), lights_.fogEnd);
     glUniform3fv(glGetUniformLocation(program, "uCameraPosition"), 1, &list_.cameraPosition.x);
+  }
+
+  // Behind everything: drawn first, without depth.
+  void DrawSky(const Camera& camera) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram_);
+    const Mat4 inverse = glm::inverse(viewProjection_);
+    const Vec3 sun = SafeNormalize(lights_.sunDirection);
+    glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE, &inverse[0][0]);
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uCameraPosition"), 1, &list_.cameraPosition.x);
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uHorizonColor"), 1, &camera.backgroundColor.x);
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uZenithColor"), 1, &camera.skyColor.x);
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uSunTravel"), 1, &sun.x);
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uSunColor"), 1, &lights_.sunColor.x);
+    glBindVertexArray(quadVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
   }
 
   GpuMesh& MeshFor(const MeshBatch& b) {
@@ -340,7 +365,7 @@ class GlRenderer : public Renderer {
   }
 
   Window& window_;
-  GLuint meshProgram_ = 0, flatProgram_ = 0, guiProgram_ = 0;
+  GLuint meshProgram_ = 0, flatProgram_ = 0, guiProgram_ = 0, skyProgram_ = 0;
   GLuint flatVao_ = 0, flatVbo_ = 0, quadVao_ = 0, quadVbo_ = 0;
   std::map<std::string, GpuMesh> meshes_;
   std::map<unsigned long, GpuMesh> custom_;

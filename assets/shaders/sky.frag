@@ -1,0 +1,23 @@
+// The sky: the camera's background colour at the horizon fading to the zenith colour overhead,
+// with a soft glow around the sun and a little darkening below the horizon.
+in vec2 vNdc;
+
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uHorizonColor;
+uniform vec3 uZenithColor;
+uniform vec3 uSunTravel;  // direction the sunlight travels
+uniform vec3 uSunColor;
+
+out vec4 fragColor;
+
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  float up = clamp(dir.y, 0.0, 1.0);
+  vec3 sky = mix(uHorizonColor, uZenithColor, pow(up, 0.55));
+  if (dir.y < 0.0) sky = mix(uHorizonColor, uHorizonColor * 0.92, clamp(-dir.y * 4.0, 0.0, 1.0));
+  float sun = max(dot(dir, -normalize(uSunTravel)), 0.0);
+  sky += uSunColor * (pow(sun, 48.0) * 0.35 + pow(sun, 6.0) * 0.08);
+  fragColor = vec4(sky, 1.0);
+}
