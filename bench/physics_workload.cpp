@@ -5,6 +5,7 @@
 //
 //   bench_physics_workload --benchmark_filter=SideBySide   engine / direct per frame
 //   bench_physics_workload --benchmark_filter=Engine       50 and 500 units
+//   bench_physics_workload --benchmark_filter=MovedUnits   rays of units that moved / stood
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <DetourCrowd.h>
@@ -373,6 +374,79 @@ class DirectArena {
   size_t began_ = 0;
   size_t hits_ = 0;
 };
+
+// 500 units on kinematic bodies, each casting a ray per frame: once after each moved a little
+// (as walking units do), once standing still. A query pays for what moved since the last one,
+// so the two cost nearly the same.
+class RayingUnits {
+ public:
+  explicit RayingUnits(int units) : rng_(99) {
+    engine::Log::SetEcho(false);
+    physics_ = &world_.AddService(std::make_unique<engine::Physics>());
+    auto scene = std::make_unique<engine::Scene>("Arena");
+    for (const Block& b : ArenaBlocks()) {
+      engine::GameObject* o = scene->CreateObject("Block");
+      o->transform().SetPosition(b.center);
+      o->AddComponent<engine::BoxCollider>()->size = b.size;
+    }
+    world_.SetScene(std::move(scene));
+    for (int i = 0; i < units; ++i) {
+      engine::GameObject* o = world_.scene().CreateObject("Unit");
+      o->SetLayer(LayerOf(i));
+      o->transform().SetPosition(rng_.Ground());
+      o->AddComponent<engine::CapsuleCollider>()->center = {0, 1, 0};
+      o->AddComponent<engine::Rigidbody>()->isKinematic = true;
+      units_.push_back(o);
+    }
+    world_.Step(kStep);
+  }
+  // Every unit casts one ray ahead of it; when `move`, it first steps a little on its circle.
+  void Frame(bool move) {
+    for (size_t i = 0; i < units_.size(); ++i) {
+      engine::Transform& t = units_[i]->transform();
+      Vec3 p = t.position();
+      if (move) {
+        const float a = float(i) + float(frame_) * 0.01f;
+        p += Vec3(std::cos(a), 0, std::sin(a)) * 0.05f;
+        t.SetPosition(p);
+      }
+      const float a = float(i) * 0.7f;
+      hits_ += physics_->Raycast(p + Vec3(0, 1, 0), Vec3(std::cos(a), 0, std::sin(a)), hit_, 50, kWeaponMask);
+    }
+    ++frame_;
+  }
+  size_t hits() const { return hits_; }
+
+ private:
+  engine::World world_;
+  Rng rng_;
+  engine::Physics* physics_;
+  std::vector<engine::GameObject*> units_;
+  engine::RaycastHit hit_;
+  long frame_ = 0;
+  size_t hits_ = 0;
+};
+
+void BM_MovedUnitsCastingRays(benchmark::State& state) {
+  RayingUnits units(int(state.range(0)));
+  using Clock = std::chrono::steady_clock;
+  double moved = 0, still = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    units.Frame(true);
+    const auto t1 = Clock::now();
+    units.Frame(false);
+    const auto t2 = Clock::now();
+    moved += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    still += std::chrono::duration<double, std::micro>(t2 - t1).count();
+  }
+  const double n = double(state.iterations());
+  state.counters["moved_us"] = moved / n;
+  state.counters["rays_alone_us"] = still / n;
+  state.counters["ratio"] = moved / still;
+  state.counters["hits"] = double(units.hits()) / (2 * n);
+}
+BENCHMARK(BM_MovedUnitsCastingRays)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 constexpr int kWarmUpFrames = 50;
 
