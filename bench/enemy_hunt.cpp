@@ -101,10 +101,14 @@ struct Level {
   }
 };
 
+// The timed frame, apart so instruction counts can be taken of it alone:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedFrame*' bench_enemy_hunt ...
+__attribute__((noinline)) void TimedFrame(engine::World& world) { world.Step(kDt); }
+
 void RunFrames(benchmark::State& state, int units, int warmUpFrames) {
   Level level(units, warmUpFrames);
   const long before = g_allocations.load();
-  for (auto _ : state) level.world.Step(kDt);
+  for (auto _ : state) TimedFrame(level.world);
   state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
   state.counters["units"] = double(level.world.CountWithTag("AIUnit"));
   state.counters["objects"] = double(level.world.scene().objects().size());

@@ -479,10 +479,14 @@ void BM_SideBySide(benchmark::State& state) {
 }
 BENCHMARK(BM_SideBySide)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
+// Apart, so instruction counts can be taken of the timed frames alone (callgrind
+// --collect-atstart=no --toggle-collect='*TimedEngineFrame*').
+__attribute__((noinline)) void TimedEngineFrame(EngineArena& arena) { arena.Frame(); }
+
 void BM_EngineFrame(benchmark::State& state) {
   EngineArena arena(int(state.range(0)));
   for (int i = 0; i < kWarmUpFrames; ++i) arena.Frame();
-  for (auto _ : state) arena.Frame();
+  for (auto _ : state) TimedEngineFrame(arena);
   state.counters["units"] = double(state.range(0));
 }
 BENCHMARK(BM_EngineFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(2);
