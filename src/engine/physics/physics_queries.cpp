@@ -44,14 +44,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   int mask;
   bool closestOnly;
   uint32_t mark;
-  struct Found {
-    ColliderRecord* record;
-    btScalar fraction;
-    btVector3 normal;
-  };
-  std::vector<Found> found;
+  RayFound closest{};
+  std::vector<RayFound>* all;  // every collider's nearest hit (all-hits queries), else null
 
-  RayCollector(PhysicsWorld& w, int m, bool closest) : world(w), mask(m), closestOnly(closest), mark(w.NextQueryMark()) {}
+  RayCollector(PhysicsWorld& w, int m, std::vector<RayFound>* allHits)
+      : world(w), mask(m), closestOnly(!allHits), mark(w.NextQueryMark()), all(allHits) {
+    if (all) all->clear();
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return Candidate(world, proxy, [&](const ColliderRecord& r) { return LayerInMask(LayerOf(r), mask); });
@@ -65,23 +64,182 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (closestOnly) {
-      found.assign(1, Found{rec, r.m_hitFraction, n});
+      closest = RayFound{rec, r.m_hitFraction, n};
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
       return r.m_hitFraction;
     }
     if (rec->queryMark == mark) {
-      for (Found& f : found) {
-        if (f.record == rec && r.m_hitFraction < f.fraction) f = Found{rec, r.m_hitFraction, n};
+      for (RayFound& f : *all) {
+        if (f.record == rec && r.m_hitFraction < f.fraction) f = RayFound{rec, r.m_hitFraction, n};
       }
     } else {
       rec->queryMark = mark;
-      found.push_back(Found{rec, r.m_hitFraction, n});
+      all->push_back(RayFound{rec, r.m_hitFraction, n});
     }
     m_collisionObject = r.m_collisionObject;
     return m_closestHitFraction;  // stays 1: every hit along the ray
   }
 };
+
+// Where a segment from `a` (outside) first enters a primitive shape in its own space: the
+// fraction along a → b and the local normal. 1 hit, 0 none, -1 for shapes Bullet's general ray
+// test handles (meshes, scaled or other shapes). A segment starting inside is no hit, as with
+// Bullet's test. Exact, where the general test iterates towards the surface.
+int SegmentEnters(const btCollisionShape& shape, const btVector3& a, const btVector3& b, btScalar& t,
+                  btVector3& normal) {
+  if (shape.getLocalScaling() != btVector3(1, 1, 1)) return -1;
+  const btVector3 d = b - a;
+  // Entry of the sphere of radius r about c, if the segment starts outside it.
+  auto sphere = [&](const btVector3& c, btScalar r, btScalar& at, btVector3& n) {
+    const btVector3 p = a - c;
+    const btScalar qa = d.length2(), qb = p.dot(d), qc = p.length2() - r * r;
+    if (qc <= 0 || qa <= 0) return false;
+    const btScalar disc = qb * qb - qa * qc;
+    if (disc < 0) return false;
+    at = (-qb - btSqrt(disc)) / qa;
+    if (at < 0 || at > 1) return false;
+    n = (p + d * at) / r;
+    return true;
+  };
+  switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      return sphere(btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), t, normal);
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 e = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      if (btFabs(a.x()) <= e.x() && btFabs(a.y()) <= e.y() && btFabs(a.z()) <= e.z()) return 0;  // inside
+      btScalar enter = 0, leave = 1;
+      int axis = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < SIMD_EPSILON) {
+          if (btFabs(a[i]) > e[i]) return 0;
+          continue;
+        }
+        btScalar t0 = (-e[i] - a[i]) / d[i], t1 = (e[i] - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) enter = t0, axis = i;
+        leave = std::min(leave, t1);
+        if (enter > leave) return 0;
+      }
+      if (axis < 0) return 0;
+      t = enter;
+      normal = btVector3(0, 0, 0);
+      normal[axis] = d[axis] > 0 ? -1 : 1;
+      return 1;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& cap = static_cast<const btCapsuleShape&>(shape);
+      const int up = cap.getUpAxis();
+      const btScalar h = cap.getHalfHeight(), r = cap.getRadius();
+      btVector3 end(0, 0, 0);
+      end[up] = btClamped(a[up], -h, h);
+      if ((a - end).length2() <= r * r) return 0;  // inside
+      // The capsule is its side (a finite cylinder) and two end spheres: the segment enters
+      // it where it first enters one of them.
+      bool hit = false;
+      btVector3 pa = a, pd = d;
+      pa[up] = 0;
+      pd[up] = 0;
+      const btScalar qa = pd.length2(), qb = pa.dot(pd), qc = pa.length2() - r * r;
+      if (qa > SIMD_EPSILON && qc > 0) {
+        const btScalar disc = qb * qb - qa * qc;
+        if (disc >= 0) {
+          const btScalar at = (-qb - btSqrt(disc)) / qa;
+          const btScalar along = a[up] + d[up] * at;
+          if (at >= 0 && at <= 1 && along >= -h && along <= h) {
+            t = at;
+            normal = (pa + pd * at) / r;
+            hit = true;
+          }
+        }
+      }
+      for (btScalar side : {-h, h}) {
+        btVector3 c(0, 0, 0), n;
+        c[up] = side;
+        btScalar at;
+        if (sphere(c, r, at, n) && (!hit || at < t)) t = at, normal = n, hit = true;
+      }
+      return hit;
+    }
+    default:
+      return -1;
+  }
+}
+
+bool ExactlyTested(const btCollisionShape& shape) {
+  if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+      if (!ExactlyTested(*compound.getChildShape(i))) return false;
+    }
+    return true;
+  }
+  const int type = shape.getShapeType();
+  return shape.getLocalScaling() == btVector3(1, 1, 1) &&
+         (type == SPHERE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE);
+}
+
+// Bullet's ray traversal, with primitive shapes tested exactly by SegmentEnters and the rest
+// by Bullet's own per-object test. Hits reach the collector as Bullet would hand them.
+struct PrimitiveRay : btBroadphaseRayCallback {
+  btVector3 from, to;
+  btTransform fromXf, toXf;
+  btCollisionWorld::RayResultCallback& collector;
+
+  PrimitiveRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& c)
+      : from(f), to(t), collector(c) {
+    fromXf.setIdentity();
+    fromXf.setOrigin(from);
+    toXf.setIdentity();
+    toXf.setOrigin(to);
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  // A hit goes to the collector.
+  void Test(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& xf, int child) {
+    btScalar t;
+    btVector3 n;
+    if (SegmentEnters(shape, xf.invXform(from), xf.invXform(to), t, n) == 1 && t < collector.m_closestHitFraction) {
+      btCollisionWorld::LocalShapeInfo info;
+      info.m_shapePart = -1;
+      info.m_triangleIndex = child;
+      btCollisionWorld::LocalRayResult result(o, child >= 0 ? &info : nullptr, xf.getBasis() * n, t);
+      collector.addSingleResult(result, true);
+    }
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (collector.m_closestHitFraction == 0) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!collector.needsCollision(o->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    const bool general = !ExactlyTested(*shape);
+    if (general) {
+      btCollisionObjectWrapper w(nullptr, shape, o, o->getWorldTransform(), -1, -1);
+      btCollisionWorld::rayTestSingleInternal(fromXf, toXf, &w, collector);
+      return true;
+    }
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        Test(o, *compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i);
+      }
+    } else {
+      Test(o, *shape, o->getWorldTransform(), -1);
+    }
+    return true;
+  }
+};
+
+void CastRay(PhysicsWorld& world, const btVector3& from, const btVector3& to, RayCollector& cb) {
+  PrimitiveRay ray(from, to, cb);
+  world.bullet().getBroadphase()->rayTest(from, to, ray);
+}
 
 bool CheckRay(Vec3 origin, Vec3 direction, float& maxDistance, const char* query) {
   if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
@@ -103,10 +261,10 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
   world_->Sync(false);
   const Vec3 dir = glm::normalize(direction);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-  RayCollector cb(*world_, layerMask, true);
-  world_->bullet().rayTest(from, to, cb);
-  if (cb.found.empty()) return false;
-  const auto& f = cb.found[0];
+  RayCollector cb(*world_, layerMask, nullptr);
+  CastRay(*world_, from, to, cb);
+  if (!cb.closest.record) return false;
+  const RayFound& f = cb.closest;
   const float d = float(f.fraction) * maxDistance;
   hit = MakeHit(*f.record, origin + dir * d, FromBt(f.normal), d);
   return true;
@@ -117,10 +275,11 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
   if (!CheckRay(origin, direction, maxDistance, "RaycastAll")) return hits;
   world_->Sync(false);
   const Vec3 dir = glm::normalize(direction);
-  RayCollector cb(*world_, layerMask, false);
-  world_->bullet().rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
-  hits.reserve(cb.found.size());
-  for (const auto& f : cb.found) {
+  std::vector<RayFound>& found = world_->rayScratch();
+  RayCollector cb(*world_, layerMask, &found);
+  CastRay(*world_, ToBt(origin), ToBt(origin + dir * maxDistance), cb);
+  hits.reserve(found.size());
+  for (const RayFound& f : found) {
     const float d = float(f.fraction) * maxDistance;
     hits.push_back(MakeHit(*f.record, origin + dir * d, FromBt(f.normal), d));
   }
@@ -136,10 +295,12 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   int mask;
   bool solidOnly;
   uint32_t mark;
-  std::vector<ColliderRecord*> found;
+  std::vector<ColliderRecord*>& found;
 
   OverlapCollector(PhysicsWorld& w, const btCollisionObject* p, int m, bool solid)
-      : world(w), probe(p), mask(m), solidOnly(solid), mark(w.NextQueryMark()) {}
+      : world(w), probe(p), mask(m), solidOnly(solid), mark(w.NextQueryMark()), found(w.overlapScratch()) {
+    found.clear();
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return proxy->m_clientObject != probe && Candidate(world, proxy, [&](const ColliderRecord& r) {
@@ -191,7 +352,8 @@ int SphereTouches(const btCollisionShape& shape, const btTransform& xf, const bt
 }
 
 struct AabbCandidates : btBroadphaseAabbCallback {
-  std::vector<btCollisionObject*> objects;
+  std::vector<btCollisionObject*>& objects;
+  explicit AabbCandidates(std::vector<btCollisionObject*>& list) : objects(list) { objects.clear(); }
   bool process(const btBroadphaseProxy* proxy) override {
     objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
     return true;
@@ -200,7 +362,8 @@ struct AabbCandidates : btBroadphaseAabbCallback {
 
 // Every collider a sphere touches. Primitive shapes are tested exactly here: the general
 // contact test builds a collision algorithm per pair, which dominates blasts over many props.
-std::vector<ColliderRecord*> Overlapping(PhysicsWorld& world, btSphereShape& sphere, Vec3 center, int mask,
+// The list is the world's overlap scratch list, good until the next query.
+const std::vector<ColliderRecord*>& Overlapping(PhysicsWorld& world, btSphereShape& sphere, Vec3 center, int mask,
                                          bool solidOnly) {
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -208,7 +371,7 @@ std::vector<ColliderRecord*> Overlapping(PhysicsWorld& world, btSphereShape& sph
   OverlapCollector cb(world, &probe, mask, solidOnly);
   const btVector3 c = ToBt(center);
   const btScalar r = sphere.getRadius();
-  AabbCandidates candidates;
+  AabbCandidates candidates(world.candidateScratch());
   world.bullet().getBroadphase()->aabbTest(c - btVector3(r, r, r), c + btVector3(r, r, r), candidates);
   auto accept = [&](ColliderRecord* rec) {
     return rec && rec->queryMark != cb.mark && !(solidOnly && rec->trigger) && LayerInMask(LayerOf(*rec), mask);

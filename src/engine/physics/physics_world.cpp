@@ -94,7 +94,7 @@ void PhysicsWorld::Clear() {
   }
   colliders_.clear();
   bodies_.clear();
-  touching_.clear();
+  touching_.Clear();
   newContacts_.clear();
   structureDirty_ = false;
 }
@@ -529,8 +529,8 @@ void PhysicsWorld::WriteBackDynamic() {
 }
 
 void PhysicsWorld::CollectContacts() {
-  std::vector<uint64_t> now;
-  std::vector<ContactPair> fresh;
+  touchingNow_.Clear();
+  fresh_.clear();
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -551,10 +551,9 @@ void PhysicsWorld::CollectContacts() {
     if (!ra || !rb || ra == rb) continue;
     if (ra->object == rb->object || (ra->body && ra->body == rb->body)) continue;  // a body's own parts
     const uint64_t key = PairKey(ra->id, rb->id);
-    const bool was = std::binary_search(touching_.begin(), touching_.end(), key);
+    const bool was = touching_.Contains(key);
     if (!was && nearest > kTouchDistance) continue;
-    now.push_back(key);
-    if (was) continue;
+    if (!touchingNow_.Insert(key) || was) continue;  // counted already, or no new contact
     ContactPair pair;
     pair.key = key;
     pair.trigger = ra->trigger || rb->trigger;
@@ -566,23 +565,18 @@ void PhysicsWorld::CollectContacts() {
     pair.b = rb->object;
     pair.bodyA = ra->body ? ra->body->object : ra->object;
     pair.bodyB = rb->body ? rb->body->object : rb->object;
-    fresh.push_back(pair);
+    fresh_.push_back(pair);
   }
-  std::sort(now.begin(), now.end());
-  now.erase(std::unique(now.begin(), now.end()), now.end());
-  touching_ = std::move(now);
-  // One entry per pair, in the order of the colliders' registration, the same every run.
-  std::stable_sort(fresh.begin(), fresh.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
-  fresh.erase(std::unique(fresh.begin(), fresh.end(),
-                          [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; }),
-              fresh.end());
-  newContacts_.insert(newContacts_.end(), fresh.begin(), fresh.end());
+  touching_.swap(touchingNow_);
+  // One entry per pair (the set let each in once), in the order of the colliders'
+  // registration, the same every run. Only the pairs that began this step are sorted.
+  std::sort(fresh_.begin(), fresh_.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+  newContacts_.insert(newContacts_.end(), fresh_.begin(), fresh_.end());
 }
 
-std::vector<ContactPair> PhysicsWorld::TakeNewContacts() {
-  std::vector<ContactPair> out;
+void PhysicsWorld::TakeNewContacts(std::vector<ContactPair>& out) {
+  out.clear();
   out.swap(newContacts_);
-  return out;
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/physics/pair_set.h"
 #include "engine/physics/physics.h"
 
 namespace engine {
@@ -67,6 +68,13 @@ struct BodyRecord {
   int constraints = -1;
 };
 
+// A collider a ray hit: where along the ray (0..1) and the world normal there.
+struct RayFound {
+  ColliderRecord* record = nullptr;
+  btScalar fraction = 1;
+  btVector3 normal{0, 0, 0};
+};
+
 // One pair of colliders in contact.
 struct ContactPair {
   uint64_t key = 0;
@@ -92,7 +100,8 @@ class PhysicsWorld {
   void Sync(bool full);
   void Step(float dt);
   void CollectContacts();
-  std::vector<ContactPair> TakeNewContacts();
+  // Hands the contacts begun since the last call to `out` (whose storage it keeps in turn).
+  void TakeNewContacts(std::vector<ContactPair>& out);
   void SetGravity(Vec3 g);
 
   btRigidBody* BodyOf(const Rigidbody& rb);  // built on demand; nullptr when not registered
@@ -106,6 +115,12 @@ class PhysicsWorld {
   void PlaceOwn(ColliderRecord& r, Vec3 position, Quat rotation);
 
   size_t bodyCount() const { return bodies_.size(); }
+
+  // Lists the queries fill, kept between queries so a frame of queries allocates nothing.
+  // Queries never run inside one another.
+  std::vector<RayFound>& rayScratch() { return rayScratch_; }
+  std::vector<ColliderRecord*>& overlapScratch() { return overlapScratch_; }
+  std::vector<btCollisionObject*>& candidateScratch() { return candidateScratch_; }
 
  private:
   void ResolveStructure();
@@ -138,7 +153,13 @@ class PhysicsWorld {
   uint32_t nextId_ = 1;
   uint32_t queryMark_ = 0;
 
-  std::vector<uint64_t> touching_;  // sorted keys of pairs in contact after the last step
+  std::vector<RayFound> rayScratch_;
+  std::vector<ColliderRecord*> overlapScratch_;
+  std::vector<btCollisionObject*> candidateScratch_;
+
+  PairSet touching_;     // pairs in contact after the last step
+  PairSet touchingNow_;  // being gathered by this step
+  std::vector<ContactPair> fresh_;
   std::vector<ContactPair> newContacts_;
 };
 
