@@ -89,6 +89,7 @@ struct PrimitiveRay : btBroadphaseRayCallback {
   btVector3 from, to;
   btTransform fromXf, toXf;
   btCollisionWorld::RayResultCallback& collector;
+  btScalar length;
 
   PrimitiveRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& c)
       : from(f), to(t), collector(c) {
@@ -101,7 +102,7 @@ struct PrimitiveRay : btBroadphaseRayCallback {
       m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
       m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
-    m_lambda_max = dir.dot(to - from);
+    m_lambda_max = length = dir.dot(to - from);
   }
 
   // A hit goes to the collector.
@@ -126,9 +127,7 @@ struct PrimitiveRay : btBroadphaseRayCallback {
     if (general) {
       btCollisionObjectWrapper w(nullptr, shape, o, o->getWorldTransform(), -1, -1);
       btCollisionWorld::rayTestSingleInternal(fromXf, toXf, &w, collector);
-      return true;
-    }
-    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
       const auto* compound = static_cast<const btCompoundShape*>(shape);
       for (int i = 0; i < compound->getNumChildShapes(); ++i) {
         Test(o, *compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i);
@@ -136,13 +135,61 @@ struct PrimitiveRay : btBroadphaseRayCallback {
     } else {
       Test(o, *shape, o->getWorldTransform(), -1);
     }
+    // Nothing beyond the nearest hit so far matters to a nearest-hit query (an all-hits query
+    // keeps its fraction at 1).
+    m_lambda_max = collector.m_closestHitFraction * length;
     return true;
+  }
+
+  // Where the ray enters a tree node's bounds (0 when it starts inside), if before m_lambda_max.
+  bool Enters(const btDbvtNode* node, btScalar& t) const {
+    const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+    if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, t, 0, m_lambda_max)) return false;
+    t = std::max(t, btScalar(0));
+    return true;
+  }
+
+  // Walks both trees of the broadphase nearest branch first, skipping every branch that starts
+  // beyond the nearest hit found: a nearest-hit ray through a crowd tests the few shapes in
+  // front, not every one its line crosses.
+  void NearestFirst(btDbvtBroadphase& broadphase, std::vector<std::pair<const btDbvtNode*, btScalar>>& stack) {
+    stack.clear();
+    for (const btDbvt& tree : broadphase.m_sets) {
+      btScalar t;
+      if (tree.m_root && Enters(tree.m_root, t)) stack.emplace_back(tree.m_root, t);
+    }
+    // The two roots: the nearer last, so it is taken first.
+    if (stack.size() == 2 && stack[0].second < stack[1].second) std::swap(stack[0], stack[1]);
+    while (!stack.empty()) {
+      const auto [node, t] = stack.back();
+      stack.pop_back();
+      if (t >= m_lambda_max) continue;
+      if (node->isleaf()) {
+        process(static_cast<const btBroadphaseProxy*>(node->data));
+        if (collector.m_closestHitFraction == 0) return;
+        continue;
+      }
+      btScalar t0, t1;
+      const bool in0 = Enters(node->childs[0], t0), in1 = Enters(node->childs[1], t1);
+      if (in0 && in1) {
+        const bool firstNearer = t0 <= t1;
+        stack.emplace_back(node->childs[firstNearer ? 1 : 0], firstNearer ? t1 : t0);
+        stack.emplace_back(node->childs[firstNearer ? 0 : 1], firstNearer ? t0 : t1);
+      } else if (in0) {
+        stack.emplace_back(node->childs[0], t0);
+      } else if (in1) {
+        stack.emplace_back(node->childs[1], t1);
+      }
+    }
   }
 };
 
+// A nearest-hit ray walks the trees nearest first; an all-hits ray goes through Bullet's
+// broadphase walk, whose order its results keep.
 void CastRay(PhysicsWorld& world, const btVector3& from, const btVector3& to, RayCollector& cb) {
   PrimitiveRay ray(from, to, cb);
-  world.bullet().getBroadphase()->rayTest(from, to, ray);
+  if (cb.closestOnly) ray.NearestFirst(world.broadphase(), world.treeScratch());
+  else world.broadphase().rayTest(from, to, ray);
 }
 
 bool CheckRay(Vec3 origin, Vec3 direction, float& maxDistance, const char* query) {

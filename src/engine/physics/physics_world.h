@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -107,6 +108,7 @@ class PhysicsWorld {
   btRigidBody* BodyOf(const Rigidbody& rb);  // built on demand; nullptr when not registered
   ColliderRecord* RecordOf(const btCollisionObject* o, int childIndex) const;
   btCollisionWorld& bullet() { return *world_; }
+  btDbvtBroadphase& broadphase() { return *broadphase_; }
   uint32_t NextQueryMark() { return ++queryMark_; }
   bool IsQueryable(const btCollisionObject* o) const;
 
@@ -121,6 +123,7 @@ class PhysicsWorld {
   std::vector<RayFound>& rayScratch() { return rayScratch_; }
   std::vector<ColliderRecord*>& overlapScratch() { return overlapScratch_; }
   std::vector<btCollisionObject*>& candidateScratch() { return candidateScratch_; }
+  std::vector<std::pair<const btDbvtNode*, btScalar>>& treeScratch() { return treeScratch_; }
 
  private:
   void ResolveStructure();
@@ -156,6 +159,7 @@ class PhysicsWorld {
   std::vector<RayFound> rayScratch_;
   std::vector<ColliderRecord*> overlapScratch_;
   std::vector<btCollisionObject*> candidateScratch_;
+  std::vector<std::pair<const btDbvtNode*, btScalar>> treeScratch_;
 
   PairSet touching_;     // pairs in contact after the last step
   PairSet touchingNow_;  // being gathered by this step
