@@ -16,7 +16,7 @@ constexpr float kNudge = 0.25f;   // a move of the agent's object shorter than t
 // How far from a point the mesh is searched for it (half sizes).
 const Vec3 kPlaceExtents{2, 4, 2};
 
-// Obstacle avoidance samples 5 directions on 2 rings, refined twice: 22 samples an agent where
+// Obstacle avoidance samples 5 directions on 2 rings, refined once: 11 samples an agent where
 // Detour's default takes 70; enough for units that walk in loose packs towards the player.
 dtObstacleAvoidanceParams AvoidanceParams() {
   dtObstacleAvoidanceParams p{};
@@ -29,7 +29,7 @@ dtObstacleAvoidanceParams AvoidanceParams() {
   p.gridSize = 33;
   p.adaptiveDivs = 5;
   p.adaptiveRings = 2;
-  p.adaptiveDepth = 2;
+  p.adaptiveDepth = 1;
   return p;
 }
 
