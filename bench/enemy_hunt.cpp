@@ -7,6 +7,7 @@
 //   bench_enemy_hunt --benchmark_filter=TestLevel     the level alone: time and allocations
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -107,9 +108,22 @@ __attribute__((noinline)) void TimedFrame(engine::World& world) { world.Step(kDt
 
 void RunFrames(benchmark::State& state, int units, int warmUpFrames) {
   Level level(units, warmUpFrames);
+  const auto& objects = level.world.scene().objects();
   const long before = g_allocations.load();
-  for (auto _ : state) TimedFrame(level.world);
+  long quietAllocs = 0, quietFrames = 0;
+  for (auto _ : state) {
+    const long start = g_allocations.load();
+    const engine::GameObject* newest = objects.empty() ? nullptr : objects.back().get();
+    TimedFrame(level.world);
+    // A frame whose newest object is the same created nothing (objects only join at the end).
+    if (!objects.empty() && objects.back().get() == newest) {
+      quietAllocs += g_allocations.load() - start;
+      ++quietFrames;
+    }
+  }
   state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["allocs_per_frame_creating_nothing"] = double(quietAllocs) / double(std::max(quietFrames, 1L));
+  state.counters["frames_creating_nothing"] = double(quietFrames);
   state.counters["units"] = double(level.world.CountWithTag("AIUnit"));
   state.counters["objects"] = double(level.world.scene().objects().size());
 }
