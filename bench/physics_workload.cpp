@@ -457,15 +457,20 @@ class RayingUnits {
   size_t hits_ = 0;
 };
 
+// Apart, so instruction counts can be taken of each (callgrind --collect-atstart=no
+// --toggle-collect='*MovedRays*' or '*StillRays*').
+__attribute__((noinline)) void MovedRays(RayingUnits& units) { units.Frame(true); }
+__attribute__((noinline)) void StillRays(RayingUnits& units) { units.Frame(false); }
+
 void BM_MovedUnitsCastingRays(benchmark::State& state) {
   RayingUnits units(int(state.range(0)));
   using Clock = std::chrono::steady_clock;
   double moved = 0, still = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    units.Frame(true);
+    MovedRays(units);
     const auto t1 = Clock::now();
-    units.Frame(false);
+    StillRays(units);
     const auto t2 = Clock::now();
     moved += std::chrono::duration<double, std::micro>(t1 - t0).count();
     still += std::chrono::duration<double, std::micro>(t2 - t1).count();

@@ -32,6 +32,17 @@ int MaskForGroup(int group);
 enum RecordTag : int { kColliderTag = 1, kBodyTag = 2 };
 
 struct BodyRecord;
+class PhysicsWorld;
+
+// Hears when a record's object (or anything above it) moves, and queues the record to be placed
+// again at the next sync: a sync costs what moved since the last one, not the whole level.
+struct MoveWatch : TransformWatcher {
+  PhysicsWorld* world = nullptr;
+  struct ColliderRecord* collider = nullptr;  // the record it belongs to: one of the two
+  struct BodyRecord* body = nullptr;
+  bool queued = false;
+  void PlacementChanged() override;
+};
 
 struct ColliderRecord {
   enum Role { Pending, Static, Sensor, BodyChild, Controller };
@@ -48,7 +59,7 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionObject> own;  // Static, Sensor and Controller roles
   ColliderShape built;                     // what `shape` was built from
   Vec3 builtScale{1};
-  uint64_t stamp = 0;                      // placement stamp `own` was placed at
+  MoveWatch watch;
   uint32_t queryMark = 0;
 };
 
@@ -62,7 +73,7 @@ struct BodyRecord {
   std::vector<ColliderRecord*> colliders;      // solid colliders, in child order
   bool needsBuild = true;
   bool kinematic = false;
-  uint64_t stamp = 0;
+  MoveWatch watch;
   // Field values in force, to notice level-data or game-code changes.
   float mass = 0, drag = -1, angularDrag = -1;
   bool useGravity = true, freezeRotation = false;
@@ -86,6 +97,7 @@ struct ContactPair {
 
 class PhysicsWorld {
  public:
+  friend struct MoveWatch;
   explicit PhysicsWorld(Physics& service);
   ~PhysicsWorld();
 
@@ -96,8 +108,8 @@ class PhysicsWorld {
   void RemoveBody(Rigidbody& rb);
   void Clear();
 
-  // Brings Bullet in line with the components: structure always; placements when some
-  // transform changed; field values only when `full`.
+  // Brings Bullet in line with the components: structure always; the placements of what moved
+  // since the last sync; field values only when `full`.
   void Sync(bool full);
   void Step(float dt);
   void CollectContacts();
@@ -117,6 +129,7 @@ class PhysicsWorld {
   void PlaceOwn(ColliderRecord& r, Vec3 position, Quat rotation);
 
   size_t bodyCount() const { return bodies_.size(); }
+  size_t movedCount() const { return moved_.size(); }  // records waiting to be placed again
 
   // Lists the queries fill, kept between queries so a frame of queries allocates nothing.
   // Queries never run inside one another.
@@ -127,7 +140,10 @@ class PhysicsWorld {
 
  private:
   void ResolveStructure();
-  void FollowTransforms();
+  void FollowMoves();
+  void Moved(MoveWatch& w);
+  void StartWatching(MoveWatch& w, GameObject& o);
+  void StopWatching(MoveWatch& w, GameObject* o);
   void ApplyFieldChanges();
   void BuildBody(BodyRecord& b);
   void UnbuildBody(BodyRecord& b);
@@ -150,9 +166,8 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // registration order
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   bool structureDirty_ = false;
-  uint64_t seenChanges_ = ~uint64_t(0);
-  const World* owner_ = nullptr;  // the world whose objects it simulates (known from the first one)
-  uint64_t TransformChanges() const;
+  std::vector<MoveWatch*> moved_;           // records to place again, each once
+  const MoveWatch* writingBack_ = nullptr;  // a body's own write-back is no move of it
   uint32_t nextId_ = 1;
   uint32_t queryMark_ = 0;
 
@@ -166,9 +181,6 @@ class PhysicsWorld {
   std::vector<ContactPair> fresh_;
   std::vector<ContactPair> newContacts_;
 };
-
-// Sum of the transform versions up the parent chain: changes whenever the world placement may.
-uint64_t PlacementStamp(const GameObject& o);
 
 inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
 inline Vec3 FromBt(const btVector3& v) { return Vec3(float(v.x()), float(v.y()), float(v.z())); }
