@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "physics_fixture.h"
 
 namespace yftest {
@@ -81,6 +83,27 @@ TEST_F(PhysicsQueries, TheNearestHitIsTheNearestOfAllHitsThroughACrowd) {
     EXPECT_EQ(hit.collider, nearest->collider) << "ray " << i;
   }
   EXPECT_GT(hits, 200);
+}
+
+TEST_F(PhysicsQueries, AQueryPlacesAgainOnlyWhatMovedSinceTheLastOne) {
+  engine::GameObject* holder = Create("Holder");
+  std::vector<engine::GameObject*> boxes;
+  for (int i = 0; i < 100; ++i) boxes.push_back(Box("Box", {float(i) * 3, 0, 10}, {1, 1, 1}));
+  engine::GameObject* carried = Box("Carried", {0, 0, 0}, {1, 1, 1});
+  carried->SetParent(holder, true);
+  engine::RaycastHit hit;
+  physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100);
+  EXPECT_EQ(physics.backend().movedCount(), 0u);
+  boxes[40]->transform().SetPosition({0, 0, 5});
+  boxes[40]->transform().SetEulerAngles({0, 10, 0});  // moved twice, placed once
+  EXPECT_EQ(physics.backend().movedCount(), 1u);
+  ASSERT_TRUE(physics.Raycast({0, 0, 1.5f}, {0, 0, 1}, hit, 100));  // past the carried box
+  EXPECT_EQ(hit.collider, boxes[40]->GetComponent<engine::BoxCollider>());
+  EXPECT_EQ(physics.backend().movedCount(), 0u);
+  holder->transform().SetPosition({0, 50, 0});  // what hangs below moves too
+  EXPECT_EQ(physics.backend().movedCount(), 1u);
+  ASSERT_TRUE(physics.Raycast({0, 50, -20}, {0, 0, 1}, hit, 100));
+  EXPECT_EQ(hit.object, carried);
 }
 
 TEST_F(PhysicsQueries, DefaultRaysSkipLayerTwoUnlessTheMaskNamesIt) {
