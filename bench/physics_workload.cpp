@@ -1,10 +1,13 @@
 // The arena workload of a busy level: walking units on navigation agents, flying units on rigid
 // bodies, and every frame 60 all-hits rays (the weapons' mask) and 20 sphere overlaps (blasts),
 // over the arena floor with pillars. It runs through the engine's physics and navigation
-// services and through Bullet and Detour called directly, side by side in one run.
+// services and through Bullet and Detour called directly, side by side in one run. Both sides
+// do the same work: the same objects on the same layers (the level geometry on layer 0), rays
+// and blasts tested against each shape exactly, on Bullet's broadphase.
 //
 //   bench_physics_workload --benchmark_filter=SideBySide   engine / direct per frame
 //   bench_physics_workload --benchmark_filter=Engine       50 and 500 units
+//   bench_physics_workload --benchmark_filter=MovedUnits   rays of units that moved / stood
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <DetourCrowd.h>
@@ -23,6 +26,7 @@
 #include "engine/navigation/navigation.h"
 #include "engine/navigation/navigation_world.h"  // the direct side walks on the same mesh
 #include "engine/physics/physics.h"
+#include "engine/physics/primitive_tests.h"  // the direct side tests shapes as the engine does
 
 namespace {
 
@@ -152,30 +156,58 @@ void WorkloadDriver::Update() { arena->Drive(); }
 btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 Gl(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
 
-struct LayerRayHits : btCollisionWorld::RayResultCallback {
+// Layers ride in the user index (the level geometry's is 0, as its objects' in the engine).
+bool OnMask(const btCollisionObject* o, int mask) {
+  const int layer = o->getUserIndex();
+  return layer >= 0 && layer < 32 && ((mask >> layer) & 1);
+}
+
+// Every object the ray meets on the mask's layers, its shapes tested exactly as the engine's
+// queries test them, in the broadphase's order.
+struct LayerRayHits : btBroadphaseRayCallback {
+  btVector3 from, to;
   int mask;
   std::vector<std::pair<const btCollisionObject*, btScalar>> hits;
-  explicit LayerRayHits(int m) : mask(m) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return (mask >> o->getUserIndex()) & 1;
+  LayerRayHits(const btVector3& f, const btVector3& t, int m) : from(f), to(t), mask(m) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
-    hits.emplace_back(r.m_collisionObject, r.m_hitFraction);
-    return m_closestHitFraction;
+  void Test(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& xf) {
+    btScalar t;
+    btVector3 n;
+    if (engine::SegmentEnters(shape, xf.invXform(from), xf.invXform(to), t, n) == 1) hits.emplace_back(o, t);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!OnMask(o, mask)) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        Test(o, *compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i));
+      }
+    } else {
+      Test(o, *shape, o->getWorldTransform());
+    }
+    return true;
   }
 };
 
-struct SphereOverlap : btCollisionWorld::ContactResultCallback {
-  const btCollisionObject* probe;
+// Every object a blast sphere touches: the broadphase's candidates, each shape tested exactly,
+// as the engine's blasts do.
+struct SphereOverlap : btBroadphaseAabbCallback {
+  btVector3 centre;
+  btScalar radius;
   std::vector<const btCollisionObject*> found;
-  explicit SphereOverlap(const btCollisionObject* p) : probe(p) {}
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper* b, int, int) override {
-    if (cp.getDistance() > 0) return 0;
-    const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-    if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
-    return 0;
+  SphereOverlap(const btVector3& c, btScalar r) : centre(c), radius(r) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (engine::SphereTouches(*o->getCollisionShape(), o->getWorldTransform(), centre, radius) == 1) found.push_back(o);
+    return true;
   }
 };
 
@@ -191,6 +223,7 @@ class DirectArena {
       o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(b.center)));
       o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
       o->setActivationState(ISLAND_SLEEPING);
+      o->setUserIndex(0);
       world_.addCollisionObject(o.get(), 4, 1 | 8);
       statics_.push_back(std::move(o));
     }
@@ -299,17 +332,15 @@ class DirectArena {
     for (int i = 0; i < kRays; ++i) {
       Vec3 o, d;
       rng_.Ray(o, d);
-      LayerRayHits cb(kWeaponMask);
-      world_.rayTest(Bt(o), Bt(o + d * 2.0f * kArena), cb);
+      LayerRayHits cb(Bt(o), Bt(o + d * 2.0f * kArena), kWeaponMask);
+      broadphase_.rayTest(cb.from, cb.to, cb);
       hits_ += cb.hits.size();
     }
-    btSphereShape blast(kBlastRadius);
     for (int i = 0; i < kOverlaps; ++i) {
-      btCollisionObject probe;
-      probe.setCollisionShape(&blast);
-      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(rng_.Ground())));
-      SphereOverlap cb(&probe);
-      world_.contactTest(&probe, cb);
+      const btVector3 c = Bt(rng_.Ground());
+      const btVector3 r(kBlastRadius, kBlastRadius, kBlastRadius);
+      SphereOverlap cb(c, kBlastRadius);
+      broadphase_.aabbTest(c - r, c + r, cb);
       hits_ += cb.found.size();
     }
   }
@@ -374,6 +405,84 @@ class DirectArena {
   size_t hits_ = 0;
 };
 
+// 500 units on kinematic bodies, each casting a ray per frame: once after each moved a little
+// (as walking units do), once standing still. A query pays for what moved since the last one,
+// so the two cost nearly the same.
+class RayingUnits {
+ public:
+  explicit RayingUnits(int units) : rng_(99) {
+    engine::Log::SetEcho(false);
+    physics_ = &world_.AddService(std::make_unique<engine::Physics>());
+    auto scene = std::make_unique<engine::Scene>("Arena");
+    for (const Block& b : ArenaBlocks()) {
+      engine::GameObject* o = scene->CreateObject("Block");
+      o->transform().SetPosition(b.center);
+      o->AddComponent<engine::BoxCollider>()->size = b.size;
+    }
+    world_.SetScene(std::move(scene));
+    for (int i = 0; i < units; ++i) {
+      engine::GameObject* o = world_.scene().CreateObject("Unit");
+      o->SetLayer(LayerOf(i));
+      o->transform().SetPosition(rng_.Ground());
+      o->AddComponent<engine::CapsuleCollider>()->center = {0, 1, 0};
+      o->AddComponent<engine::Rigidbody>()->isKinematic = true;
+      units_.push_back(o);
+    }
+    world_.Step(kStep);
+  }
+  // Every unit casts one ray ahead of it; when `move`, it first steps a little on its circle.
+  void Frame(bool move) {
+    for (size_t i = 0; i < units_.size(); ++i) {
+      engine::Transform& t = units_[i]->transform();
+      Vec3 p = t.position();
+      if (move) {
+        const float a = float(i) + float(frame_) * 0.01f;
+        p += Vec3(std::cos(a), 0, std::sin(a)) * 0.05f;
+        t.SetPosition(p);
+      }
+      const float a = float(i) * 0.7f;
+      hits_ += physics_->Raycast(p + Vec3(0, 1, 0), Vec3(std::cos(a), 0, std::sin(a)), hit_, 50, kWeaponMask);
+    }
+    ++frame_;
+  }
+  size_t hits() const { return hits_; }
+
+ private:
+  engine::World world_;
+  Rng rng_;
+  engine::Physics* physics_;
+  std::vector<engine::GameObject*> units_;
+  engine::RaycastHit hit_;
+  long frame_ = 0;
+  size_t hits_ = 0;
+};
+
+// Apart, so instruction counts can be taken of each (callgrind --collect-atstart=no
+// --toggle-collect='*MovedRays*' or '*StillRays*').
+__attribute__((noinline)) void MovedRays(RayingUnits& units) { units.Frame(true); }
+__attribute__((noinline)) void StillRays(RayingUnits& units) { units.Frame(false); }
+
+void BM_MovedUnitsCastingRays(benchmark::State& state) {
+  RayingUnits units(int(state.range(0)));
+  using Clock = std::chrono::steady_clock;
+  double moved = 0, still = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    MovedRays(units);
+    const auto t1 = Clock::now();
+    StillRays(units);
+    const auto t2 = Clock::now();
+    moved += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    still += std::chrono::duration<double, std::micro>(t2 - t1).count();
+  }
+  const double n = double(state.iterations());
+  state.counters["moved_us"] = moved / n;
+  state.counters["rays_alone_us"] = still / n;
+  state.counters["ratio"] = moved / still;
+  state.counters["hits"] = double(units.hits()) / (2 * n);
+}
+BENCHMARK(BM_MovedUnitsCastingRays)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
 constexpr int kWarmUpFrames = 50;
 
 // Both sides in one run, frame by frame in turn, so machine load falls on both alike.
@@ -402,13 +511,18 @@ void BM_SideBySide(benchmark::State& state) {
   state.counters["direct_us"] = directTime / n;
   state.counters["ratio"] = engineTime / directTime;
   state.counters["hits_per_frame"] = double(engineSide.hits()) / (n + kWarmUpFrames + 1);
+  state.counters["direct_hits_per_frame"] = double(direct.hits()) / (n + kWarmUpFrames);
 }
 BENCHMARK(BM_SideBySide)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
+// Apart, so instruction counts can be taken of the timed frames alone (callgrind
+// --collect-atstart=no --toggle-collect='*TimedEngineFrame*').
+__attribute__((noinline)) void TimedEngineFrame(EngineArena& arena) { arena.Frame(); }
 
 void BM_EngineFrame(benchmark::State& state) {
   EngineArena arena(int(state.range(0)));
   for (int i = 0; i < kWarmUpFrames; ++i) arena.Frame();
-  for (auto _ : state) arena.Frame();
+  for (auto _ : state) TimedEngineFrame(arena);
   state.counters["units"] = double(state.range(0));
 }
 BENCHMARK(BM_EngineFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(2);

@@ -87,6 +87,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPlacement) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  if (scene_) scene_->rootsStale_ = true;
   // Its world placement may have changed even where its local one did not: queries in this
   // frame must see it at its new place.
   transform_.Changed();

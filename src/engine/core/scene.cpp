@@ -26,6 +26,7 @@ GameObject* Scene::Adopt(std::shared_ptr<GameObject> object, GameObject* parent,
   }
   (isTemplate ? templateObjects_ : objects_).push_back(std::move(object));
   if (isTemplate && !parent) templateRoots_.push_back(raw);
+  if (!isTemplate && !parent) rootsStale_ = true;
   return raw;
 }
 
@@ -54,12 +55,15 @@ GameObject* Scene::FindTemplate(std::string_view templateName) const {
   return nullptr;
 }
 
-std::vector<GameObject*> Scene::roots() const {
-  std::vector<GameObject*> r;
-  for (const auto& o : objects_) {
-    if (!o->parent_) r.push_back(o.get());
+const std::vector<GameObject*>& Scene::roots() const {
+  if (rootsStale_) {
+    roots_.clear();
+    for (const auto& o : objects_) {
+      if (!o->parent_) roots_.push_back(o.get());
+    }
+    rootsStale_ = false;
   }
-  return r;
+  return roots_;
 }
 
 GameObject* Scene::FindByPath(std::string_view path) const {
@@ -154,9 +158,11 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
 }
 
 void Scene::RemoveDestroyed() {
+  const size_t before = objects_.size();
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::shared_ptr<GameObject>& o) { return !o->life_; }),
                  objects_.end());
+  if (objects_.size() != before) rootsStale_ = true;
 }
 
 }  // namespace engine

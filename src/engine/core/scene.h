@@ -33,7 +33,9 @@ class Scene {
 
   // Every scene object (not templates) in creation order.
   const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
-  std::vector<GameObject*> roots() const;
+  // The objects without a parent, in creation order. The list is kept and made again only after
+  // objects came, went or changed parents; walking it while doing that, take a copy.
+  const std::vector<GameObject*>& roots() const;
   // An object by its path of names from the root ("Player/Camera"); first match wins.
   GameObject* FindByPath(std::string_view path) const;
 
@@ -46,6 +48,7 @@ class Scene {
 
  private:
   friend class World;
+  friend class GameObject;  // a new parent changes the roots
   GameObject* Adopt(std::shared_ptr<GameObject> object, GameObject* parent, bool isTemplate);
   GameObject* CloneTree(const GameObject& src, GameObject* parent,
                         std::unordered_map<const GameObject*, GameObject*>& map);
@@ -56,6 +59,8 @@ class Scene {
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<GameObject>> templateObjects_;
   std::vector<GameObject*> templateRoots_;
+  mutable std::vector<GameObject*> roots_;
+  mutable bool rootsStale_ = true;
   bool unloading_ = false;
 };
 

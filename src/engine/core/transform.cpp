@@ -9,7 +9,53 @@ namespace engine {
 
 void Transform::Changed() {
   ++version_;
+  PlacementChanged();
   if (World* w = owner_.world()) w->NoteTransformChange();
+}
+
+// Every descendant's placement follows this one: their caches go stale and their watchers hear.
+void Transform::PlacementChanged() {
+  dirty_ = true;
+  for (TransformWatcher* w = watchers_; w; w = w->next_) w->PlacementChanged();
+  for (GameObject* child : owner_.children()) child->transform().PlacementChanged();
+}
+
+void Transform::Watch(TransformWatcher& w) {
+  w.next_ = watchers_;
+  watchers_ = &w;
+}
+
+void Transform::Unwatch(TransformWatcher& w) {
+  for (TransformWatcher** p = &watchers_; *p; p = &(*p)->next_) {
+    if (*p == &w) {
+      *p = w.next_;
+      w.next_ = nullptr;
+      return;
+    }
+  }
+}
+
+// The same products as walking up the parents on every call, made once per change.
+void Transform::Refresh() const {
+  if (!dirty_) return;
+  // Translation × rotation × scale, written out: the rotation's columns scaled, then the place.
+  Mat4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = Vec4(localPosition_, 1);
+  if (const GameObject* p = owner_.parent()) {
+    const Transform& pt = p->transform();
+    pt.Refresh();
+    world_ = pt.world_ * local;
+    worldRotation_ = glm::normalize(pt.worldRotation_ * localRotation_);
+    worldScale_ = pt.worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
 }
 
 void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; Changed(); }
@@ -22,27 +68,25 @@ void Transform::RecordStepMove(Vec3 from, Vec3 to, long step) {
 }
 
 Mat4 Transform::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1), localScale_);
-  if (GameObject* p = owner_.parent()) return p->transform().localToWorld() * local;
-  return local;
+  Refresh();
+  return world_;
 }
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 Vec3 Transform::position() const {
-  if (GameObject* p = owner_.parent()) return p->transform().TransformPoint(localPosition_);
-  return localPosition_;
+  Refresh();
+  return Vec3(world_[3]);
 }
 
 Quat Transform::rotation() const {
-  if (GameObject* p = owner_.parent()) return glm::normalize(p->transform().rotation() * localRotation_);
-  return localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-  if (GameObject* p = owner_.parent()) return p->transform().lossyScale() * localScale_;
-  return localScale_;
+  Refresh();
+  return worldScale_;
 }
 
 void Transform::SetPosition(Vec3 worldPosition) {

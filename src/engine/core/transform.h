@@ -7,6 +7,21 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Told when an object's world placement may have changed: its own move, an ancestor's, or a
+// new parent. Back ends (physics) keep what moved this way instead of scanning everything.
+class TransformWatcher {
+ public:
+  virtual void PlacementChanged() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+
+ private:
+  friend class Transform;
+  TransformWatcher* next_ = nullptr;
+};
 
 class Transform {
  public:
@@ -45,6 +60,11 @@ class Transform {
   // Bumped on every change, so back ends (physics) can tell when game code moved an object.
   uint32_t version() const { return version_; }
 
+  // `w` hears of every change of this object's world placement until Unwatch; a watcher
+  // watches one transform at a time.
+  void Watch(TransformWatcher& w);
+  void Unwatch(TransformWatcher& w);
+
   GameObject& gameObject() const { return owner_; }
 
   // Where the last physics step that moved the object by a character controller took it from
@@ -65,8 +85,16 @@ class Transform {
   Vec3 localScale_{1};
   uint32_t version_ = 0;
   StepMove stepMove_;
+  // The world placement, worked out when first asked for after a change here or above.
+  mutable Mat4 world_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1};
+  mutable bool dirty_ = true;
+  TransformWatcher* watchers_ = nullptr;
   friend class GameObject;  // a new parent moves it too
   void Changed();
+  void PlacementChanged();  // of this object and every descendant
+  void Refresh() const;
 };
 
 }  // namespace engine

@@ -132,7 +132,8 @@ void World::RunFixedSteps() {
 
 void World::RunStartSteps() {
   if (pendingStart_.empty()) return;
-  std::vector<ComponentHandle<Component>> batch;
+  // Starts asked for by these starts wait for the next pass; both lists keep their storage.
+  std::vector<ComponentHandle<Component>>& batch = startBatch_;
   batch.swap(pendingStart_);
   for (auto& h : batch) {
     Component* c = h.Get();
@@ -145,6 +146,7 @@ void World::RunStartSteps() {
       for (int l = 0; l < kCallbackListCount; ++l) Join(l, *c);
     }
   }
+  batch.clear();
 }
 
 void World::RunRoutines() {
@@ -430,7 +432,8 @@ void World::UnloadScene() {
   if (!scene_) return;
   scene_->unloading_ = true;
   for (auto& [t, s] : services_) s->SceneUnloading(*this, *scene_);
-  for (GameObject* root : scene_->roots()) Destroy(root);
+  const std::vector<GameObject*> roots = scene_->roots();  // destroy callbacks may change them
+  for (GameObject* root : roots) Destroy(root);
   // Objects being unloaded may not mark more than a few rounds; then everything goes.
   DestroyMarked();
   for (const auto& o : scene_->objects_) {
@@ -458,7 +461,8 @@ void World::SetScene(std::unique_ptr<Scene> next) {
   time_.sceneTime = 0;
   fixedAccumulator_ = 0;
   time_.fixedStepFraction = 0;
-  for (GameObject* root : scene_->roots()) SyncActive(*root);
+  const std::vector<GameObject*> roots = scene_->roots();  // enable callbacks may add objects
+  for (GameObject* root : roots) SyncActive(*root);
   for (auto& [t, s] : services_) s->SceneLoaded(*this, *scene_);
   Notify([&](WorldObserver& o) { o.SceneLoaded(*this, *scene_); });
 }

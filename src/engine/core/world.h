@@ -149,6 +149,7 @@ class World {
   std::unique_ptr<Scene> scene_;
   CallbackList lists_[kCallbackListCount];
   std::vector<ComponentHandle<Component>> pendingStart_;
+  std::vector<ComponentHandle<Component>> startBatch_;  // the pass of start steps running
   std::vector<RoutineEntry> routines_;
   std::vector<ObjectHandle> markedForDestroy_;
   Scheduler scheduler_;

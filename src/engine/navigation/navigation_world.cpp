@@ -16,6 +16,26 @@ constexpr float kNudge = 0.25f;   // a move of the agent's object shorter than t
 // How far from a point the mesh is searched for it (half sizes).
 const Vec3 kPlaceExtents{2, 4, 2};
 
+// Obstacle avoidance samples 5 directions on 2 rings, refined once: 11 samples an agent where
+// Detour's default takes 70; enough for units that walk in loose packs towards the player.
+dtObstacleAvoidanceParams AvoidanceParams() {
+  dtObstacleAvoidanceParams p{};
+  p.velBias = 0.5f;
+  p.weightDesVel = 2.0f;
+  p.weightCurVel = 0.75f;
+  p.weightSide = 0.75f;
+  p.weightToi = 2.5f;
+  p.horizTime = 2.5f;
+  p.gridSize = 33;
+  p.adaptiveDivs = 5;
+  p.adaptiveRings = 2;
+  p.adaptiveDepth = 1;
+  return p;
+}
+
+// Only an agent on its way steers round others; one standing idle is still pushed aside.
+bool WantsAvoidance(const NavAgent& a) { return a.hasPath() && !a.isStopped(); }
+
 uint64_t Stamp(const GameObject& o) {
   uint64_t s = 0;
   for (const GameObject* p = &o; p; p = p->parent()) s += p->transform().version() + 1;
@@ -71,6 +91,8 @@ void NavigationWorld::EnsureCapacity() {
     dtFreeCrowd(next);
     return;
   }
+  const dtObstacleAvoidanceParams avoidance = AvoidanceParams();
+  next->setObstacleAvoidanceParams(0, &avoidance);
   dtFreeCrowd(crowd_);
   crowd_ = next;
   capacity_ = capacity;
@@ -119,10 +141,17 @@ dtCrowdAgentParams NavigationWorld::ParamsFor(AgentRecord& r) const {
   p.collisionQueryRange = p.radius * 12;
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  r.avoiding = WantsAvoidance(a);
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+                  (r.avoiding ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
   p.obstacleAvoidanceType = 0;
   return p;
+}
+
+void NavigationWorld::UpdateAvoidance(AgentRecord& r) {
+  if (r.crowdIndex < 0 || r.avoiding == WantsAvoidance(*r.agent)) return;
+  const dtCrowdAgentParams p = ParamsFor(r);
+  crowd_->updateAgentParameters(r.crowdIndex, &p);
 }
 
 bool NavigationWorld::Snap(Vec3 p, Vec3 halfExtents, Vec3& out, dtPolyRef* refOut) const {
@@ -176,6 +205,7 @@ bool NavigationWorld::Place(AgentRecord& r, Vec3 position) {
   r.crowdIndex = crowd_->addAgent(pos, &params);
   if (r.crowdIndex < 0) return false;
   o->transform().SetPosition(onMesh);
+  r.written = onMesh;
   r.stamp = Stamp(*o);
   if (r.agent->hasDestination_ && !r.agent->stopped_) RequestDestination(r);
   return true;
@@ -237,12 +267,14 @@ void NavigationWorld::Update(float dt) {
         Place(r, p);
         continue;
       }
+      r.written = p;  // nudged: the agent's next position is written over it
     }
     if (r.crowdIndex >= 0 && (a.speed != r.speed || a.acceleration != r.acceleration || a.radius != r.radius ||
                               a.height != r.height)) {
       const dtCrowdAgentParams p = ParamsFor(r);
       crowd_->updateAgentParameters(r.crowdIndex, &p);
     }
+    UpdateAvoidance(r);
   }
   crowd_->update(dt, nullptr);
   for (auto& rp : agents_) {
@@ -256,7 +288,11 @@ void NavigationWorld::Update(float dt) {
     }
     NavAgent& a = *r.agent;
     const Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
-    o->transform().SetPosition(pos);
+    // An agent that did not move leaves its object alone (nothing downstream has to follow it).
+    if (pos != r.written) {
+      o->transform().SetPosition(pos);
+      r.written = pos;
+    }
     const Vec3 vel(ag->vel[0], 0, ag->vel[2]);
     if (SqrLength(vel) > 0.01f && a.angularSpeed > 0) {
       const Quat want = LookRotation(vel);

@@ -21,6 +21,8 @@ struct AgentRecord {
   int crowdIndex = -1;      // -1: not on the mesh (yet)
   uint64_t stamp = 0;       // placement stamp after the last write
   bool requested = false;   // the crowd holds its destination
+  bool avoiding = false;    // in the crowd's obstacle avoidance (only while it has somewhere to go)
+  Vec3 written{0};          // the position last written to the object
   float speed = -1, acceleration = -1, radius = -1, height = -1;
 };
 
@@ -58,6 +60,7 @@ class NavigationWorld {
   void FreeMesh();
   void EnsureCapacity();
   dtCrowdAgentParams ParamsFor(AgentRecord& r) const;
+  void UpdateAvoidance(AgentRecord& r);
   void Arrive(AgentRecord& r);
 
   dtNavMesh* mesh_ = nullptr;

@@ -4,8 +4,10 @@
 #include "engine/physics/character_controller.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -112,7 +114,10 @@ class Mover {
     int flags = 0;
     bool steepLanding = false;
     float landingHeight = -1e30f;  // height of the contact the down pass ended on
-    std::vector<SweepHit> hits;
+    // The sweeps' hits: at most one up, one per slide and one down, so no list is allocated.
+    std::array<SweepHit, kSlideIterations + 2> hits;
+    int hitCount = 0;
+    void Add(const SweepHit& h) { hits[size_t(hitCount++)] = h; }
   };
 
   Vec3 Depenetrate(Vec3 pos) {
@@ -139,7 +144,7 @@ class Mover {
       raised = h.hit ? std::clamp(h.distance - skin_, 0.0f, want) : want;
       pos.y += raised;
       if (h.hit) {
-        r.hits.push_back(h);
+        r.Add(h);
         if (rise > 0) r.flags |= kCollidedAbove;
       }
     }
@@ -152,7 +157,7 @@ class Mover {
       SweepHit h = Sweep(pos, Vec3(0, -1, 0), drop);
       if (h.hit) {
         pos.y -= std::clamp(h.distance - skin_, 0.0f, drop);
-        r.hits.push_back(h);
+        r.Add(h);
         if (h.normal.y > 0.0f) r.flags |= kCollidedBelow;
         r.steepLanding = h.normal.y < cosLimit_ && SurfaceNormalBelow(h.point, pos).y < cosLimit_;
         r.landingHeight = h.point.y;
@@ -218,7 +223,7 @@ class Mover {
         pos += motion;
         break;
       }
-      r.hits.push_back(h);
+      r.Add(h);
       const float travel = std::clamp(h.distance - skin_, 0.0f, len);
       pos += dir * travel;
       Vec3 rest = motion - dir * travel;
@@ -299,13 +304,15 @@ int CharacterController::Move(Vec3 motion) {
     // Each collider once per move, after the sweeps, so a callback that pushes bodies or moves
     // things cannot disturb them. As while moving, the callback still reads the flags and the
     // velocity of the previous move.
-    std::vector<ColliderHit> hits;
+    std::array<ColliderHit, std::tuple_size_v<decltype(r.hits)>> hits;
+    size_t hitCount = 0;
     const float moveLength = glm::length(motion);
     const Vec3 moveDirection = SafeNormalize(motion);
-    std::vector<const ColliderRecord*> seen;
-    for (const auto& h : r.hits) {
-      if (std::find(seen.begin(), seen.end(), h.record) != seen.end()) continue;
-      seen.push_back(h.record);
+    for (int i = 0; i < r.hitCount; ++i) {
+      const SweepHit& h = r.hits[size_t(i)];
+      bool seen = false;
+      for (int j = 0; j < i; ++j) seen = seen || r.hits[size_t(j)].record == h.record;
+      if (seen) continue;
       ControllerHit hit;
       hit.collider = h.record->collider;
       hit.rigidbody = h.record->role == ColliderRecord::BodyChild && h.record->body ? h.record->body->rigidbody : nullptr;
@@ -314,10 +321,11 @@ int CharacterController::Move(Vec3 motion) {
       hit.normal = h.normal;
       hit.moveDirection = moveDirection;
       hit.moveLength = moveLength;
-      hits.push_back({ComponentHandle<Collider>(hit.collider), hit});
+      hits[hitCount++] = {ComponentHandle<Collider>(hit.collider), hit};
     }
     const HitCallback callback = onHit_;  // a callback may replace itself
-    for (const auto& h : hits) {
+    for (size_t i = 0; i < hitCount; ++i) {
+      const ColliderHit& h = hits[i];
       if (!h.collider) continue;     // removed by an earlier callback
       if (!callback(h.hit)) break;   // whoever listened is gone
     }

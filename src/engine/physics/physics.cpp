@@ -28,7 +28,8 @@ void Physics::PhysicsStep(World&, float dt) {
 void Physics::DispatchContacts(World& world) {
   // Entries were collected after the step; callbacks may add, move or remove colliders, which
   // only touches Bullet between steps.
-  for (const ContactPair& p : world_->TakeNewContacts()) {
+  world_->TakeNewContacts(dispatching_);
+  for (const ContactPair& p : dispatching_) {
     GameObject* a = p.a.Get();
     GameObject* b = p.b.Get();
     if (!a || !b) continue;

@@ -16,6 +16,7 @@ namespace engine {
 
 class GameObject;
 class PhysicsWorld;
+struct ContactPair;
 
 struct RaycastHit {
   GameObject* object = nullptr;  // the rigid body's object, else the collider's
@@ -60,6 +61,7 @@ class Physics : public EngineService {
 
  private:
   std::unique_ptr<PhysicsWorld> world_;
+  std::vector<ContactPair> dispatching_;  // the contacts being sent (storage kept)
   Vec3 gravity_{0, -9.81f, 0};
 };
 

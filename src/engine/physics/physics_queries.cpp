@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/primitive_tests.h"
 
 namespace engine {
 
@@ -44,14 +45,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   int mask;
   bool closestOnly;
   uint32_t mark;
-  struct Found {
-    ColliderRecord* record;
-    btScalar fraction;
-    btVector3 normal;
-  };
-  std::vector<Found> found;
+  RayFound closest{};
+  std::vector<RayFound>* all;  // every collider's nearest hit (all-hits queries), else null
 
-  RayCollector(PhysicsWorld& w, int m, bool closest) : world(w), mask(m), closestOnly(closest), mark(w.NextQueryMark()) {}
+  RayCollector(PhysicsWorld& w, int m, std::vector<RayFound>* allHits)
+      : world(w), mask(m), closestOnly(!allHits), mark(w.NextQueryMark()), all(allHits) {
+    if (all) all->clear();
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return Candidate(world, proxy, [&](const ColliderRecord& r) { return LayerInMask(LayerOf(r), mask); });
@@ -65,23 +65,132 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (closestOnly) {
-      found.assign(1, Found{rec, r.m_hitFraction, n});
+      closest = RayFound{rec, r.m_hitFraction, n};
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
       return r.m_hitFraction;
     }
     if (rec->queryMark == mark) {
-      for (Found& f : found) {
-        if (f.record == rec && r.m_hitFraction < f.fraction) f = Found{rec, r.m_hitFraction, n};
+      for (RayFound& f : *all) {
+        if (f.record == rec && r.m_hitFraction < f.fraction) f = RayFound{rec, r.m_hitFraction, n};
       }
     } else {
       rec->queryMark = mark;
-      found.push_back(Found{rec, r.m_hitFraction, n});
+      all->push_back(RayFound{rec, r.m_hitFraction, n});
     }
     m_collisionObject = r.m_collisionObject;
     return m_closestHitFraction;  // stays 1: every hit along the ray
   }
 };
+
+// Bullet's ray traversal, with primitive shapes tested exactly by SegmentEnters and the rest
+// by Bullet's own per-object test. Hits reach the collector as Bullet would hand them.
+struct PrimitiveRay : btBroadphaseRayCallback {
+  btVector3 from, to;
+  btTransform fromXf, toXf;
+  btCollisionWorld::RayResultCallback& collector;
+  btScalar length;
+
+  PrimitiveRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& c)
+      : from(f), to(t), collector(c) {
+    fromXf.setIdentity();
+    fromXf.setOrigin(from);
+    toXf.setIdentity();
+    toXf.setOrigin(to);
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = length = dir.dot(to - from);
+  }
+
+  // A hit goes to the collector.
+  void Test(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& xf, int child) {
+    btScalar t;
+    btVector3 n;
+    if (SegmentEnters(shape, xf.invXform(from), xf.invXform(to), t, n) == 1 && t < collector.m_closestHitFraction) {
+      btCollisionWorld::LocalShapeInfo info;
+      info.m_shapePart = -1;
+      info.m_triangleIndex = child;
+      btCollisionWorld::LocalRayResult result(o, child >= 0 ? &info : nullptr, xf.getBasis() * n, t);
+      collector.addSingleResult(result, true);
+    }
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (collector.m_closestHitFraction == 0) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!collector.needsCollision(o->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    const bool general = !ExactlyTested(*shape);
+    if (general) {
+      btCollisionObjectWrapper w(nullptr, shape, o, o->getWorldTransform(), -1, -1);
+      btCollisionWorld::rayTestSingleInternal(fromXf, toXf, &w, collector);
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        Test(o, *compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i);
+      }
+    } else {
+      Test(o, *shape, o->getWorldTransform(), -1);
+    }
+    // Nothing beyond the nearest hit so far matters to a nearest-hit query (an all-hits query
+    // keeps its fraction at 1).
+    m_lambda_max = collector.m_closestHitFraction * length;
+    return true;
+  }
+
+  // Where the ray enters a tree node's bounds (0 when it starts inside), if before m_lambda_max.
+  bool Enters(const btDbvtNode* node, btScalar& t) const {
+    const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+    if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, t, 0, m_lambda_max)) return false;
+    t = std::max(t, btScalar(0));
+    return true;
+  }
+
+  // Walks both trees of the broadphase nearest branch first, skipping every branch that starts
+  // beyond the nearest hit found: a nearest-hit ray through a crowd tests the few shapes in
+  // front, not every one its line crosses.
+  void NearestFirst(btDbvtBroadphase& broadphase, std::vector<std::pair<const btDbvtNode*, btScalar>>& stack) {
+    stack.clear();
+    for (const btDbvt& tree : broadphase.m_sets) {
+      btScalar t;
+      if (tree.m_root && Enters(tree.m_root, t)) stack.emplace_back(tree.m_root, t);
+    }
+    // The two roots: the nearer last, so it is taken first.
+    if (stack.size() == 2 && stack[0].second < stack[1].second) std::swap(stack[0], stack[1]);
+    while (!stack.empty()) {
+      const auto [node, t] = stack.back();
+      stack.pop_back();
+      if (t >= m_lambda_max) continue;
+      if (node->isleaf()) {
+        process(static_cast<const btBroadphaseProxy*>(node->data));
+        if (collector.m_closestHitFraction == 0) return;
+        continue;
+      }
+      btScalar t0, t1;
+      const bool in0 = Enters(node->childs[0], t0), in1 = Enters(node->childs[1], t1);
+      if (in0 && in1) {
+        const bool firstNearer = t0 <= t1;
+        stack.emplace_back(node->childs[firstNearer ? 1 : 0], firstNearer ? t1 : t0);
+        stack.emplace_back(node->childs[firstNearer ? 0 : 1], firstNearer ? t0 : t1);
+      } else if (in0) {
+        stack.emplace_back(node->childs[0], t0);
+      } else if (in1) {
+        stack.emplace_back(node->childs[1], t1);
+      }
+    }
+  }
+};
+
+// A nearest-hit ray walks the trees nearest first; an all-hits ray goes through Bullet's
+// broadphase walk, whose order its results keep.
+void CastRay(PhysicsWorld& world, const btVector3& from, const btVector3& to, RayCollector& cb) {
+  PrimitiveRay ray(from, to, cb);
+  if (cb.closestOnly) ray.NearestFirst(world.broadphase(), world.treeScratch());
+  else world.broadphase().rayTest(from, to, ray);
+}
 
 bool CheckRay(Vec3 origin, Vec3 direction, float& maxDistance, const char* query) {
   if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
@@ -103,10 +212,10 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
   world_->Sync(false);
   const Vec3 dir = glm::normalize(direction);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-  RayCollector cb(*world_, layerMask, true);
-  world_->bullet().rayTest(from, to, cb);
-  if (cb.found.empty()) return false;
-  const auto& f = cb.found[0];
+  RayCollector cb(*world_, layerMask, nullptr);
+  CastRay(*world_, from, to, cb);
+  if (!cb.closest.record) return false;
+  const RayFound& f = cb.closest;
   const float d = float(f.fraction) * maxDistance;
   hit = MakeHit(*f.record, origin + dir * d, FromBt(f.normal), d);
   return true;
@@ -117,10 +226,11 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
   if (!CheckRay(origin, direction, maxDistance, "RaycastAll")) return hits;
   world_->Sync(false);
   const Vec3 dir = glm::normalize(direction);
-  RayCollector cb(*world_, layerMask, false);
-  world_->bullet().rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
-  hits.reserve(cb.found.size());
-  for (const auto& f : cb.found) {
+  std::vector<RayFound>& found = world_->rayScratch();
+  RayCollector cb(*world_, layerMask, &found);
+  CastRay(*world_, ToBt(origin), ToBt(origin + dir * maxDistance), cb);
+  hits.reserve(found.size());
+  for (const RayFound& f : found) {
     const float d = float(f.fraction) * maxDistance;
     hits.push_back(MakeHit(*f.record, origin + dir * d, FromBt(f.normal), d));
   }
@@ -136,10 +246,12 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   int mask;
   bool solidOnly;
   uint32_t mark;
-  std::vector<ColliderRecord*> found;
+  std::vector<ColliderRecord*>& found;
 
   OverlapCollector(PhysicsWorld& w, const btCollisionObject* p, int m, bool solid)
-      : world(w), probe(p), mask(m), solidOnly(solid), mark(w.NextQueryMark()) {}
+      : world(w), probe(p), mask(m), solidOnly(solid), mark(w.NextQueryMark()), found(w.overlapScratch()) {
+    found.clear();
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return proxy->m_clientObject != probe && Candidate(world, proxy, [&](const ColliderRecord& r) {
@@ -161,37 +273,9 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   }
 };
 
-// Whether a sphere touches a primitive shape placed at `xf`: 1 or 0, or -1 for shapes that need
-// Bullet's general contact test (meshes, scaled shapes).
-int SphereTouches(const btCollisionShape& shape, const btTransform& xf, const btVector3& c, btScalar r) {
-  if (shape.getLocalScaling() != btVector3(1, 1, 1)) return -1;
-  const btVector3 local = xf.invXform(c);
-  switch (shape.getShapeType()) {
-    case SPHERE_SHAPE_PROXYTYPE: {
-      const btScalar reach = r + static_cast<const btSphereShape&>(shape).getRadius();
-      return local.length2() <= reach * reach;
-    }
-    case BOX_SHAPE_PROXYTYPE: {
-      const btVector3 he = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-      const btVector3 nearest(btClamped(local.x(), -he.x(), he.x()), btClamped(local.y(), -he.y(), he.y()),
-                              btClamped(local.z(), -he.z(), he.z()));
-      return (local - nearest).length2() <= r * r;
-    }
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      const auto& cap = static_cast<const btCapsuleShape&>(shape);
-      const int axis = cap.getUpAxis();
-      btVector3 nearest(0, 0, 0);
-      nearest[axis] = btClamped(local[axis], -cap.getHalfHeight(), cap.getHalfHeight());
-      const btScalar reach = r + cap.getRadius();
-      return (local - nearest).length2() <= reach * reach;
-    }
-    default:
-      return -1;
-  }
-}
-
 struct AabbCandidates : btBroadphaseAabbCallback {
-  std::vector<btCollisionObject*> objects;
+  std::vector<btCollisionObject*>& objects;
+  explicit AabbCandidates(std::vector<btCollisionObject*>& list) : objects(list) { objects.clear(); }
   bool process(const btBroadphaseProxy* proxy) override {
     objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
     return true;
@@ -200,7 +284,8 @@ struct AabbCandidates : btBroadphaseAabbCallback {
 
 // Every collider a sphere touches. Primitive shapes are tested exactly here: the general
 // contact test builds a collision algorithm per pair, which dominates blasts over many props.
-std::vector<ColliderRecord*> Overlapping(PhysicsWorld& world, btSphereShape& sphere, Vec3 center, int mask,
+// The list is the world's overlap scratch list, good until the next query.
+const std::vector<ColliderRecord*>& Overlapping(PhysicsWorld& world, btSphereShape& sphere, Vec3 center, int mask,
                                          bool solidOnly) {
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -208,7 +293,7 @@ std::vector<ColliderRecord*> Overlapping(PhysicsWorld& world, btSphereShape& sph
   OverlapCollector cb(world, &probe, mask, solidOnly);
   const btVector3 c = ToBt(center);
   const btScalar r = sphere.getRadius();
-  AabbCandidates candidates;
+  AabbCandidates candidates(world.candidateScratch());
   world.bullet().getBroadphase()->aabbTest(c - btVector3(r, r, r), c + btVector3(r, r, r), candidates);
   auto accept = [&](ColliderRecord* rec) {
     return rec && rec->queryMark != cb.mark && !(solidOnly && rec->trigger) && LayerInMask(LayerOf(*rec), mask);

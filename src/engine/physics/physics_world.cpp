@@ -55,10 +55,8 @@ int MaskForGroup(int group) {
   return 0;
 }
 
-uint64_t PlacementStamp(const GameObject& o) {
-  uint64_t s = 0;
-  for (const GameObject* p = &o; p; p = p->parent()) s += p->transform().version() + 1;
-  return s;
+void MoveWatch::PlacementChanged() {
+  if (world && !queued && world->writingBack_ != this) world->Moved(*this);
 }
 
 PhysicsWorld* BackendOf(const Component& c) {
@@ -79,9 +77,11 @@ PhysicsWorld::PhysicsWorld(Physics& service) : service_(service) {
   world_->setGravity(ToBt(service_.gravity()));
   // Only moving objects need their bounds refreshed each step; the rest are refreshed when moved.
   world_->setForceUpdateAllAabbs(false);
-  // Contact lists keep their storage from step to step; room for a busy arena from the start.
-  for (auto* pairs : {&newContacts_, &dispatching_, &scratchFresh_}) pairs->reserve(64);
-  for (auto* keys : {&touching_, &scratchTouching_}) keys->reserve(256);
+  // An object moved between steps looks for its new pairs at the next step, with all the others,
+  // not at once: a query after a move pays only for the tree update.
+  broadphase_->m_deferedcollide = true;
+  newContacts_.reserve(64);
+  fresh_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() { Clear(); }
@@ -89,30 +89,49 @@ PhysicsWorld::~PhysicsWorld() { Clear(); }
 void PhysicsWorld::Clear() {
   for (auto& r : colliders_) {
     RemoveOwn(*r);
+    StopWatching(r->watch, r->object.Get());
     r->collider->record_ = nullptr;
   }
   for (auto& b : bodies_) {
     UnbuildBody(*b);
+    StopWatching(b->watch, b->object.Get());
     b->rigidbody->record_ = nullptr;
   }
+  moved_.clear();
   colliders_.clear();
   bodies_.clear();
-  touching_.clear();
+  touching_.Clear();
   newContacts_.clear();
   structureDirty_ = false;
 }
 
 // ---- registration -------------------------------------------------------------------------
 
-uint64_t PhysicsWorld::TransformChanges() const { return owner_ ? owner_->transformChanges() : 0; }
+void PhysicsWorld::StartWatching(MoveWatch& w, GameObject& o) {
+  w.world = this;
+  o.transform().Watch(w);
+}
+
+void PhysicsWorld::StopWatching(MoveWatch& w, GameObject* o) {
+  if (o) o->transform().Unwatch(w);
+  if (w.queued) moved_.erase(std::remove(moved_.begin(), moved_.end(), &w), moved_.end());
+  w.queued = false;
+  w.world = nullptr;
+}
+
+void PhysicsWorld::Moved(MoveWatch& w) {
+  w.queued = true;
+  moved_.push_back(&w);
+}
 
 void PhysicsWorld::AddCollider(Collider& c) {
-  if (!owner_) owner_ = c.gameObject().world();
   if (c.record_) return;
   auto r = std::make_unique<ColliderRecord>();
   r->collider = &c;
   r->object = ObjectHandle(&c.gameObject());
   r->id = nextId_++;
+  r->watch.collider = r.get();
+  StartWatching(r->watch, c.gameObject());
   c.record_ = r.get();
   colliders_.push_back(std::move(r));
   structureDirty_ = true;
@@ -122,17 +141,19 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   ColliderRecord* r = c.record_;
   if (!r) return;
   Detach(*r);
+  StopWatching(r->watch, r->object.Get());
   c.record_ = nullptr;
   auto it = std::find_if(colliders_.begin(), colliders_.end(), [r](const auto& p) { return p.get() == r; });
   if (it != colliders_.end()) colliders_.erase(it);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
-  if (!owner_) owner_ = rb.gameObject().world();
   if (rb.record_) return;
   auto b = std::make_unique<BodyRecord>();
   b->rigidbody = &rb;
   b->object = ObjectHandle(&rb.gameObject());
+  b->watch.body = b.get();
+  StartWatching(b->watch, rb.gameObject());
   rb.record_ = b.get();
   BodyRecord* raw = b.get();
   bodies_.push_back(std::move(b));
@@ -150,6 +171,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   for (auto& r : colliders_) {
     if (r->body == b) Detach(*r);
   }
+  StopWatching(b->watch, b->object.Get());
   rb.record_ = nullptr;
   auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](const auto& p) { return p.get() == b; });
   if (it != bodies_.end()) bodies_.erase(it);
@@ -185,10 +207,7 @@ void PhysicsWorld::Sync(bool full) {
   if (structureDirty_) ResolveStructure();
   if (full) ApplyFieldChanges();
   if (structureDirty_) ResolveStructure();
-  if (TransformChanges() != seenChanges_) {
-    FollowTransforms();
-    seenChanges_ = TransformChanges();
-  }
+  if (!moved_.empty()) FollowMoves();
 }
 
 void PhysicsWorld::ResolveStructure() {
@@ -252,46 +271,42 @@ void PhysicsWorld::ApplyFieldChanges() {
   }
 }
 
-void PhysicsWorld::FollowTransforms() {
-  for (auto& bp : bodies_) {
-    BodyRecord& b = *bp;
-    GameObject* o = b.object.Get();
-    if (!b.body || !o) continue;
-    const uint64_t s = PlacementStamp(*o);
-    if (s == b.stamp) continue;
-    b.stamp = s;
-    Vec3 p;
-    Quat q;
-    if (!FinitePlacement(*o, p, q)) continue;  // a dynamic body puts its object back after the step
-    const btTransform t = Placement(p + q * b.offset, q);
-    if (b.kinematic) {
-      // The motion state carries the target; Bullet derives the body's velocity from it.
-      b.motion->setWorldTransform(t);
-      b.body->setWorldTransform(t);
-    } else {
-      b.body->setWorldTransform(t);
-      b.body->setInterpolationWorldTransform(t);
-      b.body->activate(true);
+// Places again what moved since the last sync, and nothing else.
+void PhysicsWorld::FollowMoves() {
+  for (size_t i = 0; i < moved_.size(); ++i) {  // placing moves no transform: the list stands
+    MoveWatch& w = *moved_[i];
+    w.queued = false;
+    if (BodyRecord* bp = w.body) {
+      BodyRecord& b = *bp;
+      GameObject* o = b.object.Get();
+      if (!b.body || !o) continue;  // placed when built
+      Vec3 p;
+      Quat q;
+      if (!FinitePlacement(*o, p, q)) continue;  // a dynamic body puts its object back after the step
+      const btTransform t = Placement(p + q * b.offset, q);
+      if (b.kinematic) {
+        // The motion state carries the target; Bullet derives the body's velocity from it.
+        b.motion->setWorldTransform(t);
+        b.body->setWorldTransform(t);
+      } else {
+        b.body->setWorldTransform(t);
+        b.body->setInterpolationWorldTransform(t);
+        b.body->activate(true);
+      }
+      world_->updateSingleAabb(b.body.get());
+    } else if (ColliderRecord* rp = w.collider) {
+      GameObject* o = rp->object.Get();
+      Vec3 p;
+      Quat q;
+      if (rp->own && o && FinitePlacement(*o, p, q)) PlaceOwn(*rp, p, q);
     }
-    world_->updateSingleAabb(b.body.get());
   }
-  for (auto& rp : colliders_) {
-    ColliderRecord& r = *rp;
-    GameObject* o = r.object.Get();
-    if (!r.own || !o) continue;
-    const uint64_t s = PlacementStamp(*o);
-    if (s == r.stamp) continue;
-    Vec3 p;
-    Quat q;
-    r.stamp = s;
-    if (FinitePlacement(*o, p, q)) PlaceOwn(r, p, q);
-  }
+  moved_.clear();
 }
 
 void PhysicsWorld::PlaceOwn(ColliderRecord& r, Vec3 position, Quat rotation) {
   GameObject* o = r.object.Get();
   if (!r.own || !o) return;
-  r.stamp = PlacementStamp(*o);
   const ColliderShape s = r.collider->shape();
   btTransform t;
   if (r.role == ColliderRecord::Controller) {
@@ -412,7 +427,6 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
     b.body->setActivationState(DISABLE_DEACTIVATION);
   }
   world_->addRigidBody(b.body.get(), group, mask);
-  b.stamp = PlacementStamp(*o);
   if (!b.kinematic) {
     b.body->setLinearVelocity(ToBt(rb.pendingVelocity_) * b.body->getLinearFactor());
     b.body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_) * b.body->getAngularFactor());
@@ -525,23 +539,20 @@ void PhysicsWorld::WriteBackDynamic() {
     if (!b.body || b.kinematic || !o || !b.body->isActive()) continue;
     const btTransform& t = b.body->getWorldTransform();
     const Vec3 from = o->transform().position();
+    writingBack_ = &b.watch;  // the body stands where its object is put: no move of it
     o->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    writingBack_ = nullptr;
     // Drawn gliding between steps like the character controllers (engine/core/step_smoothing.h).
     if (const World* w = o->world(); w && w->time().inFixedStep)
       o->transform().RecordStepMove(from, o->transform().position(), w->time().fixedStepCount);
-    b.stamp = PlacementStamp(*o);
   }
   // Triggers riding on bodies follow them now, ready for the next step.
-  FollowTransforms();
-  seenChanges_ = TransformChanges();
+  if (!moved_.empty()) FollowMoves();
 }
 
 void PhysicsWorld::CollectContacts() {
-  // Scratch lists kept between steps, so a steady scene allocates nothing here.
-  std::vector<uint64_t>& now = scratchTouching_;
-  std::vector<ContactPair>& fresh = scratchFresh_;
-  now.clear();
-  fresh.clear();
+  touchingNow_.Clear();
+  fresh_.clear();
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -562,10 +573,9 @@ void PhysicsWorld::CollectContacts() {
     if (!ra || !rb || ra == rb) continue;
     if (ra->object == rb->object || (ra->body && ra->body == rb->body)) continue;  // a body's own parts
     const uint64_t key = PairKey(ra->id, rb->id);
-    const bool was = std::binary_search(touching_.begin(), touching_.end(), key);
+    const bool was = touching_.Contains(key);
     if (!was && nearest > kTouchDistance) continue;
-    now.push_back(key);
-    if (was) continue;
+    if (!touchingNow_.Insert(key) || was) continue;  // counted already, or no new contact
     ContactPair pair;
     pair.key = key;
     pair.trigger = ra->trigger || rb->trigger;
@@ -577,27 +587,18 @@ void PhysicsWorld::CollectContacts() {
     pair.b = rb->object;
     pair.bodyA = ra->body ? ra->body->object : ra->object;
     pair.bodyB = rb->body ? rb->body->object : rb->object;
-    pair.found = uint32_t(fresh.size());
-    fresh.push_back(pair);
+    fresh_.push_back(pair);
   }
-  std::sort(now.begin(), now.end());
-  now.erase(std::unique(now.begin(), now.end()), now.end());
-  touching_.swap(now);
-  // One entry per pair, in the order of the colliders' registration, the same every run.
-  // (A plain sort on key and place: stable, without the buffer a stable sort allocates.)
-  std::sort(fresh.begin(), fresh.end(), [](const ContactPair& x, const ContactPair& y) {
-    return x.key != y.key ? x.key < y.key : x.found < y.found;
-  });
-  fresh.erase(std::unique(fresh.begin(), fresh.end(),
-                          [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; }),
-              fresh.end());
-  newContacts_.insert(newContacts_.end(), fresh.begin(), fresh.end());
+  touching_.swap(touchingNow_);
+  // One entry per pair (the set let each in once), in the order of the colliders'
+  // registration, the same every run. Only the pairs that began this step are sorted.
+  std::sort(fresh_.begin(), fresh_.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+  newContacts_.insert(newContacts_.end(), fresh_.begin(), fresh_.end());
 }
 
-const std::vector<ContactPair>& PhysicsWorld::TakeNewContacts() {
-  dispatching_.clear();
-  dispatching_.swap(newContacts_);
-  return dispatching_;
+void PhysicsWorld::TakeNewContacts(std::vector<ContactPair>& out) {
+  out.clear();
+  out.swap(newContacts_);
 }
 
 }  // namespace engine

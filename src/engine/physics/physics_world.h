@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/physics/pair_set.h"
 #include "engine/physics/physics.h"
 
 namespace engine {
@@ -30,6 +32,17 @@ int MaskForGroup(int group);
 enum RecordTag : int { kColliderTag = 1, kBodyTag = 2 };
 
 struct BodyRecord;
+class PhysicsWorld;
+
+// Hears when a record's object (or anything above it) moves, and queues the record to be placed
+// again at the next sync: a sync costs what moved since the last one, not the whole level.
+struct MoveWatch : TransformWatcher {
+  PhysicsWorld* world = nullptr;
+  struct ColliderRecord* collider = nullptr;  // the record it belongs to: one of the two
+  struct BodyRecord* body = nullptr;
+  bool queued = false;
+  void PlacementChanged() override;
+};
 
 struct ColliderRecord {
   enum Role { Pending, Static, Sensor, BodyChild, Controller };
@@ -46,7 +59,7 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionObject> own;  // Static, Sensor and Controller roles
   ColliderShape built;                     // what `shape` was built from
   Vec3 builtScale{1};
-  uint64_t stamp = 0;                      // placement stamp `own` was placed at
+  MoveWatch watch;
   uint32_t queryMark = 0;
 };
 
@@ -64,11 +77,18 @@ struct BodyRecord {
   // collider's centre (object space, scaled) instead of holding it in a compound shape: Bullet's
   // compound collision allocates while anything touches it.
   Vec3 offset{0};
-  uint64_t stamp = 0;
+  MoveWatch watch;
   // Field values in force, to notice level-data or game-code changes.
   float mass = 0, drag = -1, angularDrag = -1;
   bool useGravity = true, freezeRotation = false;
   int constraints = -1;
+};
+
+// A collider a ray hit: where along the ray (0..1) and the world normal there.
+struct RayFound {
+  ColliderRecord* record = nullptr;
+  btScalar fraction = 1;
+  btVector3 normal{0, 0, 0};
 };
 
 // One pair of colliders in contact.
@@ -82,6 +102,7 @@ struct ContactPair {
 
 class PhysicsWorld {
  public:
+  friend struct MoveWatch;
   explicit PhysicsWorld(Physics& service);
   ~PhysicsWorld();
 
@@ -92,19 +113,19 @@ class PhysicsWorld {
   void RemoveBody(Rigidbody& rb);
   void Clear();
 
-  // Brings Bullet in line with the components: structure always; placements when some
-  // transform changed; field values only when `full`.
+  // Brings Bullet in line with the components: structure always; the placements of what moved
+  // since the last sync; field values only when `full`.
   void Sync(bool full);
   void Step(float dt);
   void CollectContacts();
-  // The entries collected since the last call; valid until the next call. The lists' storage
-  // is kept, so a steady scene allocates nothing for its contacts.
-  const std::vector<ContactPair>& TakeNewContacts();
+  // Hands the contacts begun since the last call to `out` (whose storage it keeps in turn).
+  void TakeNewContacts(std::vector<ContactPair>& out);
   void SetGravity(Vec3 g);
 
   btRigidBody* BodyOf(const Rigidbody& rb);  // built on demand; nullptr when not registered
   ColliderRecord* RecordOf(const btCollisionObject* o, int childIndex) const;
   btCollisionWorld& bullet() { return *world_; }
+  btDbvtBroadphase& broadphase() { return *broadphase_; }
   uint32_t NextQueryMark() { return ++queryMark_; }
   bool IsQueryable(const btCollisionObject* o) const;
 
@@ -113,10 +134,21 @@ class PhysicsWorld {
   void PlaceOwn(ColliderRecord& r, Vec3 position, Quat rotation);
 
   size_t bodyCount() const { return bodies_.size(); }
+  size_t movedCount() const { return moved_.size(); }  // records waiting to be placed again
+
+  // Lists the queries fill, kept between queries so a frame of queries allocates nothing.
+  // Queries never run inside one another.
+  std::vector<RayFound>& rayScratch() { return rayScratch_; }
+  std::vector<ColliderRecord*>& overlapScratch() { return overlapScratch_; }
+  std::vector<btCollisionObject*>& candidateScratch() { return candidateScratch_; }
+  std::vector<std::pair<const btDbvtNode*, btScalar>>& treeScratch() { return treeScratch_; }
 
  private:
   void ResolveStructure();
-  void FollowTransforms();
+  void FollowMoves();
+  void Moved(MoveWatch& w);
+  void StartWatching(MoveWatch& w, GameObject& o);
+  void StopWatching(MoveWatch& w, GameObject* o);
   void ApplyFieldChanges();
   void BuildBody(BodyRecord& b);
   void UnbuildBody(BodyRecord& b);
@@ -139,21 +171,21 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // registration order
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   bool structureDirty_ = false;
-  uint64_t seenChanges_ = ~uint64_t(0);
-  const World* owner_ = nullptr;  // the world whose objects it simulates (known from the first one)
-  uint64_t TransformChanges() const;
+  std::vector<MoveWatch*> moved_;           // records to place again, each once
+  const MoveWatch* writingBack_ = nullptr;  // a body's own write-back is no move of it
   uint32_t nextId_ = 1;
   uint32_t queryMark_ = 0;
 
-  std::vector<uint64_t> touching_;  // sorted keys of pairs in contact after the last step
-  std::vector<ContactPair> newContacts_;
-  std::vector<uint64_t> scratchTouching_;
-  std::vector<ContactPair> scratchFresh_;
-  std::vector<ContactPair> dispatching_;
-};
+  std::vector<RayFound> rayScratch_;
+  std::vector<ColliderRecord*> overlapScratch_;
+  std::vector<btCollisionObject*> candidateScratch_;
+  std::vector<std::pair<const btDbvtNode*, btScalar>> treeScratch_;
 
-// Sum of the transform versions up the parent chain: changes whenever the world placement may.
-uint64_t PlacementStamp(const GameObject& o);
+  PairSet touching_;     // pairs in contact after the last step
+  PairSet touchingNow_;  // being gathered by this step
+  std::vector<ContactPair> fresh_;
+  std::vector<ContactPair> newContacts_;
+};
 
 inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
 inline Vec3 FromBt(const btVector3& v) { return Vec3(float(v.x()), float(v.y()), float(v.z())); }

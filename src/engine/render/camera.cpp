@@ -1,6 +1,8 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -25,7 +27,32 @@ Vec2 ScreenSize(const World& world) {
   return {1280, 720};
 }
 
+namespace {
+
+// The enabled cameras of every running world, in the order they were enabled.
+std::vector<Camera*>& EnabledCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+bool IsMainNow(const Camera& c) {
+  const GameObject& o = c.gameObject();
+  return c.isMain && c.isActiveAndEnabled() && o.activeInHierarchy() && !o.isDestroying();
+}
+
+}  // namespace
+
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+
 Camera* Camera::Main(World& world) {
+  Camera* found = nullptr;
+  int count = 0;
+  for (Camera* c : EnabledCameras()) {
+    if (c->gameObject().world() == &world && IsMainNow(*c)) found = c, ++count;
+  }
+  if (count <= 1) return found;
   for (const auto& object : world.scene().objects()) {
     if (!object->activeInHierarchy() || object->isDestroying()) continue;
     for (const auto& c : object->components()) {

@@ -17,8 +17,12 @@ class Camera : public Component {
   // `backgroundColor` at the horizon to this colour; with alpha 0 it is flat.
   Color skyColor{0, 0, 0, 0};
 
-  // The first enabled main camera of the running scene (nullptr when there is none).
+  // The first enabled main camera of the running scene (nullptr when there is none). Cameras
+  // are known as they are enabled and disabled; the scene is searched only when several main
+  // cameras are enabled at once, to find the first in its order.
   static Camera* Main(World& world);
+  void OnEnable();
+  void OnDisable();
 
   // x, y in pixels of the current screen with y counted upwards from the bottom edge;
   // z is the depth along the view direction, negative for a point behind the camera.

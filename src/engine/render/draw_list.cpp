@@ -57,19 +57,32 @@ float BoundRadius(const MeshRenderer& r, const Mat4& model) {
   return bound * s;
 }
 
-MeshBatch& BatchFor(DrawList& list, const MeshRenderer& r, size_t& used) {
-  const bool custom = r.mesh == "custom";
-  for (size_t i = 0; i < used; ++i) {
-    MeshBatch& b = list.batches[i];
-    if (custom ? b.custom == &r : (!b.custom && b.mesh == r.mesh && b.texture == r.texture)) return b;
+MeshBatch& BatchFor(DrawList& list, const MeshRenderer& r) {
+  const uint64_t key = r.batchKey();
+  auto [it, added] = list.batchIndex.try_emplace(key, list.batches.size());
+  if (!added) {
+    MeshBatch& b = list.batches[it->second];
+    if (b.custom) b.custom = &r;
+    return b;
   }
-  if (used == list.batches.size()) list.batches.emplace_back();
-  MeshBatch& b = list.batches[used++];
+  MeshBatch& b = list.batches.emplace_back();
+  const bool custom = r.mesh == "custom";
+  b.key = key;
   b.mesh = custom ? std::string() : (IsProceduralMesh(r.mesh) ? r.mesh : "box");
   b.custom = custom ? &r : nullptr;
   b.texture = r.texture;
-  b.instances.clear();
   return b;
+}
+
+// Batches that no renderer filled this frame are dropped once they outnumber the rest (their
+// renderers were destroyed or changed their names), so the list does not grow without end.
+void DropUnusedBatches(DrawList& list) {
+  size_t used = 0;
+  for (const auto& b : list.batches) used += !b.instances.empty();
+  if (list.batches.size() <= 2 * used + 32) return;
+  std::erase_if(list.batches, [](const MeshBatch& b) { return b.instances.empty(); });
+  list.batchIndex.clear();
+  for (size_t i = 0; i < list.batches.size(); ++i) list.batchIndex[list.batches[i].key] = i;
 }
 
 }  // namespace
@@ -89,7 +102,7 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
   const Vec2 screen = ScreenSize(world);
   const Frustum frustum(camera.ProjectionMatrix(screen.x / screen.y) * list.view);
   list.cameraPosition = camera.transform().position() + viewOffset;
-  size_t used = 0;
+  for (auto& b : list.batches) b.instances.clear();
   for (const auto& object : world.scene().objects()) {
     if (object->isDestroying() || !object->activeInHierarchy()) continue;
     for (const auto& c : object->components()) {
@@ -103,7 +116,7 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
         Mat4 model = glm::translate(Mat4(1), AnimationOffset(*object) + StepSmoothingOffset(*object)) * tr.localToWorld();
         model = glm::translate(model, r.offset) * glm::scale(Mat4(1), r.scale);
         if (!frustum.Sees(Vec3(model[3]), BoundRadius(r, model))) continue;  // out of view
-        BatchFor(list, r, used).instances.push_back({model, r.color, r.emission, r.textureScale});
+        BatchFor(list, r).instances.push_back({model, r.color, r.emission, r.textureScale});
       } else if (t == &TypeOf<LineRenderer>()) {
         const auto& l = static_cast<const LineRenderer&>(*c);
         if (!l.isVisible || l.positions.size() < 2 || l.width <= 0) continue;
@@ -118,8 +131,7 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
       }
     }
   }
-  // Batches left over from an earlier frame stay allocated but draw nothing.
-  for (size_t i = used; i < list.batches.size(); ++i) list.batches[i].instances.clear();
+  DropUnusedBatches(list);
 }
 
 void CountDrawList(const DrawList& list, RenderStats& stats) {

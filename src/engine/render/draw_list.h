@@ -2,7 +2,9 @@
 // What one frame draws, gathered from the scene through a camera: mesh instances grouped into
 // batches of one mesh and one material pattern (each batch is one instanced draw), lines and
 // particles. Back-end independent, so the null renderer counts what the GL renderer would draw.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -21,6 +23,7 @@ struct MeshInstance {
 };
 
 struct MeshBatch {
+  uint64_t key = 0;                      // MeshRenderer::batchKey of its renderers
   std::string mesh;                      // a procedural mesh name
   const MeshRenderer* custom = nullptr;  // a level mesh of its own
   std::string texture;
@@ -42,14 +45,15 @@ struct ParticleDraw {
 struct DrawList {
   Mat4 view{1};
   Vec3 cameraPosition{0};
-  std::vector<MeshBatch> batches;
+  std::vector<MeshBatch> batches;  // kept from frame to frame; those of no renderer stay empty
+  std::unordered_map<uint64_t, size_t> batchIndex;  // batch key -> index in `batches`
   std::vector<LineDraw> lines;
   std::vector<ParticleDraw> particles;
   void Clear();
 };
 
 // Gathers the shown renderers, lines and particles of the running scene. Batches keep their
-// storage from frame to frame.
+// storage and their place from frame to frame; a renderer finds its batch by its key.
 void BuildDrawList(World& world, const Camera& camera, DrawList& list);
 // Draw calls: one per batch, one for all lines, one for all particles.
 void CountDrawList(const DrawList& list, RenderStats& stats);

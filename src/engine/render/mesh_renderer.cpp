@@ -1,12 +1,27 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/core/validation.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/name_id.h"
 
 namespace engine {
 
 MeshRenderer::MeshRenderer() {
   static unsigned long next = 0;
   meshKey_ = ++next;
+}
+
+uint64_t MeshRenderer::batchKey() const {
+  if (batchKey_ && mesh == keyedMesh_ && texture == keyedTexture_) return batchKey_;
+  keyedMesh_ = mesh;
+  keyedTexture_ = texture;
+  if (mesh == "custom") {
+    batchKey_ = (uint64_t(1) << 63) | meshKey_;  // a level mesh draws on its own
+  } else {
+    const uint32_t meshId = InternName(IsProceduralMesh(mesh) ? std::string_view(mesh) : std::string_view("box"));
+    batchKey_ = (uint64_t(meshId) << 32) | InternName(texture);
+  }
+  return batchKey_;
 }
 
 void MeshRenderer::Register() {

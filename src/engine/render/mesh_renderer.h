@@ -34,10 +34,16 @@ class MeshRenderer : public Component {
   int meshVersion() const { return meshVersion_; }
   // Unique for the process's lifetime: GPU copies of level meshes are kept under it.
   unsigned long meshKey() const { return meshKey_; }
+  // Which instanced draw this renderer joins: the interned ids of its mesh (unknown names draw
+  // as a box) and texture, or its own for a custom mesh. Names are looked up again only after
+  // game code changed them.
+  uint64_t batchKey() const;
 
  private:
   int meshVersion_ = 0;
   unsigned long meshKey_;
+  mutable std::string keyedMesh_, keyedTexture_;  // the names batchKey_ was made from
+  mutable uint64_t batchKey_ = 0;
 };
 
 }  // namespace engine

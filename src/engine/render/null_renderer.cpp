@@ -6,24 +6,38 @@
 namespace engine {
 namespace {
 
+// Plans nothing while nobody looks: the draw list of the last rendered frame is built and
+// counted when its statistics are read, from the scene as it then stands.
 class NullRenderer : public Renderer {
  public:
   void Render(World& world) override {
-    stats_ = {};
-    if (Camera* camera = Camera::Main(world)) {
-      BuildDrawList(world, *camera, list_);
-      CountDrawList(list_, stats_);
-    }
+    world_ = &world;
+    rendered_ = true;
+    guiRects_ = 0;
   }
   void DrawGui(World& world) override {
-    if (auto* pass = world.Service<GuiPass>()) {
-      stats_.guiRects = int(pass->commands().size());
-      stats_.drawCalls += stats_.guiRects > 0 ? 1 : 0;
-    }
+    if (auto* pass = world.Service<GuiPass>()) guiRects_ = int(pass->commands().size());
   }
+  // The last frame of a scene is counted before its objects go.
+  void SceneUnloading(World&, Scene&) override { CountIfAsked(); }
 
  private:
-  DrawList list_;
+  void CountIfAsked() const override {
+    if (!rendered_) return;
+    rendered_ = false;
+    stats_ = {};
+    if (Camera* camera = Camera::Main(*world_)) {
+      BuildDrawList(*world_, *camera, list_);
+      CountDrawList(list_, stats_);
+    }
+    stats_.guiRects = guiRects_;
+    stats_.drawCalls += guiRects_ > 0 ? 1 : 0;
+  }
+
+  World* world_ = nullptr;
+  int guiRects_ = 0;
+  mutable DrawList list_;
+  mutable bool rendered_ = false;
 };
 
 }  // namespace

@@ -80,9 +80,15 @@ void ParticleEffect::Play() {
   emitTime_ = 0;
   emitCarry_ = 0;
   const KindLook& look = LookOf(kind);
-  Emit(burst >= 0 ? burst : look.burst);
+  const int count = burst >= 0 ? burst : look.burst;
+  const float perSecond = rate > 0 ? rate : look.rate;
+  // Room for as many as can live at once (the burst and what the rate makes in a lifetime), so
+  // the frames of a running effect never grow the list.
+  const float live = float(std::max(count, 0)) + std::max(perSecond, 0.0f) * std::max(lifetime, 0.0f) + 2;
+  particles_.reserve(particles_.size() + (live < float(kMaxParticles) ? size_t(live) : kMaxParticles));
+  Emit(count);
   // A burst alone (no continuous rate) is done emitting at once.
-  if ((rate > 0 ? rate : look.rate) <= 0) playing_ = false;
+  if (perSecond <= 0) playing_ = false;
 }
 
 void ParticleEffect::Stop() { playing_ = false; }

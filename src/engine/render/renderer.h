@@ -30,7 +30,10 @@ struct LightSettings {
 class Renderer : public EngineService {
  public:
   // The statistics of the last rendered frame.
-  const RenderStats& stats() const { return stats_; }
+  const RenderStats& stats() const {
+    CountIfAsked();
+    return stats_;
+  }
   LightSettings& lights() { return lights_; }
   // Asks for a PNG of the next presented frame (windowed back end only).
   virtual bool RequestScreenshot(const std::string& /*path*/) { return false; }
@@ -42,7 +45,9 @@ class Renderer : public EngineService {
   }
 
  protected:
-  RenderStats stats_;
+  // A back end that counts only when asked (the null renderer) fills stats_ here.
+  virtual void CountIfAsked() const {}
+  mutable RenderStats stats_;
   LightSettings lights_;
 };
 

@@ -15,29 +15,52 @@ Rect GuiRectOf(const GameObject& object, Vec2 screen) {
   return {0, 0, screen.x, screen.y};
 }
 
-bool KindOf(const Component& c, WidgetKind& kind, std::string& text) {
+// The widget kind of `c` and its shown text (nullptr: none); false for other components.
+bool KindOf(const Component& c, WidgetKind& kind, const std::string*& text) {
   const ComponentType* t = &c.type();
-  if (t == &TypeOf<Text>()) { kind = WidgetKind::Text; text = static_cast<const Text&>(c).text; }
-  else if (t == &TypeOf<Button>()) { kind = WidgetKind::Button; text = static_cast<const Button&>(c).label; }
-  else if (t == &TypeOf<Toggle>()) { kind = WidgetKind::Toggle; text = static_cast<const Toggle&>(c).label; }
+  text = nullptr;
+  if (t == &TypeOf<Text>()) { kind = WidgetKind::Text; text = &static_cast<const Text&>(c).text; }
+  else if (t == &TypeOf<Button>()) { kind = WidgetKind::Button; text = &static_cast<const Button&>(c).label; }
+  else if (t == &TypeOf<Toggle>()) { kind = WidgetKind::Toggle; text = &static_cast<const Toggle&>(c).label; }
   else if (t == &TypeOf<Slider>()) kind = WidgetKind::Slider;
-  else if (t == &TypeOf<Dropdown>()) { kind = WidgetKind::Dropdown; text = static_cast<const Dropdown&>(c).selectedText(); }
+  else if (t == &TypeOf<Dropdown>()) kind = WidgetKind::Dropdown;  // its text is made on demand
   else if (t == &TypeOf<Image>()) kind = WidgetKind::Image;
   else if (t == &TypeOf<Panel>()) kind = WidgetKind::Panel;
   else return false;
   return true;
 }
 
-void Collect(GameObject& object, Vec2 screen, std::vector<WidgetDraw>& out) {
+// The object's path into `out`, reusing its storage.
+void WritePath(const GameObject& object, std::string& out) {
+  if (const GameObject* p = object.parent()) {
+    WritePath(*p, out);
+    out += '/';
+  } else {
+    out.clear();
+  }
+  out += object.name;
+}
+
+// Lays the shown widgets out into `out` from entry `used` on, overwriting the entries of the
+// last frame in place so their strings keep their storage.
+void Collect(GameObject& object, Vec2 screen, std::vector<WidgetDraw>& out, size_t& used) {
   if (!object.activeSelf()) return;
   for (const auto& c : object.components()) {
     WidgetKind kind;
-    std::string text;
+    const std::string* text;
     if (!c->isActiveAndEnabled() || !KindOf(*c, kind, text)) continue;
-    out.push_back({kind, ComponentHandle<Component>(c.get()), GuiRectOf(object, screen), object.Path(), std::move(text)});
+    if (used == out.size()) out.emplace_back();
+    WidgetDraw& d = out[used++];
+    d.kind = kind;
+    d.widget = ComponentHandle<Component>(c.get());
+    d.rect = GuiRectOf(object, screen);
+    WritePath(object, d.path);
+    if (text) d.text.assign(*text);
+    else if (kind == WidgetKind::Dropdown) d.text = static_cast<const Dropdown&>(*c).selectedText();
+    else d.text.clear();
   }
   // Children draw over their parent, in the order they were attached.
-  for (GameObject* child : object.children()) Collect(*child, screen, out);
+  for (GameObject* child : object.children()) Collect(*child, screen, out, used);
 }
 
 bool Interactive(WidgetKind k) {
@@ -47,9 +70,12 @@ bool Interactive(WidgetKind k) {
 }  // namespace
 
 void UiSystem::DrawGui(World& world) {
-  drawn_.clear();
   const Vec2 screen = ScreenSize(world);
-  for (GameObject* root : world.scene().roots()) Collect(*root, screen, drawn_);
+  size_t used = 0;
+  for (const auto& object : world.scene().objects()) {
+    if (!object->parent()) Collect(*object, screen, drawn_, used);  // the roots, in scene order
+  }
+  drawn_.resize(used, WidgetDraw{});
   if (painter_) painter_->Paint(world, drawn_, UiScaleFactor(screen));
   ClickPressedButtons(world);
 }

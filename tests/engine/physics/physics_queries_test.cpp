@@ -1,8 +1,11 @@
 // Rays, all-hits rays with masks, the hit object rule, sphere overlaps and the downward cast.
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "physics_fixture.h"
 
 namespace yftest {
@@ -38,6 +41,69 @@ TEST_F(PhysicsQueries, ANewParentThatKeepsTheLocalPlacementMovesTheColliderAtOnc
   EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100)) << "still hits the old place";
   ASSERT_TRUE(physics.Raycast({20, 0, 0}, {0, 0, 1}, hit, 100));
   EXPECT_EQ(hit.object, box);
+}
+
+TEST_F(PhysicsQueries, TheNearestHitIsTheNearestOfAllHitsThroughACrowd) {
+  Floor();
+  std::mt19937 rng(3);
+  auto range = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  for (int i = 0; i < 150; ++i) {
+    const Vec3 at(range(-20, 20), range(0, 3), range(-20, 20));
+    switch (i % 4) {
+      case 0: Box("Crate", at, {range(0.5f, 2), range(0.5f, 2), range(0.5f, 2)}, i % 3); break;
+      case 1: Ball("Ball", at, range(0.3f, 1), i % 8 == 1, i % 3); break;
+      case 2: {  // a unit: an offset capsule on a kinematic body, turned
+        engine::GameObject* u = Create("Unit");
+        u->transform().SetPosition(at);
+        u->transform().SetEulerAngles({0, range(0, 360), range(0, 40)});
+        u->AddComponent<engine::CapsuleCollider>()->center = {0, 1, 0};
+        u->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        break;
+      }
+      default: {  // a scaled box, left to Bullet's general test
+        engine::GameObject* b = Box("Scaled", at, {1, 1, 1});
+        b->transform().SetLocalScale({range(0.5f, 2), 1, range(0.5f, 2)});
+      }
+    }
+  }
+  Step();
+  int hits = 0;
+  for (int i = 0; i < 300; ++i) {
+    const Vec3 from(range(-25, 25), range(0.2f, 4), range(-25, 25));
+    const Vec3 dir(range(-1, 1), range(-0.3f, 0.1f), range(-1, 1));
+    const int mask = i % 2 ? engine::kDefaultRaycastLayers : 1 | 4;
+    engine::RaycastHit hit;
+    const bool any = physics.Raycast(from, dir, hit, 60, mask);
+    const auto all = physics.RaycastAll(from, dir, 60, mask);
+    ASSERT_EQ(any, !all.empty()) << "ray " << i;
+    if (!any) continue;
+    ++hits;
+    const auto nearest = std::min_element(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    EXPECT_NEAR(hit.distance, nearest->distance, 1e-4f) << "ray " << i;
+    EXPECT_EQ(hit.collider, nearest->collider) << "ray " << i;
+  }
+  EXPECT_GT(hits, 200);
+}
+
+TEST_F(PhysicsQueries, AQueryPlacesAgainOnlyWhatMovedSinceTheLastOne) {
+  engine::GameObject* holder = Create("Holder");
+  std::vector<engine::GameObject*> boxes;
+  for (int i = 0; i < 100; ++i) boxes.push_back(Box("Box", {float(i) * 3, 0, 10}, {1, 1, 1}));
+  engine::GameObject* carried = Box("Carried", {0, 0, 0}, {1, 1, 1});
+  carried->SetParent(holder, true);
+  engine::RaycastHit hit;
+  physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100);
+  EXPECT_EQ(physics.backend().movedCount(), 0u);
+  boxes[40]->transform().SetPosition({0, 0, 5});
+  boxes[40]->transform().SetEulerAngles({0, 10, 0});  // moved twice, placed once
+  EXPECT_EQ(physics.backend().movedCount(), 1u);
+  ASSERT_TRUE(physics.Raycast({0, 0, 1.5f}, {0, 0, 1}, hit, 100));  // past the carried box
+  EXPECT_EQ(hit.collider, boxes[40]->GetComponent<engine::BoxCollider>());
+  EXPECT_EQ(physics.backend().movedCount(), 0u);
+  holder->transform().SetPosition({0, 50, 0});  // what hangs below moves too
+  EXPECT_EQ(physics.backend().movedCount(), 1u);
+  ASSERT_TRUE(physics.Raycast({0, 50, -20}, {0, 0, 1}, hit, 100));
+  EXPECT_EQ(hit.object, carried);
 }
 
 TEST_F(PhysicsQueries, DefaultRaysSkipLayerTwoUnlessTheMaskNamesIt) {

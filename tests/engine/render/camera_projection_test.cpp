@@ -2,6 +2,8 @@
 // view, negative behind.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_types.h"
@@ -75,6 +77,28 @@ TEST_F(CameraProjection, UsesTheScreenSizeAndFindsTheMainCamera) {
   EXPECT_EQ(Camera::Main(world), other);
   other->gameObject().SetActive(false);
   EXPECT_EQ(Camera::Main(world), nullptr);
+}
+
+TEST_F(CameraProjection, TheMainCameraIsTheFirstInSceneOrderWhateverOrderTheyWereEnabledIn) {
+  auto* second = Create("Second")->AddComponent<Camera>();
+  auto* third = Create("Third")->AddComponent<Camera>();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Camera* main;
+  } steps[] = {
+      {"all three enabled", [] {}, camera},
+      {"the first switched off", [&] { camera->gameObject().SetActive(false); }, second},
+      {"the first back, enabled last", [&] { camera->gameObject().SetActive(true); }, camera},
+      {"the first no main camera", [&] { camera->isMain = false; }, second},
+      {"the second switched off", [&] { second->gameObject().SetActive(false); }, third},
+      {"the third destroyed", [&] { world.Destroy(&third->gameObject()); Step(); }, nullptr},
+      {"the first main again", [&] { camera->isMain = true; }, camera},
+  };
+  for (auto& s : steps) {
+    s.change();
+    EXPECT_EQ(Camera::Main(world), s.main) << s.what;
+  }
 }
 
 }  // namespace

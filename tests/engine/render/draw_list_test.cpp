@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -183,6 +185,55 @@ TEST_F(DrawListTest, AFireworkBurstIsAShellOfStarsThatBrakesAndAFountainSpraysUp
       EXPECT_GT(p.velocity.y, 0) << "a fresh spark rises";
     }
   }
+}
+
+TEST_F(DrawListTest, ARendererWhoseMeshOrTextureChangesJoinsItsNewBatch) {
+  auto* a = AddMesh("A", "box");
+  AddMesh("B", "box");
+  AddMesh("C", "no such mesh");  // drawn as a box
+  Camera* camera = Camera::Main(world);
+  DrawList list;
+  auto batchSizes = [&] {
+    BuildDrawList(world, *camera, list);
+    std::vector<std::pair<std::string, size_t>> sizes;
+    for (const auto& b : list.batches) {
+      if (!b.instances.empty()) sizes.emplace_back(b.mesh + "/" + b.texture, b.instances.size());
+    }
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
+  };
+  using Sizes = std::vector<std::pair<std::string, size_t>>;
+  for (auto& r : {AddMesh("D", "box"), AddMesh("E", "box")}) r->gameObject().transform().SetPosition({0, 0, 5});
+  EXPECT_EQ(batchSizes(), (Sizes{{"box/", 5}}));
+  a->texture = "ice";
+  EXPECT_EQ(batchSizes(), (Sizes{{"box/", 4}, {"box/ice", 1}}));
+  a->mesh = "sphere";
+  a->texture = "";
+  EXPECT_EQ(batchSizes(), (Sizes{{"box/", 4}, {"sphere/", 1}}));
+  a->mesh = "box";
+  EXPECT_EQ(batchSizes(), (Sizes{{"box/", 5}}));
+}
+
+TEST_F(DrawListTest, ManyRenamedRenderersLeaveNoPileOfEmptyBatches) {
+  auto* r = AddMesh("A", "box");
+  Camera* camera = Camera::Main(world);
+  DrawList list;
+  for (int i = 0; i < 500; ++i) {
+    r->texture = "pattern" + std::to_string(i);
+    BuildDrawList(world, *camera, list);
+  }
+  EXPECT_LE(list.batches.size(), 40u);
+  ASSERT_EQ(list.batchIndex.count(r->batchKey()), 1u);
+  EXPECT_EQ(list.batches[list.batchIndex[r->batchKey()]].instances.size(), 1u);
+}
+
+TEST_F(DrawListTest, StatisticsAreOfTheLastRenderedFrameAcrossASceneChange) {
+  AddMesh("A", "box");
+  Step();
+  world.SetScene(std::make_unique<Scene>("Next"));  // counted before the objects go
+  EXPECT_EQ(renderer->stats().instances, 1);
+  Step();
+  EXPECT_EQ(renderer->stats().instances, 0);  // no camera: nothing drawn
 }
 
 }  // namespace

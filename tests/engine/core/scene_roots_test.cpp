@@ -1,0 +1,48 @@
+// The scene's roots (a list kept between changes) are the objects without a parent, in creation
+// order, after every kind of change.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "support/world_fixture.h"
+
+namespace {
+
+using namespace engine;
+
+class SceneRoots : public yftest::WorldFixture {
+ protected:
+  std::vector<GameObject*> Expected() {
+    std::vector<GameObject*> r;
+    for (const auto& o : scene().objects()) {
+      if (!o->parent()) r.push_back(o.get());
+    }
+    return r;
+  }
+};
+
+TEST_F(SceneRoots, FollowCreationReparentingAndDestruction) {
+  GameObject* a = Create("A");
+  GameObject* b = Create("B");
+  GameObject* child = Create("Child", a);
+  GameObject* late = nullptr;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"created", [] {}},
+      {"a child made a root", [&] { child->SetParent(nullptr); }},
+      {"a root put under another", [&] { a->SetParent(b); }},
+      {"a new root", [&] { late = Create("Late"); }},
+      {"a copy", [&] { scene().Instantiate(*b); }},
+      {"a root destroyed", [&] { world.Destroy(late); Step(); }},
+      {"a parent destroyed with its child", [&] { world.Destroy(b); Step(); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(scene().roots(), Expected()) << c.what;
+  }
+}
+
+}  // namespace
