@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/json_numbers.h"
 #include "engine/data/field_json.h"
+#include "engine/input/app_lifecycle.h"
 #include "engine/input/scripted_input.h"
 #include "engine/storage/preferences.h"
 
@@ -40,6 +41,10 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& EventFields(
       {"dropdown", {"object", "?value", "?choice"}},
       {"call", {"object", "operation", "?component", "?argument"}},
       {"preference", {"key", "value"}},
+      {"background", {}},
+      {"foreground", {}},
+      {"lowMemory", {}},
+      {"terminating", {}},
   };
   return fields;
 }
@@ -347,6 +352,21 @@ void ApplyInputEvent(engine::World& world, const InputEvent& e, std::vector<std:
     std::string problem;
     if (!StorePreference(*prefs, b["key"].get<std::string>(), b["value"], problem)) errors.push_back(t + ": " + problem);
     prefs->Save();
+    return;
+  }
+
+  if (t == "background" || t == "foreground" || t == "lowMemory" || t == "terminating") {
+    // As the platform reports them: the app leaves the screen, returns, runs short of memory,
+    // is being ended.
+    auto* lifecycle = world.Service<engine::AppLifecycle>();
+    if (!lifecycle) {
+      errors.push_back(t + ": this run has no application life cycle");
+      return;
+    }
+    lifecycle->Report(t == "background"  ? engine::LifecycleEvent::EnteredBackground
+                      : t == "foreground" ? engine::LifecycleEvent::EnteredForeground
+                      : t == "lowMemory"  ? engine::LifecycleEvent::LowMemory
+                                          : engine::LifecycleEvent::Terminating);
     return;
   }
 

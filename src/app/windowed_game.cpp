@@ -27,6 +27,7 @@ int RunWindowedGame(const AppOptions& options) {
   wo.width = options.windowWidth;
   wo.height = options.windowHeight;
   wo.fullScreen = options.fullScreen;
+  wo.gles = options.gles;
   wo.vsync = options.vsync && options.screenshotFile.empty();
   wo.shaderDir = options.assetsDir + "/shaders";
   std::string error;
@@ -99,7 +100,13 @@ int RunWindowedGame(const AppOptions& options) {
         std::printf("wrote %s after %ld frames\n", options.screenshotFile.c_str(), world.time().frameCount);
       }
     }
-    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, engine::JsonText(DumpState(world), 2) + "\n")) {
+    // The windowed run's dump also says what it drew with.
+    auto dumped = [&] {
+      nlohmann::json state = DumpState(world);
+      state["window"] = {{"glVersion", window->glVersion()}, {"gles", window->gles()}};
+      return engine::JsonText(state, 2) + "\n";
+    };
+    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, dumped())) {
       std::fprintf(stderr, "yulefire: cannot write the dump to '%s'\n", options.dumpFile.c_str());
       code = 5;
     }

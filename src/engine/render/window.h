@@ -1,6 +1,8 @@
 #pragma once
-// The game's window with its OpenGL 3.3 core context. One per process; the GL renderer and the
-// GUI painter draw into the open one.
+// The game's window with its OpenGL context: desktop 3.3 core where the driver gives one, else
+// OpenGL ES 3.0 (asked for outright with `gles`). One per process; the GL renderer and the GUI
+// painter draw into the open one. A video driver that shows nothing (SDL's offscreen or dummy
+// driver, picked where there is no display) is refused.
 #include <memory>
 #include <string>
 
@@ -16,14 +18,15 @@ struct WindowOptions {
   bool fullScreen = false;  // exclusive full screen at width × height
   bool vsync = true;
   bool hidden = false;      // for screenshots: nothing shows on the desktop
+  bool gles = false;        // OpenGL ES 3.0 even where a desktop context could be had
   std::string title = "Yulefire";
   std::string shaderDir;    // assets/shaders
 };
 
 class Window {
  public:
-  // Opens the window; on failure returns nullptr and says why in `error` (no display, no
-  // OpenGL 3.3 context), suggesting the headless mode.
+  // Opens the window; on failure returns nullptr and says why in `error` (no display, a driver
+  // that shows no window, neither context), suggesting the headless mode.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
   // The open window, or nullptr.
   static Window* Current();
@@ -34,6 +37,10 @@ class Window {
   SDL_Window* sdlWindow() const { return window_; }
   void* glContext() const { return context_; }
   const WindowOptions& options() const { return options_; }
+  // Whether the context is OpenGL ES (shaders then start with "#version 300 es").
+  bool gles() const { return gles_; }
+  // The driver's GL_VERSION text, e.g. "OpenGL ES 3.2 Mesa 22.3.6".
+  const std::string& glVersion() const { return glVersion_; }
   // Size of the drawable area in pixels.
   int width() const;
   int height() const;
@@ -48,6 +55,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   WindowOptions options_;
+  bool gles_ = false;
+  std::string glVersion_;
   FullScreenMode mode_ = FullScreenMode::Windowed;
 };
 

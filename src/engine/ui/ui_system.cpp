@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/touch_controls.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -28,16 +29,18 @@ bool KindOf(const Component& c, WidgetKind& kind, std::string& text) {
   return true;
 }
 
-void Collect(GameObject& object, Vec2 screen, std::vector<WidgetDraw>& out) {
+// `painted` false: the object lies inside touch controls while no touch screen is in use.
+void Collect(GameObject& object, Vec2 screen, bool touchInUse, bool painted, std::vector<WidgetDraw>& out) {
   if (!object.activeSelf()) return;
+  if (!touchInUse && object.GetComponent<TouchControls>()) painted = false;
   for (const auto& c : object.components()) {
     WidgetKind kind;
     std::string text;
     if (!c->isActiveAndEnabled() || !KindOf(*c, kind, text)) continue;
-    out.push_back({kind, ComponentHandle<Component>(c.get()), GuiRectOf(object, screen), object.Path(), std::move(text)});
+    out.push_back({kind, ComponentHandle<Component>(c.get()), GuiRectOf(object, screen), object.Path(), std::move(text), painted});
   }
   // Children draw over their parent, in the order they were attached.
-  for (GameObject* child : object.children()) Collect(*child, screen, out);
+  for (GameObject* child : object.children()) Collect(*child, screen, touchInUse, painted, out);
 }
 
 bool Interactive(WidgetKind k) {
@@ -49,7 +52,9 @@ bool Interactive(WidgetKind k) {
 void UiSystem::DrawGui(World& world) {
   drawn_.clear();
   const Vec2 screen = ScreenSize(world);
-  for (GameObject* root : world.scene().roots()) Collect(*root, screen, drawn_);
+  const Input* input = world.Service<Input>();
+  const bool touchInUse = !input || input->inputMode() == InputMode::Touch;
+  for (GameObject* root : world.scene().roots()) Collect(*root, screen, touchInUse, true, drawn_);
   if (painter_) painter_->Paint(world, drawn_, UiScaleFactor(screen));
   ClickPressedButtons(world);
 }
@@ -80,7 +85,7 @@ void UiSystem::ClickPressedButtons(World& world) {
 Component* UiSystem::WidgetAt(float x, float y) const {
   for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
     const Rect& r = it->rect;
-    if (!Interactive(it->kind)) continue;
+    if (!Interactive(it->kind) || !it->painted) continue;
     if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return it->widget.Get();
   }
   return nullptr;

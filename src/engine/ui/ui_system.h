@@ -19,6 +19,7 @@ struct WidgetDraw {
   Rect rect;          // screen pixels from the top-left corner
   std::string path;   // object path
   std::string text;   // shown text: Text::text, the button/toggle label, the dropdown choice
+  bool painted = true;  // false: touch controls while the player uses no touch screen
 };
 
 // A full-screen picture that holds the screen instead of the game (a playing ad): a title, a
