@@ -16,6 +16,7 @@
 #include "engine/input/sdl_events.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "menu/desktop_settings.h"
 #include "menu/screen_settings.h"
 
 namespace yf {
@@ -44,6 +45,8 @@ int RunWindowedGame(const AppOptions& options) {
     InstallServices(world, options);
     // The window mode and resolution chosen in the settings, unless the command line names one.
     if (!options.windowGiven) ApplyStoredScreenSettings(world);
+    // The player's sound and mouse settings.
+    ApplyStoredDesktopSettings(world);
     auto* scenes = world.Service<engine::SceneManager>();
     const std::string scene = options.scene.empty() ? std::string("MainMenu") : options.scene;
     const bool isFile = scene.find('/') != std::string::npos || scene.ends_with(".json");
