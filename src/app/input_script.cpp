@@ -13,6 +13,7 @@
 #include "engine/data/field_json.h"
 #include "engine/input/app_lifecycle.h"
 #include "engine/input/scripted_input.h"
+#include "engine/input/sdl_input.h"
 #include "engine/storage/preferences.h"
 
 namespace yf {
@@ -371,6 +372,15 @@ void ApplyInputEvent(engine::World& world, const InputEvent& e, std::vector<std:
   }
 
   engine::ScriptedInput* in = Scripted(world);
+  if (!in && (t == "touchDown" || t == "touchMove" || t == "touchUp")) {
+    // In the window a touch goes through SDL's queue, as a touch screen's would.
+    const auto kind = t == "touchDown" ? engine::SdlTouchEvent::Down
+                      : t == "touchMove" ? engine::SdlTouchEvent::Move
+                                         : engine::SdlTouchEvent::Up;
+    const engine::Vec2 at = b.contains("position") ? Position(b["position"]) : engine::Vec2(0, 0);
+    if (!engine::PushSdlTouch(world, kind, b["id"].get<int>(), at)) errors.push_back(t + ": no touch screen to use");
+    return;
+  }
   if (!in) {
     errors.push_back(t + ": this run has no scripted input devices");
     return;

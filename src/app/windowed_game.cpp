@@ -29,6 +29,7 @@ int RunWindowedGame(const AppOptions& options) {
   wo.height = options.windowHeight;
   wo.fullScreen = options.fullScreen;
   wo.gles = options.gles;
+  wo.dpi = options.dpi;
   wo.vsync = options.vsync && options.screenshotFile.empty();
   wo.shaderDir = options.assetsDir + "/shaders";
   std::string error;

@@ -181,8 +181,8 @@ TEST_F(WindowPlay, HeldMovementKeysMoveTheStickWhichTheDesktopDoesNotPaint) {
   // The keys hold the stick as a finger would: its image follows the finger...
   EXPECT_TRUE(dump["objects"]["TouchControls/StickImage"]["active"].get<bool>());
   const json player = Player(dump);
-  EXPECT_LT(player["position"][0].get<float>(), -0.5f) << "A: to the left";
-  EXPECT_GT(player["position"][2].get<float>(), -7.0f + 3.0f) << "W: forward";
+  EXPECT_LT(player["position"][0].get<float>(), -0.5f) << "A: to the left " << dump["platform"].dump();
+  EXPECT_GT(player["position"][2].get<float>(), -7.0f + 3.0f) << "W: forward " << dump["time"].dump();
   // ...but the player uses the keyboard and mouse, so the touch controls are not painted.
   EXPECT_EQ(dump["platform"]["inputMode"], "keyboardMouse") << dump["platform"].dump();
   EXPECT_FALSE(dump["platform"]["touchControlsShown"].get<bool>());

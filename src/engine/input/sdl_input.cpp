@@ -84,9 +84,10 @@ class SdlInput : public Input {
 
  protected:
   void ReadDevices(World& world) override {
-    if (const Screen* screen = world.Service<Screen>()) {
-      width_ = screen->width();
-      height_ = screen->height();
+    screen_ = world.Service<Screen>();
+    if (screen_) {
+      width_ = screen_->width();
+      height_ = screen_->height();
     }
     Pump(true);
     if (g_quitRequested) world.Quit();
@@ -114,6 +115,7 @@ class SdlInput : public Input {
   }
 
   Vec2 TouchPixels(float x, float y) const {
+    if (screen_) return screen_->FromWindowFraction(x, y);  // a letterboxed area included
     return Vec2(x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_));
   }
 
@@ -276,6 +278,7 @@ class SdlInput : public Input {
   std::map<SDL_JoystickID, Joystick> joysticks_;
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
   std::vector<LifecycleEvent> lifecycleEvents_;
+  const Screen* screen_ = nullptr;  // of the world being read
   int width_ = 1280;
   int height_ = 720;
   bool focused_ = true;
@@ -285,6 +288,23 @@ class SdlInput : public Input {
 }  // namespace
 
 std::unique_ptr<Input> CreateSdlInput(DesktopKeyMap keyMap) { return std::make_unique<SdlInput>(std::move(keyMap)); }
+
+bool PushSdlTouch(World& world, SdlTouchEvent event, int finger, Vec2 position) {
+  const Screen* screen = world.Service<Screen>();
+  if (!screen || !dynamic_cast<SdlInput*>(world.Service<Input>())) return false;
+  // Back to the window's 0..1 fractions, the inverse of Screen::FromWindowFraction.
+  const Vec2 origin = screen->FromWindowFraction(0, 0);
+  const Vec2 unit = screen->FromWindowFraction(1, 1) - origin;
+  if (unit.x == 0 || unit.y == 0) return false;
+  SDL_Event e{};
+  e.type = event == SdlTouchEvent::Down ? SDL_FINGERDOWN : event == SdlTouchEvent::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = (position.x - origin.x) / unit.x;
+  e.tfinger.y = (position.y - origin.y) / unit.y;
+  e.tfinger.pressure = 1;
+  return SDL_PushEvent(&e) == 1;
+}
 
 int AddSdlEventListener(SdlEventListener listener) {
   auto& l = EventListeners();

@@ -30,12 +30,12 @@ void InstallPresentation(World& world, bool headless) {
   if (window) {
     if (auto* screen = world.Service<Screen>()) {
       screen->SetResolutions(window->DisplayModes());
-      screen->ReportSize(window->width(), window->height());
+      window->ReportTo(*screen);
       screen->ReportMode(window->mode());
       screen->SetApplyHook([window, screen](const ScreenRequest& request) {
         window->Apply(request);
         screen->ReportMode(window->mode());
-        screen->ReportSize(window->width(), window->height());
+        window->ReportTo(*screen);
       });
     }
   }

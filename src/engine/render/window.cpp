@@ -45,6 +45,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return fail(std::string("no display to show the window on (SDL picked its '") + driver +
                 "' video driver, which shows nothing)");
   }
+  // A phone holds the game in landscape, either way up.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -107,21 +109,69 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int Window::width() const {
+int Window::drawableWidth() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return w;
 }
 
-int Window::height() const {
+int Window::drawableHeight() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return h;
 }
 
+Window::Area Window::AreaOf(int w, int h) {
+  // The narrowest shape the game's layouts are made for: 4:3.
+  if (w <= 0 || h <= 0 || 3 * h <= 4 * w) return {0, 0, w, h};
+  const int bandHeight = std::max(1, w * 3 / 4);
+  return {0, (h - bandHeight) / 2, w, bandHeight};
+}
+
+Window::Area Window::area() const { return AreaOf(drawableWidth(), drawableHeight()); }
+
+void Window::UseGameArea() {
+  const int dw = drawableWidth(), dh = drawableHeight();
+  const Area a = AreaOf(dw, dh);
+  glDisable(GL_SCISSOR_TEST);
+  if (a.width == dw && a.height == dh) {
+    glViewport(0, 0, dw, dh);
+    return;
+  }
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const int bottom = dh - a.top - a.height;  // GL counts rows from the bottom
+  glViewport(a.left, bottom, a.width, a.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(a.left, bottom, a.width, a.height);
+}
+
+float Window::density() const {
+  constexpr float kReferenceDpi = 96;
+  float dpi = options_.dpi;
+  if (!(dpi > 0)) {
+    float diagonal = 0;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal > 0) dpi = diagonal;
+  }
+  if (dpi > 0) return dpi / kReferenceDpi;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const float ratio = ww > 0 ? float(drawableWidth()) / float(ww) : 1.0f;
+  return ratio > 1 ? ratio : 0;
+}
+
+void Window::ReportTo(Screen& screen) const {
+  const int dw = drawableWidth(), dh = drawableHeight();
+  const Area a = AreaOf(dw, dh);
+  if (screen.width() != a.width || screen.height() != a.height) screen.ReportSize(a.width, a.height);
+  screen.ReportPlacement(dw, dh, a.left, a.top);
+  screen.ReportDensity(density());
+}
+
 void Window::Apply(const ScreenRequest& request) {
-  const int w = std::max(64, request.width > 0 ? request.width : width());
-  const int h = std::max(64, request.height > 0 ? request.height : height());
+  const int w = std::max(64, request.width > 0 ? request.width : drawableWidth());
+  const int h = std::max(64, request.height > 0 ? request.height : drawableHeight());
   if (request.mode == FullScreenMode::ExclusiveFullScreen) {
     SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, w, h, 0, nullptr}, closest;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));

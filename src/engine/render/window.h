@@ -19,6 +19,7 @@ struct WindowOptions {
   bool vsync = true;
   bool hidden = false;      // for screenshots: nothing shows on the desktop
   bool gles = false;        // OpenGL ES 3.0 even where a desktop context could be had
+  float dpi = 0;            // the display's density when the system does not say it; 0: ask
   std::string title = "Yulefire";
   std::string shaderDir;    // assets/shaders
 };
@@ -41,9 +42,28 @@ class Window {
   bool gles() const { return gles_; }
   // The driver's GL_VERSION text, e.g. "OpenGL ES 3.2 Mesa 22.3.6".
   const std::string& glVersion() const { return glVersion_; }
-  // Size of the drawable area in pixels.
-  int width() const;
-  int height() const;
+  // The game's area in drawable pixels. It is the whole window, except in a window taller than
+  // a 4:3 landscape screen: the game is landscape, so it keeps the middle band of that shape and
+  // the rest of the window shows black bars above and below (a phone is held in landscape).
+  struct Area {
+    int left = 0, top = 0;  // from the top-left corner
+    int width = 0, height = 0;
+  };
+  Area area() const;
+  static Area AreaOf(int drawableWidth, int drawableHeight);
+  int width() const { return area().width; }
+  int height() const { return area().height; }
+  // The whole drawable surface, bars included.
+  int drawableWidth() const;
+  int drawableHeight() const;
+  // Draws only into the game's area from now on (viewport and scissor), after painting any bars
+  // black. The renderer calls it at the start of each frame.
+  void UseGameArea();
+  // Physical pixels per reference pixel (1/96 inch): from the given or the display's DPI, else
+  // the drawable-to-window ratio of a high-density screen; 0 when nothing tells.
+  float density() const;
+  // Tells the screen the game's area: its size, where it sits in the window, the density.
+  void ReportTo(Screen& screen) const;
   // Carries out a resolution or mode change the game asked the Screen for.
   void Apply(const ScreenRequest& request);
   FullScreenMode mode() const { return mode_; }

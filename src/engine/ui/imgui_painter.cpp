@@ -92,8 +92,19 @@ class ImGuiPainter : public WidgetPainter {
     if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
 
-  void Paint(World& world, const std::vector<WidgetDraw>& widgets, float scale) override {
+  void Paint(World& world, const std::vector<WidgetDraw>& laidOut, float scale) override {
     scale_ = scale;
+    // Widgets are laid out in the game's area; a letterboxed area sits lower in the window.
+    const Window::Area area = window_.area();
+    std::vector<WidgetDraw> shifted;
+    if (area.left != 0 || area.top != 0) {
+      shifted = laidOut;
+      for (WidgetDraw& w : shifted) {
+        w.rect.x += float(area.left);
+        w.rect.y += float(area.top);
+      }
+    }
+    const std::vector<WidgetDraw>& widgets = shifted.empty() ? laidOut : shifted;
     actions_.clear();
     ImGuiIO& io = ImGui::GetIO();
     // The SDL back end reads the controller into ImGui's navigation only while this flag is set.

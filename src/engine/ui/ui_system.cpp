@@ -55,14 +55,14 @@ void UiSystem::DrawGui(World& world) {
   const Input* input = world.Service<Input>();
   const bool touchInUse = !input || input->inputMode() == InputMode::Touch;
   for (GameObject* root : world.scene().roots()) Collect(*root, screen, touchInUse, true, drawn_);
-  if (painter_) painter_->Paint(world, drawn_, UiScaleFactor(screen));
+  if (painter_) painter_->Paint(world, drawn_, UiScale(world));
   ClickPressedButtons(world);
 }
 
 void UiSystem::PaintTakeover(World& world, const ScreenTakeover& takeover) {
   lastTakeover_ = takeover;
   ++takeoverFrames_;
-  if (painter_) painter_->PaintTakeover(takeover, UiScaleFactor(ScreenSize(world)));
+  if (painter_) painter_->PaintTakeover(takeover, UiScale(world));
 }
 
 void UiSystem::ClickPressedButtons(World& world) {
