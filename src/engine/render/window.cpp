@@ -123,7 +123,7 @@ int Window::drawableHeight() const {
 
 Window::Area Window::AreaOf(int w, int h) {
   // The narrowest shape the game's layouts are made for: 4:3.
-  if (w <= 0 || h <= 0 || 3 * h <= 4 * w) return {0, 0, w, h};
+  if (w <= 0 || h <= 0 || 3 * w >= 4 * h) return {0, 0, w, h};
   const int bandHeight = std::max(1, w * 3 / 4);
   return {0, (h - bandHeight) / 2, w, bandHeight};
 }
