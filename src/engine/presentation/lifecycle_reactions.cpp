@@ -19,13 +19,12 @@ void React(World& world, LifecycleEvent event) {
   switch (event) {
     case LifecycleEvent::EnteredBackground:
       if (mixer) mixer->SetBackgroundMuted(true);
-      // Only a running game pauses: a paused game, a game-over screen and a standing dialog
-      // (time stands still in all of them) are left as they are.
-      if (world.timeScale() > 0) {
-        if (auto* input = world.Service<Input>()) {
-          input->virtualInput().SetButton("Pause", true);
-          input->virtualInput().SetButton("Pause", false);
-        }
+      // Only a game being played pauses (its clock runs and the player says it is played, the
+      // rule the desktop captures the mouse by): a paused game, a game-over screen, a standing
+      // dialog and the menus are left as they are.
+      if (auto* input = world.Service<Input>(); input && input->playing() && world.timeScale() > 0) {
+        input->virtualInput().SetButton("Pause", true);
+        input->virtualInput().SetButton("Pause", false);
       }
       SavePreferences(world);
       break;

@@ -94,6 +94,7 @@ class LifecycleAway : public AppLifecycleEvents, public ::testing::WithParamInte
 };
 
 TEST_P(LifecycleAway, ARunningGamePausesGoesQuietAndSavesAndComesBackPausedWithSound) {
+  input->SetPlaying(true);  // as the player component does while it is enabled
   Step();
   prefs->SetInt("unsavedKey", 7);  // set, not yet saved
   GoAway();
@@ -115,8 +116,17 @@ TEST_P(LifecycleAway, ARunningGamePausesGoesQuietAndSavesAndComesBackPausedWithS
 }
 
 TEST_P(LifecycleAway, AStoppedClockIsNotPausedAgainButStillGoesQuiet) {
+  input->SetPlaying(true);
   world.SetTimeScale(0);  // paused, game over, or a dialog
   Step();
+  GoAway();
+  Step();
+  EXPECT_FALSE(input->virtualInput().GetButtonDown("Pause"));
+  EXPECT_TRUE(mixer->backgroundMuted());
+}
+
+TEST_P(LifecycleAway, AMenuWithItsClockRunningIsNotPaused) {
+  Step();  // time runs, but nobody is playing
   GoAway();
   Step();
   EXPECT_FALSE(input->virtualInput().GetButtonDown("Pause"));
