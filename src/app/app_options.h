@@ -25,6 +25,8 @@ struct AppOptions {
   bool fullScreen = false;    // --fullscreen
   bool windowGiven = false;   // --size or --fullscreen: the stored window settings stay unused
   bool vsync = true;          // --no-vsync turns it off
+  float dpi = 0;              // --dpi N: the display's density where the system misreports it
+  bool gles = false;          // --gles: OpenGL ES 3.0 (also picked by itself without a desktop context)
 };
 
 }  // namespace yf

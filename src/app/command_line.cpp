@@ -48,6 +48,10 @@ const char* UsageText() {
          "  --size WxH             window size in pixels (default: the stored one, else 1280x720)\n"
          "  --fullscreen           exclusive full screen (default: the stored mode, else a window)\n"
          "  --no-vsync             do not wait for the display's refresh\n"
+         "  --dpi N                the display's dots per inch, where the system does not say or\n"
+         "                         says wrong (menus and the HUD keep their size in inches)\n"
+         "  --gles                 draw with OpenGL ES 3.0, as a phone does (used by itself where\n"
+         "                         no OpenGL 3.3 core context can be had)\n"
          "  --screenshot FILE      write a PNG of the window after --frames N (default 1), then quit;\n"
          "                         --input FILE sets the moment up (clicks and operation calls)\n"
          "  --seconds S, --frames N, --dump FILE   in the window too: play S real seconds or N\n"
@@ -117,6 +121,16 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
       o.windowGiven = true;
     } else if (a == "--no-vsync") {
       o.vsync = false;
+    } else if (a == "--dpi") {
+      if (!value(v)) return CommandAction::Error;
+      double dpi = 0;
+      if (!ParseDouble(v, dpi) || dpi < 20 || dpi > 2000) {
+        error = "--dpi needs the display's dots per inch, from 20 to 2000";
+        return CommandAction::Error;
+      }
+      o.dpi = float(dpi);
+    } else if (a == "--gles") {
+      o.gles = true;
     } else if (a == "--size") {
       if (!value(v)) return CommandAction::Error;
       const size_t x = v.find('x');

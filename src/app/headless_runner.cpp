@@ -16,6 +16,7 @@
 #include "engine/data/field_json.h"
 #include "engine/data/scene_manager.h"
 #include "engine/storage/preferences.h"
+#include "menu/desktop_settings.h"
 
 namespace yf {
 
@@ -102,6 +103,8 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   InstallServices(world, options);
   auto* scenes = world.Service<engine::SceneManager>();
   if (preferences) PresetPreferences(world, *preferences, result.scriptErrors);
+  // The player's stored sound and mouse settings, read as the game starts.
+  ApplyStoredDesktopSettings(world);
 
   const std::string scene = options.scene.empty() ? std::string("MainMenu") : options.scene;
   result.sceneLoaded = IsSceneFile(scene) ? scenes->LoadSceneFileNow(scene) : scenes->LoadSceneNow(scene);

@@ -11,7 +11,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/json_numbers.h"
 #include "engine/data/field_json.h"
+#include "engine/input/app_lifecycle.h"
 #include "engine/input/scripted_input.h"
+#include "engine/input/sdl_input.h"
 #include "engine/storage/preferences.h"
 
 namespace yf {
@@ -40,6 +42,10 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& EventFields(
       {"dropdown", {"object", "?value", "?choice"}},
       {"call", {"object", "operation", "?component", "?argument"}},
       {"preference", {"key", "value"}},
+      {"background", {}},
+      {"foreground", {}},
+      {"lowMemory", {}},
+      {"terminating", {}},
   };
   return fields;
 }
@@ -350,7 +356,31 @@ void ApplyInputEvent(engine::World& world, const InputEvent& e, std::vector<std:
     return;
   }
 
+  if (t == "background" || t == "foreground" || t == "lowMemory" || t == "terminating") {
+    // As the platform reports them: the app leaves the screen, returns, runs short of memory,
+    // is being ended.
+    auto* lifecycle = world.Service<engine::AppLifecycle>();
+    if (!lifecycle) {
+      errors.push_back(t + ": this run has no application life cycle");
+      return;
+    }
+    lifecycle->Report(t == "background"  ? engine::LifecycleEvent::EnteredBackground
+                      : t == "foreground" ? engine::LifecycleEvent::EnteredForeground
+                      : t == "lowMemory"  ? engine::LifecycleEvent::LowMemory
+                                          : engine::LifecycleEvent::Terminating);
+    return;
+  }
+
   engine::ScriptedInput* in = Scripted(world);
+  if (!in && (t == "touchDown" || t == "touchMove" || t == "touchUp")) {
+    // In the window a touch goes through SDL's queue, as a touch screen's would.
+    const auto kind = t == "touchDown" ? engine::SdlTouchEvent::Down
+                      : t == "touchMove" ? engine::SdlTouchEvent::Move
+                                         : engine::SdlTouchEvent::Up;
+    const engine::Vec2 at = b.contains("position") ? Position(b["position"]) : engine::Vec2(0, 0);
+    if (!engine::PushSdlTouch(world, kind, b["id"].get<int>(), at)) errors.push_back(t + ": no touch screen to use");
+    return;
+  }
   if (!in) {
     errors.push_back(t + ": this run has no scripted input devices");
     return;

@@ -4,6 +4,7 @@
 
 #include "engine/ads/local_ad_network.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/app_lifecycle.h"
 #include "engine/input/scripted_input.h"
 #include "engine/input/screen.h"
 #include "engine/input/sdl_input.h"
@@ -26,6 +27,9 @@ void InstallServices(engine::World& world, const AppOptions& options) {
   auto& data = world.AddService(
       std::make_unique<engine::DataDirectory>(engine::DataDirectory::ResolvePath(options.dataDir)));
   world.AddService(std::make_unique<engine::Preferences>(&data));
+  // Background, foreground, low memory, terminating: the input back end reports them, the
+  // presentation layer reacts (pause, mute, save).
+  world.AddService(std::make_unique<engine::AppLifecycle>());
   if (options.headless) {
     engine::ScriptedInput::Install(world);
   } else {

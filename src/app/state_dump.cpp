@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/data/field_json.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/app_lifecycle.h"
+#include "engine/input/input.h"
 #include "engine/storage/preferences.h"
 
 namespace yf {
@@ -104,6 +106,27 @@ json DumpState(engine::World& world) {
     for (const auto& clip : mixer->history()) sounds.push_back(clip);
   }
   dump["sounds"] = std::move(sounds);
+
+  // The platform side: the device in use, the life cycle, the sound and mouse settings applied.
+  json platform = json::object();
+  if (auto* input = world.Service<engine::Input>()) {
+    platform["inputMode"] = engine::InputModeName(input->inputMode());
+    platform["touchControlsShown"] = input->inputMode() == engine::InputMode::Touch;
+    platform["mouseSensitivity"] = engine::FloatJson(input->mouseLook().sensitivity);
+    platform["mouseInvertY"] = input->mouseLook().invertY;
+  }
+  if (auto* lifecycle = world.Service<engine::AppLifecycle>()) {
+    platform["inBackground"] = lifecycle->inBackground();
+    platform["backgroundCount"] = lifecycle->backgroundCount();
+    platform["lowMemoryCount"] = lifecycle->lowMemoryCount();
+  }
+  if (auto* mixer = world.Service<engine::AudioMixer>()) {
+    platform["soundVolume"] = engine::FloatJson(mixer->masterVolume());
+    platform["soundMuted"] = mixer->muted();
+    platform["backgroundMuted"] = mixer->backgroundMuted();
+    platform["soundGain"] = engine::FloatJson(mixer->outputGain());
+  }
+  dump["platform"] = std::move(platform);
   return dump;
 }
 

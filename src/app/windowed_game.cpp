@@ -16,6 +16,7 @@
 #include "engine/input/sdl_events.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "menu/desktop_settings.h"
 #include "menu/screen_settings.h"
 
 namespace yf {
@@ -27,6 +28,8 @@ int RunWindowedGame(const AppOptions& options) {
   wo.width = options.windowWidth;
   wo.height = options.windowHeight;
   wo.fullScreen = options.fullScreen;
+  wo.gles = options.gles;
+  wo.dpi = options.dpi;
   wo.vsync = options.vsync && options.screenshotFile.empty();
   wo.shaderDir = options.assetsDir + "/shaders";
   std::string error;
@@ -43,6 +46,8 @@ int RunWindowedGame(const AppOptions& options) {
     InstallServices(world, options);
     // The window mode and resolution chosen in the settings, unless the command line names one.
     if (!options.windowGiven) ApplyStoredScreenSettings(world);
+    // The player's sound and mouse settings.
+    ApplyStoredDesktopSettings(world);
     auto* scenes = world.Service<engine::SceneManager>();
     const std::string scene = options.scene.empty() ? std::string("MainMenu") : options.scene;
     const bool isFile = scene.find('/') != std::string::npos || scene.ends_with(".json");
@@ -99,7 +104,13 @@ int RunWindowedGame(const AppOptions& options) {
         std::printf("wrote %s after %ld frames\n", options.screenshotFile.c_str(), world.time().frameCount);
       }
     }
-    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, engine::JsonText(DumpState(world), 2) + "\n")) {
+    // The windowed run's dump also says what it drew with.
+    auto dumped = [&] {
+      nlohmann::json state = DumpState(world);
+      state["window"] = {{"glVersion", window->glVersion()}, {"gles", window->gles()}};
+      return engine::JsonText(state, 2) + "\n";
+    };
+    if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, dumped())) {
       std::fprintf(stderr, "yulefire: cannot write the dump to '%s'\n", options.dumpFile.c_str());
       code = 5;
     }

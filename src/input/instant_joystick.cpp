@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 
 namespace yf {
@@ -23,8 +24,15 @@ void InstantJoystick::OnEnable() {
 
 void InstantJoystick::Start() { ShowImage(false); }
 
+float InstantJoystick::Range() const {
+  // `joystickRange` is tuned in the pixels of a desktop screen; a dense screen's finger travels
+  // as far in inches.
+  return joystickRange * engine::TouchScale(world());
+}
+
 float InstantJoystick::ScaleAxis(float inputDelta) const {
-  return std::clamp(inputDelta, -joystickRange, joystickRange) / joystickRange;
+  const float range = Range();
+  return std::clamp(inputDelta, -range, range) / range;
 }
 
 void InstantJoystick::ShowImage(bool shown) {
@@ -50,8 +58,8 @@ void InstantJoystick::Update() {
     if (engine::GameObject* image = leftJoystickImage.Get()) {
       if (auto* rect = image->GetComponent<engine::RectTransform>()) {
         rect->PlaceAt(engine::Vec2(
-            std::clamp(p.x, leftJoystickPosition.x - joystickRange, leftJoystickPosition.x + joystickRange),
-            std::clamp(p.y, leftJoystickPosition.y - joystickRange, leftJoystickPosition.y + joystickRange)));
+            std::clamp(p.x, leftJoystickPosition.x - Range(), leftJoystickPosition.x + Range()),
+            std::clamp(p.y, leftJoystickPosition.y - Range(), leftJoystickPosition.y + Range())));
       }
     }
     ShowImage(true);

@@ -36,6 +36,7 @@ class InstantJoystick : public engine::Component {
 
  private:
   float ScaleAxis(float inputDelta) const;
+  float Range() const;  // joystickRange on this screen
   void ShowImage(bool shown);
 
   float vertical_left_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/input/screen.h"
 #include "engine/storage/preferences.h"
 #include "input/configure_controls.h"
+#include "menu/menu_text.h"
 #include "menu/screen_settings.h"
 
 namespace yf {
@@ -27,21 +28,8 @@ constexpr int kLowestUnitCap = 5;
 constexpr int kHighestUnitCap = 500;
 constexpr float kHighestLookSense = 1.0f;
 
-void SetText(const engine::ComponentHandle<engine::Text>& widget, std::string value) {
-  if (auto* t = widget.Get()) t->text = std::move(value);
-}
-
 void Show(const engine::ObjectHandle& object, bool shown) {
   if (auto* o = object.Get()) o->SetActive(shown);
-}
-
-// Two decimals, "." whatever the locale: 0.5 reads "0.50", -0.03 reads "-0.03".
-std::string TwoDecimals(float value) {
-  const long long hundredths = std::llround(double(value) * 100.0);
-  const long long whole = std::llabs(hundredths) / 100, rest = std::llabs(hundredths) % 100;
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", hundredths < 0 ? "-" : "", whole, rest);
-  return buffer;
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "menu/menu_types.h"
 
+#include "menu/desktop_settings.h"
 #include "menu/main_menu.h"
 
 namespace yf {
 
-void RegisterMenuTypes() { MainMenu::Register(); }
+void RegisterMenuTypes() {
+  MainMenu::Register();
+  DesktopSettings::Register();
+}
 
 }  // namespace yf

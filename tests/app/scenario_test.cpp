@@ -260,6 +260,15 @@ TEST(CommandLine, Flags) {
   EXPECT_EQ(o.traceFile, "t.jsonl");
 }
 
+TEST(CommandLine, TheWindowsContextAndDensity) {
+  const char* argv[] = {"yulefire", "--gles", "--dpi", "163.5"};
+  yf::AppOptions o;
+  std::string error;
+  ASSERT_EQ(yf::ParseCommandLine(int(std::size(argv)), argv, o, error), yf::CommandAction::Run) << error;
+  EXPECT_TRUE(o.gles);
+  EXPECT_FLOAT_EQ(o.dpi, 163.5f);
+}
+
 TEST(CommandLine, ActionsAndMistakes) {
   struct Case {
     std::vector<const char*> args;
@@ -294,6 +303,12 @@ TEST(CommandLine, ActionsAndMistakes) {
       {{"--dump", ""}, yf::CommandAction::Error, "--dump needs a value"},
       {{"--trace", ""}, yf::CommandAction::Error, "--trace needs a value"},
       {{"--check-scenario", ""}, yf::CommandAction::Error, "--check-scenario needs a value"},
+      // The window's context and density.
+      {{"--gles"}, yf::CommandAction::Run, ""},
+      {{"--dpi", "440"}, yf::CommandAction::Run, ""},
+      {{"--dpi", "10"}, yf::CommandAction::Error, "--dpi needs the display's dots per inch, from 20 to 2000"},
+      {{"--dpi", "nan"}, yf::CommandAction::Error, "--dpi needs"},
+      {{"--dpi"}, yf::CommandAction::Error, "--dpi needs a value"},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv = {"yulefire"};

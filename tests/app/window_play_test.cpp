@@ -1,6 +1,7 @@
 // A small yard played in a real window under a virtual X server, with real keyboard and mouse
 // events sent to the X server (xdotool): the game hears them through SDL exactly as a player's.
-// W held walks forward, the mouse turns the view, Space jumps; W and A held show the stick.
+// W held walks forward, the mouse turns the view, Space jumps; W and A held move the stick, whose
+// image the desktop does not paint (touch controls show only while a finger is used).
 // The screenshots stay in the build tree (tests/window_play/TEST/) for a look.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -167,24 +168,18 @@ TEST_F(WindowPlay, TheViewAfterWalkingAndTurningDiffersFromTheStart) {
   EXPECT_GT(diff / (n * 3 * 255.0), 0.05);
 }
 
-TEST_F(WindowPlay, HeldMovementKeysShowTheStickWhereTheFingerIs) {
+TEST_F(WindowPlay, HeldMovementKeysMoveTheStickWhichTheDesktopDoesNotPaint) {
   ASSERT_EQ(Play("hold", 4), 0) << "see " << (out_ / "hold.log");
-  ASSERT_EQ(Start(), 0);
   const json dump = LoadJson(out_ / "hold.json");
   ASSERT_TRUE(dump.is_object());
+  // The keys hold the stick as a finger would: its image follows the finger...
   EXPECT_TRUE(dump["objects"]["TouchControls/StickImage"]["active"].get<bool>());
   const json player = Player(dump);
-  EXPECT_LT(player["position"][0].get<float>(), -0.5f) << "A: to the left";
-  EXPECT_GT(player["position"][2].get<float>(), -7.0f + 3.0f) << "W: forward";
-  // The desktop's stick finger lands at (1/6, 1/2) of the window and is pushed up and left;
-  // the image follows it to the edge of the stick's reach, 80 pixels each way.
-  const Picture held = Load(out_ / "hold.png");
-  const Picture released = Load(out_ / "start.png");
-  ASSERT_EQ(held.w, 1280);
-  const auto blue = [](const unsigned char* p) { return p[2] > p[0] + 40 && p[2] > p[1] + 15; };
-  const int x = 1280 / 6 - 80, y = 360 + 80;
-  EXPECT_TRUE(blue(held.At(x, y))) << int(held.At(x, y)[0]) << "," << int(held.At(x, y)[1]) << "," << int(held.At(x, y)[2]);
-  EXPECT_FALSE(blue(released.At(x, y))) << "no stick while no key is held";
+  EXPECT_LT(player["position"][0].get<float>(), -0.5f) << "A: to the left " << dump["platform"].dump();
+  EXPECT_GT(player["position"][2].get<float>(), -7.0f + 3.0f) << "W: forward " << dump["time"].dump();
+  // ...but the player uses the keyboard and mouse, so the touch controls are not painted.
+  EXPECT_EQ(dump["platform"]["inputMode"], "keyboardMouse") << dump["platform"].dump();
+  EXPECT_FALSE(dump["platform"]["touchControlsShown"].get<bool>());
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ void AudioMixer::ClearHistory() {
 void AudioMixer::Mix(float* out, int frames) {
   std::fill(out, out + size_t(frames) * 2, 0.0f);
   std::lock_guard lock(impl_->mutex);
-  const float master = masterVolume();
+  const float master = outputGain();
   for (auto& v : impl_->voices) {
     if (!v.active) continue;
     const auto& s = v.clip->samples;

@@ -46,6 +46,14 @@ class AudioMixer : public EngineService {
   // 0..1 over everything; safe to set while the device thread mixes.
   void SetMasterVolume(float volume);
   float masterVolume() const { return masterVolume_.load(std::memory_order_relaxed); }
+  // Silences everything without touching the volume: the player's mute setting, and the
+  // application while it is in the background. Sound plays again only when neither holds.
+  void SetMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
+  bool muted() const { return muted_.load(std::memory_order_relaxed); }
+  void SetBackgroundMuted(bool muted) { backgroundMuted_.store(muted, std::memory_order_relaxed); }
+  bool backgroundMuted() const { return backgroundMuted_.load(std::memory_order_relaxed); }
+  // The gain applied to the mix now: the volume, or 0 while muted either way.
+  float outputGain() const { return muted() || backgroundMuted() ? 0.0f : masterVolume(); }
 
   // Where sounds are heard from (spatial sources fall off with the distance to it). Without a
   // listener, spatial sources play at their own volume.
@@ -86,6 +94,8 @@ class AudioMixer : public EngineService {
   std::unique_ptr<Impl> impl_;
   std::vector<float> lastFrame_;
   std::atomic<float> masterVolume_{1};
+  std::atomic<bool> muted_{false};
+  std::atomic<bool> backgroundMuted_{false};
   Vec3 listener_{0};
   bool hasListener_ = false;
   double pulledFrames_ = 0;

@@ -1,9 +1,30 @@
 #include "engine/audio/sdl_audio_output.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <string>
+
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes every failed step of finding a device to stderr (eight lines on a machine with
+// no sound card). SDL loads the library itself; the same library, loaded here first, is told
+// to keep quiet, and the game says in one line of its own when there is no sound.
+void QuietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;  // no ALSA here: nothing to quieten
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(IgnoreAlsaError);
+  }
+  // Kept loaded: SDL's copy is this one, and the handler must outlive it.
+}
 
 class SdlAudioOutput : public AudioOutput {
  public:
@@ -13,7 +34,8 @@ class SdlAudioOutput : public AudioOutput {
   }
 
   bool Open(AudioMixer& mixer) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    QuietenAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail();
     SDL_AudioSpec want{}, have{};
     want.freq = AudioMixer::kSampleRate;
     want.format = AUDIO_F32SYS;
@@ -24,9 +46,14 @@ class SdlAudioOutput : public AudioOutput {
     };
     want.userdata = &mixer;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!device_) return false;
+    if (!device_) return Fail();
     SDL_PauseAudioDevice(device_, 0);
     return true;
+  }
+
+  static bool Fail() {
+    Log::Warning(std::string("no sound device (") + SDL_GetError() + "); the game plays silently");
+    return false;
   }
 
  private:

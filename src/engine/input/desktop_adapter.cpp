@@ -92,10 +92,11 @@ void DesktopAdapter::Apply(bool playing, int w, int h, InputDevices& devices, Vi
     return;
   }
 
-  // Mouse y grows downwards, touch y upwards: moving the mouse up swipes up.
+  // Mouse y grows downwards, touch y upwards: moving the mouse up swipes up (down, inverted).
   const float frameScale = frameDelta > 0 ? kReferenceFrameDelta / frameDelta : 1.0f;
+  const float dy = mouseLook_.invertY ? pendingMotion_.y : -pendingMotion_.y;
   devices.TouchSwipe(kLookFinger, LookAnchor(w, h),
-                     Vec2(pendingMotion_.x, -pendingMotion_.y) * (keyMap_.mouseLookScale * frameScale));
+                     Vec2(pendingMotion_.x, dy) * (keyMap_.mouseLookScale * mouseLook_.sensitivity * frameScale));
   pendingMotion_ = Vec2(0, 0);
 
   const Vec2 dir(static_cast<float>(Held(keyMap_.moveRight)) - static_cast<float>(Held(keyMap_.moveLeft)),

@@ -13,6 +13,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/desktop_key_map.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -51,6 +52,9 @@ class DesktopAdapter {
   static float StickReach(int screenWidth, int screenHeight);
 
   const DesktopKeyMap& keyMap() const { return keyMap_; }
+  // The player's mouse settings: the sensitivity multiplies the key map's look scale; invert
+  // turns mouse up into a look down.
+  void SetMouseLook(const MouseLookSettings& settings) { mouseLook_ = settings; }
 
  private:
   bool Held(const std::vector<std::string>& keys) const;
@@ -59,6 +63,7 @@ class DesktopAdapter {
   void Release(std::string_view key, VirtualInput& virtualInput);
 
   DesktopKeyMap keyMap_;
+  MouseLookSettings mouseLook_;
   std::set<std::string, std::less<>> held_;
   std::vector<std::pair<std::string, bool>> pendingKeys_;  // key, down: applied at the input step
   int pendingWheel_ = 0;

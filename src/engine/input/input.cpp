@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include <cmath>
+
 #include "engine/input/input_devices.h"
 
 namespace engine {
@@ -53,6 +55,26 @@ bool Input::GetKey(int keyCode) const {
 bool Input::GetKeyDown(int keyCode) const {
   const int b = keyCode - kJoystickButton0;
   return b >= 0 && b < kJoystickButtonCount && devices_->down(b);
+}
+
+const char* InputModeName(InputMode mode) {
+  switch (mode) {
+    case InputMode::Touch: return "touch";
+    case InputMode::Controller: return "controller";
+    case InputMode::KeyboardMouse: return "keyboardMouse";
+  }
+  return "";
+}
+
+void Input::SetMouseLook(MouseLookSettings settings) {
+  // A sensitivity that is not a positive number would stop or reverse the look: kept at 1.
+  if (!std::isfinite(settings.sensitivity) || settings.sensitivity <= 0) settings.sensitivity = 1;
+  mouseLook_ = settings;
+}
+
+void Input::ReportAxisUse(float value) {
+  // A resting stick drifts a little; only a deliberate push switches the mode.
+  if (std::abs(value) > 0.5f) inputMode_ = InputMode::Controller;
 }
 
 std::vector<std::string> Input::GetJoystickNames() const { return devices_->names(); }

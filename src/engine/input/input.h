@@ -31,6 +31,17 @@ struct Touch {
 
 class InputDevices;
 
+// The kind of device the player used last. On-screen touch controls show only in Touch mode.
+enum class InputMode { Touch, Controller, KeyboardMouse };
+const char* InputModeName(InputMode mode);  // "touch", "controller", "keyboardMouse"
+
+// Desktop mouse look, from the player's settings: pixels of look per pixel of mouse motion,
+// and the vertical direction turned over. Only the desktop adapter reads it.
+struct MouseLookSettings {
+  float sensitivity = 1;
+  bool invertY = false;
+};
+
 class Input : public EngineService {
  public:
   Input();
@@ -74,6 +85,14 @@ class Input : public EngineService {
   // Whether it was asked since the last input step (the back end reads it in ReadDevices).
   bool pointerFreeWanted() const { return pointerFreeAsked_; }
 
+  // The device the player used last: a finger, a controller (a button, or a stick pushed past
+  // half way), or the keyboard and mouse. A phone and a headless run start in Touch mode, a
+  // desktop in KeyboardMouse mode.
+  InputMode inputMode() const { return inputMode_; }
+
+  void SetMouseLook(MouseLookSettings settings);
+  const MouseLookSettings& mouseLook() const { return mouseLook_; }
+
   // The axis index of a named axis (0..7), or -1.
   static int AxisIndex(std::string_view name);
   static const char* AxisName(int index);
@@ -82,12 +101,17 @@ class Input : public EngineService {
   // The back end's part of PollInput: report what happened since the last frame to devices().
   virtual void ReadDevices(World&) {}
   InputDevices& devices() { return *devices_; }
+  void ReportInputMode(InputMode mode) { inputMode_ = mode; }
+  // A controller axis moved to `value`: far enough from rest, it counts as using the controller.
+  void ReportAxisUse(float value);
 
  private:
   std::unique_ptr<InputDevices> devices_;
   VirtualInput virtualInput_;
   bool pointerFreeAsked_ = false;
   bool playing_ = false;
+  InputMode inputMode_ = InputMode::Touch;
+  MouseLookSettings mouseLook_;
 };
 
 }  // namespace engine

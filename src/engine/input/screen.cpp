@@ -32,3 +32,21 @@ void Screen::ReportSize(int width, int height) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Screen::ReportPlacement(int windowWidth, int windowHeight, int areaLeft, int areaTop) {
+  windowWidth_ = windowWidth;
+  windowHeight_ = windowHeight;
+  areaLeft_ = areaLeft;
+  areaTop_ = areaTop;
+}
+
+Vec2 Screen::FromWindowFraction(float x, float y) const {
+  // Without a window the area is the whole screen.
+  const float ww = windowWidth_ > 0 ? float(windowWidth_) : float(width_);
+  const float wh = windowHeight_ > 0 ? float(windowHeight_) : float(height_);
+  return Vec2(x * ww - float(areaLeft_), float(height_) - (y * wh - float(areaTop_)));
+}
+
+}  // namespace engine

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/service.h"
 
 namespace engine {
@@ -44,6 +45,17 @@ class Screen : public EngineService {
   using ApplyHook = std::function<void(const ScreenRequest&)>;
   void SetApplyHook(ApplyHook hook) { applyHook_ = std::move(hook); }
   void ReportSize(int width, int height);
+  // The window side of the game's area: the whole drawable size and where the area sits in it
+  // (pixels from the top-left corner). The area is smaller than the window only when a portrait
+  // window letterboxes the landscape game.
+  void ReportPlacement(int windowWidth, int windowHeight, int areaLeft, int areaTop);
+  // A point of the window given as 0..1 from its top-left corner (as touch screens report
+  // fingers), in the game's pixels: x to the right, y upwards from the area's bottom edge.
+  Vec2 FromWindowFraction(float x, float y) const;
+
+  // Physical pixels per reference pixel (1/96 inch), as the display reports it; 0 when unknown.
+  float density() const { return density_; }
+  void ReportDensity(float density) { density_ = density > 0 ? density : 0; }
   void ReportMode(FullScreenMode mode) { mode_ = mode; }
   void SetResolutions(std::vector<Resolution> list) { resolutions_ = std::move(list); }
 
@@ -52,6 +64,8 @@ class Screen : public EngineService {
 
   int width_;
   int height_;
+  int windowWidth_ = 0, windowHeight_ = 0, areaLeft_ = 0, areaTop_ = 0;
+  float density_ = 0;
   FullScreenMode mode_;
   std::vector<Resolution> resolutions_;
   ApplyHook applyHook_;

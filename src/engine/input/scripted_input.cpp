@@ -15,7 +15,10 @@ ScriptedInput& ScriptedInput::Install(World& world) {
   return ref;
 }
 
-void ScriptedInput::TouchDown(int fingerId, Vec2 position) { devices().TouchDown(fingerId, position); }
+void ScriptedInput::TouchDown(int fingerId, Vec2 position) {
+  devices().TouchDown(fingerId, position);
+  ReportInputMode(InputMode::Touch);
+}
 void ScriptedInput::TouchMove(int fingerId, Vec2 position) { devices().TouchMove(fingerId, position); }
 void ScriptedInput::TouchUp(int fingerId) { devices().TouchUp(fingerId); }
 
@@ -49,6 +52,7 @@ bool ScriptedInput::SetButtonState(int keyCode, int controller, bool down) {
     return false;
   }
   devices().SetButton(handle, b, down);
+  if (down) ReportInputMode(InputMode::Controller);
   return true;
 }
 
@@ -61,6 +65,7 @@ bool ScriptedInput::SetAxis(std::string_view axisName, float value, int controll
     return false;
   }
   devices().SetAxis(handle, a, value);
+  ReportAxisUse(value);
   return true;
 }
 

@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/app_lifecycle.h"
 #include "engine/input/desktop_adapter.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/screen.h"
@@ -56,6 +59,9 @@ class SdlInput : public Input {
     }
     g_active = this;
     g_quitRequested = false;  // a new session
+    // A phone starts with its touch screen, a desktop with the keyboard and mouse.
+    const std::string platform = SDL_GetPlatform();
+    ReportInputMode(platform == "Android" || platform == "iOS" ? InputMode::Touch : InputMode::KeyboardMouse);
   }
 
   ~SdlInput() override {
@@ -78,12 +84,18 @@ class SdlInput : public Input {
 
  protected:
   void ReadDevices(World& world) override {
-    if (const Screen* screen = world.Service<Screen>()) {
-      width_ = screen->width();
-      height_ = screen->height();
+    screen_ = world.Service<Screen>();
+    if (screen_) {
+      width_ = screen_->width();
+      height_ = screen_->height();
     }
     Pump(true);
     if (g_quitRequested) world.Quit();
+    if (auto* lifecycle = world.Service<AppLifecycle>()) {
+      for (LifecycleEvent e : lifecycleEvents_) lifecycle->Report(e);
+    }
+    lifecycleEvents_.clear();
+    desktop_.SetMouseLook(mouseLook());
     const bool playing =
         focused_ && !pointerFreeWanted() && (g_playing ? g_playing(world) : DefaultPlaying(world));
     SetCaptured(playing);
@@ -103,6 +115,7 @@ class SdlInput : public Input {
   }
 
   Vec2 TouchPixels(float x, float y) const {
+    if (screen_) return screen_->FromWindowFraction(x, y);  // a letterboxed area included
     return Vec2(x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_));
   }
 
@@ -121,6 +134,19 @@ class SdlInput : public Input {
       case SDL_QUIT:
         g_quitRequested = true;
         break;
+      // A phone's life cycle; they reach the game at its next input step.
+      case SDL_APP_WILLENTERBACKGROUND:
+        lifecycleEvents_.push_back(LifecycleEvent::EnteredBackground);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        lifecycleEvents_.push_back(LifecycleEvent::EnteredForeground);
+        break;
+      case SDL_APP_LOWMEMORY:
+        lifecycleEvents_.push_back(LifecycleEvent::LowMemory);
+        break;
+      case SDL_APP_TERMINATING:
+        lifecycleEvents_.push_back(LifecycleEvent::Terminating);
+        break;
       case SDL_JOYDEVICEADDED:
         OpenJoystick(e.jdevice.which);
         break;
@@ -129,14 +155,19 @@ class SdlInput : public Input {
         break;
       case SDL_JOYBUTTONDOWN:
       case SDL_JOYBUTTONUP:
-        if (auto it = joysticks_.find(e.jbutton.which); it != joysticks_.end() && (forGame || !e.jbutton.state))
+        if (auto it = joysticks_.find(e.jbutton.which); it != joysticks_.end() && (forGame || !e.jbutton.state)) {
           devices().SetButton(it->second.handle, e.jbutton.button, e.jbutton.state == SDL_PRESSED);
+          if (e.jbutton.state == SDL_PRESSED) ReportInputMode(InputMode::Controller);
+        }
         break;
       case SDL_JOYAXISMOTION:
-        if (auto it = joysticks_.find(e.jaxis.which); it != joysticks_.end())
+        if (auto it = joysticks_.find(e.jaxis.which); it != joysticks_.end()) {
           devices().SetAxis(it->second.handle, e.jaxis.axis, AxisValue(e.jaxis.value));
+          ReportAxisUse(AxisValue(e.jaxis.value));
+        }
         break;
       case SDL_FINGERDOWN:
+        ReportInputMode(InputMode::Touch);
         if (forGame) devices().TouchDown(FingerId(e.tfinger.touchId, e.tfinger.fingerId, true), TouchPixels(e.tfinger.x, e.tfinger.y));
         break;
       case SDL_FINGERMOTION:
@@ -150,6 +181,7 @@ class SdlInput : public Input {
         }
         break;
       case SDL_KEYDOWN:
+        ReportInputMode(InputMode::KeyboardMouse);
         if (forGame && !e.key.repeat) desktop_.KeyDown(SDL_GetScancodeName(e.key.keysym.scancode));
         break;
       case SDL_KEYUP:
@@ -158,6 +190,7 @@ class SdlInput : public Input {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a touch
+        if (e.type == SDL_MOUSEBUTTONDOWN) ReportInputMode(InputMode::KeyboardMouse);
         const char* name = e.button.button == SDL_BUTTON_LEFT    ? "MouseLeft"
                            : e.button.button == SDL_BUTTON_RIGHT ? "MouseRight"
                            : e.button.button == SDL_BUTTON_MIDDLE ? "MouseMiddle"
@@ -174,17 +207,22 @@ class SdlInput : public Input {
         if (forGame && e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) desktop_.Wheel(e.wheel.y);
         break;
       case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && (std::abs(e.motion.xrel) + std::abs(e.motion.yrel)) > 2)
+          ReportInputMode(InputMode::KeyboardMouse);
         if (forGame && e.motion.which != SDL_TOUCH_MOUSEID && g_mouseCaptured)
           desktop_.MouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // On the desktop, leaving the window (or minimising it) is going to the background.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           focused_ = false;
           desktop_.ReleaseAll();
           devices().ReleaseAllTouches();
           fingers_.clear();
+          lifecycleEvents_.push_back(LifecycleEvent::EnteredBackground);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           focused_ = true;
+          lifecycleEvents_.push_back(LifecycleEvent::EnteredForeground);
         }
         break;
       default:
@@ -239,6 +277,8 @@ class SdlInput : public Input {
   DesktopAdapter desktop_;
   std::map<SDL_JoystickID, Joystick> joysticks_;
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+  std::vector<LifecycleEvent> lifecycleEvents_;
+  const Screen* screen_ = nullptr;  // of the world being read
   int width_ = 1280;
   int height_ = 720;
   bool focused_ = true;
@@ -248,6 +288,23 @@ class SdlInput : public Input {
 }  // namespace
 
 std::unique_ptr<Input> CreateSdlInput(DesktopKeyMap keyMap) { return std::make_unique<SdlInput>(std::move(keyMap)); }
+
+bool PushSdlTouch(World& world, SdlTouchEvent event, int finger, Vec2 position) {
+  const Screen* screen = world.Service<Screen>();
+  if (!screen || !dynamic_cast<SdlInput*>(world.Service<Input>())) return false;
+  // Back to the window's 0..1 fractions, the inverse of Screen::FromWindowFraction.
+  const Vec2 origin = screen->FromWindowFraction(0, 0);
+  const Vec2 unit = screen->FromWindowFraction(1, 1) - origin;
+  if (unit.x == 0 || unit.y == 0) return false;
+  SDL_Event e{};
+  e.type = event == SdlTouchEvent::Down ? SDL_FINGERDOWN : event == SdlTouchEvent::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = (position.x - origin.x) / unit.x;
+  e.tfinger.y = (position.y - origin.y) / unit.y;
+  e.tfinger.pressure = 1;
+  return SDL_PushEvent(&e) == 1;
+}
 
 int AddSdlEventListener(SdlEventListener listener) {
   auto& l = EventListeners();

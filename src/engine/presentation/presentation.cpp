@@ -5,6 +5,7 @@
 #include "engine/audio/sdl_audio_output.h"
 #include "engine/input/screen.h"
 #include "engine/presentation/camera_listener.h"
+#include "engine/presentation/lifecycle_reactions.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/gui.h"
 #include "engine/render/null_renderer.h"
@@ -29,12 +30,12 @@ void InstallPresentation(World& world, bool headless) {
   if (window) {
     if (auto* screen = world.Service<Screen>()) {
       screen->SetResolutions(window->DisplayModes());
-      screen->ReportSize(window->width(), window->height());
+      window->ReportTo(*screen);
       screen->ReportMode(window->mode());
       screen->SetApplyHook([window, screen](const ScreenRequest& request) {
         window->Apply(request);
         screen->ReportMode(window->mode());
-        screen->ReportSize(window->width(), window->height());
+        window->ReportTo(*screen);
       });
     }
   }
@@ -63,6 +64,7 @@ void InstallPresentation(World& world, bool headless) {
   std::unique_ptr<AudioOutput> output = window ? OpenSdlAudioOutput(mixer) : nullptr;
   if (output) mixer.AttachOutput(std::move(output));
   else mixer.UseDummyDriver();
+  InstallLifecycleReactions(world);
 }
 
 }  // namespace engine

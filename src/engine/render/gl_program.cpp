@@ -2,11 +2,18 @@
 
 #include "engine/core/file_read.h"
 
+#include "engine/render/window.h"
+
 namespace engine {
 namespace {
 
-// Desktop GL 3.3 core; the shader bodies stay valid GLSL ES 3.00 behind "#version 300 es".
-constexpr const char* kPreamble = "#version 330 core\n";
+// The shader bodies are written in the common part of GLSL 3.30 and GLSL ES 3.00; only the
+// version line and ES's default precisions differ.
+const char* Preamble() {
+  const Window* window = Window::Current();
+  if (window && window->gles()) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  return "#version 330 core\n";
+}
 
 bool ReadFile(const std::string& path, std::string& out) {
   std::string problem;
@@ -14,7 +21,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 GLuint Compile(GLenum kind, const std::string& source, const std::string& label, std::string* error) {
-  const std::string full = std::string(kPreamble) + source;
+  const std::string full = std::string(Preamble()) + source;
   const char* text = full.c_str();
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &text, nullptr);

@@ -136,10 +136,8 @@ class GlRenderer : public Renderer {
     ++frame_;
     width_ = window_.width();
     height_ = window_.height();
-    if (auto* screen = world.Service<Screen>()) {
-      if (screen->width() != width_ || screen->height() != height_) screen->ReportSize(width_, height_);
-    }
-    glViewport(0, 0, width_, height_);
+    if (auto* screen = world.Service<Screen>()) window_.ReportTo(*screen);
+    window_.UseGameArea();
     Camera* camera = Camera::Main(world);
     const Color sky = camera ? camera->backgroundColor : lights_.fogColor;
     glClearColor(sky.x, sky.y, sky.z, 1);
@@ -189,7 +187,7 @@ class GlRenderer : public Renderer {
   void PresentTakeover(World& world, Color background, const std::function<void()>& paint) override {
     width_ = window_.width();
     height_ = window_.height();
-    glViewport(0, 0, width_, height_);
+    window_.UseGameArea();
     glClearColor(background.x, background.y, background.z, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -352,14 +350,16 @@ class GlRenderer : public Renderer {
   }
 
   void WriteScreenshot(const std::string& path) {
-    std::vector<unsigned char> pixels(size_t(width_) * size_t(height_) * 4);
+    // The whole window, letterbox bars included.
+    const int w = window_.drawableWidth(), h = window_.drawableHeight();
+    std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom-up, PNG rows top-down.
     stbi_flip_vertically_on_write(1);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels.data(), width_ * 4)) {
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
       Log::Warning("cannot write the screenshot " + path);
     }
   }

@@ -80,7 +80,7 @@ class ImGuiPainter : public WidgetPainter {
     // Menus move with a controller: ImGui's SDL back end reads the first game controller.
     controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(window.gles() ? "#version 300 es" : "#version 330 core");
     listener_ = AddSdlEventListener([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
   }
 
@@ -92,8 +92,19 @@ class ImGuiPainter : public WidgetPainter {
     if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
 
-  void Paint(World& world, const std::vector<WidgetDraw>& widgets, float scale) override {
+  void Paint(World& world, const std::vector<WidgetDraw>& laidOut, float scale) override {
     scale_ = scale;
+    // Widgets are laid out in the game's area; a letterboxed area sits lower in the window.
+    const Window::Area area = window_.area();
+    std::vector<WidgetDraw> shifted;
+    if (area.left != 0 || area.top != 0) {
+      shifted = laidOut;
+      for (WidgetDraw& w : shifted) {
+        w.rect.x += float(area.left);
+        w.rect.y += float(area.top);
+      }
+    }
+    const std::vector<WidgetDraw>& widgets = shifted.empty() ? laidOut : shifted;
     actions_.clear();
     ImGuiIO& io = ImGui::GetIO();
     // The SDL back end reads the controller into ImGui's navigation only while this flag is set.
@@ -122,11 +133,12 @@ class ImGuiPainter : public WidgetPainter {
       covered[i] = panelAbove;
       const WidgetDraw& w = widgets[i];
       const Rect& r = w.rect;
-      if (w.kind == WidgetKind::Panel && mx >= r.x && mx < r.x + r.width && my >= r.y && my < r.y + r.height) {
+      if (w.painted && w.kind == WidgetKind::Panel && mx >= r.x && mx < r.x + r.width && my >= r.y && my < r.y + r.height) {
         panelAbove = true;
       }
     }
     for (size_t i = 0; i < widgets.size(); ++i) {
+      if (!widgets[i].painted) continue;
       covered_ = covered[i];
       PaintOne(widgets[i]);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/touch_controls.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -42,9 +43,12 @@ void WritePath(const GameObject& object, std::string& out) {
 }
 
 // Lays the shown widgets out into `out` from entry `used` on, overwriting the entries of the
-// last frame in place so their strings keep their storage.
-void Collect(GameObject& object, Vec2 screen, std::vector<WidgetDraw>& out, size_t& used) {
+// last frame in place so their strings keep their storage. `painted` false: the object lies
+// inside touch controls while no touch screen is in use.
+void Collect(GameObject& object, Vec2 screen, bool touchInUse, bool painted, std::vector<WidgetDraw>& out,
+             size_t& used) {
   if (!object.activeSelf()) return;
+  if (!touchInUse && object.GetComponent<TouchControls>()) painted = false;
   for (const auto& c : object.components()) {
     WidgetKind kind;
     const std::string* text;
@@ -58,9 +62,10 @@ void Collect(GameObject& object, Vec2 screen, std::vector<WidgetDraw>& out, size
     if (text) d.text.assign(*text);
     else if (kind == WidgetKind::Dropdown) d.text = static_cast<const Dropdown&>(*c).selectedText();
     else d.text.clear();
+    d.painted = painted;
   }
   // Children draw over their parent, in the order they were attached.
-  for (GameObject* child : object.children()) Collect(*child, screen, out, used);
+  for (GameObject* child : object.children()) Collect(*child, screen, touchInUse, painted, out, used);
 }
 
 bool Interactive(WidgetKind k) {
@@ -71,19 +76,19 @@ bool Interactive(WidgetKind k) {
 
 void UiSystem::DrawGui(World& world) {
   const Vec2 screen = ScreenSize(world);
+  const Input* input = world.Service<Input>();
+  const bool touchInUse = !input || input->inputMode() == InputMode::Touch;
   size_t used = 0;
-  for (const auto& object : world.scene().objects()) {
-    if (!object->parent()) Collect(*object, screen, drawn_, used);  // the roots, in scene order
-  }
+  for (GameObject* root : world.scene().roots()) Collect(*root, screen, touchInUse, true, drawn_, used);
   drawn_.resize(used, WidgetDraw{});
-  if (painter_) painter_->Paint(world, drawn_, UiScaleFactor(screen));
+  if (painter_) painter_->Paint(world, drawn_, UiScale(world));
   ClickPressedButtons(world);
 }
 
 void UiSystem::PaintTakeover(World& world, const ScreenTakeover& takeover) {
   lastTakeover_ = takeover;
   ++takeoverFrames_;
-  if (painter_) painter_->PaintTakeover(takeover, UiScaleFactor(ScreenSize(world)));
+  if (painter_) painter_->PaintTakeover(takeover, UiScale(world));
 }
 
 void UiSystem::ClickPressedButtons(World& world) {
@@ -106,7 +111,7 @@ void UiSystem::ClickPressedButtons(World& world) {
 Component* UiSystem::WidgetAt(float x, float y) const {
   for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
     const Rect& r = it->rect;
-    if (!Interactive(it->kind)) continue;
+    if (!Interactive(it->kind) || !it->painted) continue;
     if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return it->widget.Get();
   }
   return nullptr;

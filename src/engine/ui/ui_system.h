@@ -19,6 +19,7 @@ struct WidgetDraw {
   Rect rect;          // screen pixels from the top-left corner
   std::string path;   // object path
   std::string text;   // shown text: Text::text, the button/toggle label, the dropdown choice
+  bool painted = true;  // false: touch controls while the player uses no touch screen
 };
 
 // A full-screen picture that holds the screen instead of the game (a playing ad): a title, a
@@ -69,7 +70,17 @@ class UiSystem : public EngineService {
   bool controllerNavigation_ = true;
 };
 
-// How much reference pixels (a 1280 × 720 layout) grow on a screen of `size`.
-float UiScaleFactor(Vec2 size);
+// How much reference pixels (a 1280 × 720 layout) grow on a screen of `size` whose density
+// (physical pixels per reference pixel of 1/96 inch) is `density`, 0 when unknown. The layout
+// fills the screen as far as it fits; where the density is known it grows no larger than its
+// physical size on a 96-dpi desktop monitor, so widgets, fonts and on-screen buttons keep their
+// size in inches on large and dense screens alike, until the screen is too small to hold them.
+float UiScaleFactor(Vec2 size, float density = 0);
+// The scale of the world's screen (its Screen service; 1280 × 720 of unknown density without).
+float UiScale(const World& world);
+// How much touch distances tuned in pixels (the movement stick's reach) grow: as the widgets
+// do where the screen's density is known, so the stick reaches as far as its image is drawn
+// large; 1 where it is not known (the pixels as tuned).
+float TouchScale(const World& world);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_types.h"
 
 #include "engine/ui/scene_switch.h"
+#include "engine/ui/touch_controls.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ void RegisterUiTypes() {
   Image::Register();
   Panel::Register();
   SceneSwitch::Register();
+  TouchControls::Register();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/input/input.h"
+#include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 
@@ -61,7 +62,7 @@ Rect RectTransform::ScreenRect() const {
   const Vec2 screen = ScreenSize(world());
   Rect parent{0, 0, screen.x, screen.y};
   if (const RectTransform* p = ParentRect(gameObject())) parent = p->ScreenRect();
-  const float k = UiScaleFactor(screen);
+  const float k = UiScale(world());
   const float x0 = parent.x + anchorMin.x * parent.width + offsetMin.x * k;
   const float y0 = parent.y + anchorMin.y * parent.height + offsetMin.y * k;
   const float x1 = parent.x + anchorMax.x * parent.width + offsetMax.x * k;
@@ -78,7 +79,7 @@ void RectTransform::PlaceAt(Vec2 screenPixels) {
   const Vec2 screen = ScreenSize(world());
   Rect parent{0, 0, screen.x, screen.y};
   if (const RectTransform* p = ParentRect(gameObject())) parent = p->ScreenRect();
-  const float k = UiScaleFactor(screen);
+  const float k = UiScale(world());
   // The size in reference pixels, as the current anchors and offsets give it.
   const Vec3 size((anchorMax.x - anchorMin.x) * parent.width / k + offsetMax.x - offsetMin.x,
                   (anchorMax.y - anchorMin.y) * parent.height / k + offsetMax.y - offsetMin.y, 0);
@@ -92,11 +93,23 @@ Rect RectTransform::GuiRect() const {
   return {r.x, ScreenSize(world()).y - (r.y + r.height), r.width, r.height};
 }
 
-float UiScaleFactor(Vec2 size) {
+float UiScaleFactor(Vec2 size, float density) {
   // Halfway (in log terms) between matching the reference width and height, so a phone in
-  // landscape and a desktop window both keep the layout's proportions.
-  const float k = std::sqrt((size.x / 1280.0f) * (size.y / 720.0f));
+  // landscape and a desktop window both keep the layout's proportions; never taller than the
+  // screen (a wide phone's 20:9 would otherwise push panels off its top and bottom).
+  float k = std::min(std::sqrt((size.x / 1280.0f) * (size.y / 720.0f)), size.y / 720.0f);
+  if (density > 0) k = std::min(k, density);
   return k > 0 ? k : 1;
+}
+
+float UiScale(const World& world) {
+  const Screen* screen = world.Service<Screen>();
+  return UiScaleFactor(ScreenSize(world), screen ? screen->density() : 0);
+}
+
+float TouchScale(const World& world) {
+  const Screen* screen = world.Service<Screen>();
+  return screen && screen->density() > 0 ? UiScale(world) : 1.0f;
 }
 
 // --- notifications -----------------------------------------------------------------------

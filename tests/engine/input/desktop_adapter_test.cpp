@@ -111,6 +111,32 @@ TEST_F(DesktopAdapterTest, MouseMotionTurnsTheSameAngleAtAnyFrameRate) {
   }
 }
 
+// The player's mouse settings scale and turn over the swipe the mouse makes; the keys' stick
+// and the touch screen are untouched by them.
+struct MouseLookCase {
+  float sensitivity;
+  bool invertY;
+  Vec2 swipe;  // for mouse motion (10, 4): right 10, down 4
+};
+
+class DesktopMouseLookTest : public DesktopAdapterTest, public ::testing::WithParamInterface<MouseLookCase> {};
+
+TEST_P(DesktopMouseLookTest, TheSettingsScaleAndInvertTheSwipe) {
+  adapter.SetMouseLook({GetParam().sensitivity, GetParam().invertY});
+  Frame();
+  adapter.MouseMotion(10, 4);
+  Frame();
+  const engine::Touch* look = Finger(DesktopAdapter::kLookFinger);
+  ASSERT_NE(look, nullptr);
+  EXPECT_NEAR(look->deltaPosition.x, GetParam().swipe.x, 1e-5f);
+  EXPECT_NEAR(look->deltaPosition.y, GetParam().swipe.y, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, DesktopMouseLookTest,
+                         ::testing::Values(MouseLookCase{1, false, {10, -4}}, MouseLookCase{2, false, {20, -8}},
+                                           MouseLookCase{0.25f, false, {2.5f, -1}}, MouseLookCase{1, true, {10, 4}},
+                                           MouseLookCase{1.5f, true, {15, 6}}));
+
 struct DirectionCase {
   std::vector<const char*> keys;
   Vec2 direction;

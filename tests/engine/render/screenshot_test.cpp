@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/register_types.h"
 #include "engine/data/scene_manager.h"
@@ -44,38 +47,59 @@ struct Picture {
 
 bool Near(Vec3 a, Vec3 b, float tol = 0.03f) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(tol))); }
 
-class Screenshot : public yftest::WorldFixture {
- protected:
-  static void SetUpTestSuite() {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return;
-    const fs::path game = GameBinary();
-    if (!fs::exists(game)) return;
-    shot_ = new fs::path(fs::temp_directory_path() / ("yf_screenshot_" + std::to_string(::getpid()) + ".png"));
-    // Tests run in parallel: each process starts its search for a free display elsewhere. A
-    // sanitizer build's leak report about the system GL library would fail the run, so it is off.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + ::getpid() % 400) +
-                            " -s '-screen 0 1280x720x24' '" + game.string() + "' --scene '" +
-                            kFixture.string() + "' --size 1280x720 --frames 3 --screenshot '" +
-                            shot_->string() + "' > /dev/null 2>&1";
-    exitCode_ = std::system(cmd.c_str());
-    int n = 0;
-    unsigned char* data = stbi_load(shot_->c_str(), &picture_.w, &picture_.h, &n, 3);
-    if (data) {
-      picture_.rgb.assign(data, data + size_t(picture_.w * picture_.h * 3));
-      stbi_image_free(data);
-    }
-  }
-  static void TearDownTestSuite() {
-    if (shot_) fs::remove(*shot_);
-    delete shot_;
-    shot_ = nullptr;
-  }
+// The picture of the fixture on one kind of OpenGL context, with the context's own words.
+struct Shot {
+  int exitCode = -1;
+  Picture picture;
+  std::string glVersion;  // from the run's state dump
+  bool gles = false;
+};
 
+Shot TakeShot(bool gles) {
+  Shot shot;
+  const std::string tag = std::string(gles ? "gles_" : "gl_") + std::to_string(::getpid());
+  const fs::path png = fs::temp_directory_path() / ("yf_screenshot_" + tag + ".png");
+  const fs::path dump = fs::temp_directory_path() / ("yf_screenshot_" + tag + ".json");
+  // Tests run in parallel: each process starts its search for a free display elsewhere. A
+  // sanitizer build's leak report about the system GL library would fail the run, so it is off.
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " +
+                          std::to_string(100 + ::getpid() % 400 + (gles ? 400 : 0)) +
+                          " -s '-screen 0 1280x720x24' '" + GameBinary().string() + "' --scene '" +
+                          kFixture.string() + "' --size 1280x720 --frames 3 " + (gles ? "--gles " : "") +
+                          "--dump '" + dump.string() + "' --screenshot '" + png.string() + "' > /dev/null 2>&1";
+  shot.exitCode = std::system(cmd.c_str());
+  int n = 0;
+  if (unsigned char* data = stbi_load(png.c_str(), &shot.picture.w, &shot.picture.h, &n, 3)) {
+    shot.picture.rgb.assign(data, data + size_t(shot.picture.w * shot.picture.h * 3));
+    stbi_image_free(data);
+  }
+  std::ifstream in(dump);
+  const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+  if (state.is_object() && state.contains("window")) {
+    shot.glVersion = state["window"].value("glVersion", "");
+    shot.gles = state["window"].value("gles", false);
+  }
+  fs::remove(png);
+  fs::remove(dump);
+  return shot;
+}
+
+// The same checks on a desktop OpenGL 3.3 core context and on OpenGL ES 3.0 (--gles), as a
+// phone draws: Mesa offers both under Xvfb.
+class Screenshot : public yftest::WorldFixture, public ::testing::WithParamInterface<bool> {
+ protected:
   void SetUp() override {
-    if (!shot_) GTEST_SKIP() << "no xvfb-run or no game binary beside the tests";
-    ASSERT_EQ(exitCode_, 0) << "the windowed game did not run under Xvfb";
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0 || !fs::exists(GameBinary())) {
+      GTEST_SKIP() << "no xvfb-run or no game binary beside the tests";
+    }
+    const Shot shot = TakeShot(GetParam());
+    ASSERT_EQ(shot.exitCode, 0) << "the windowed game did not run under Xvfb";
+    picture_ = shot.picture;
     ASSERT_EQ(picture_.w, 1280);
     ASSERT_EQ(picture_.h, 720);
+    // The context is the one asked for.
+    EXPECT_EQ(shot.gles, GetParam()) << shot.glVersion;
+    EXPECT_EQ(shot.glVersion.find("OpenGL ES") != std::string::npos, GetParam()) << shot.glVersion;
     // The same scene headless tells where things project.
     yf::RegisterAllTypes();
     world.AddService(std::make_unique<Screen>(1280, 720));
@@ -91,15 +115,13 @@ class Screenshot : public yftest::WorldFixture {
   void CheckLines();
   void CheckText();
 
-  static inline fs::path* shot_ = nullptr;
-  static inline int exitCode_ = -1;
-  static inline Picture picture_;
+  Picture picture_;
   Camera* camera = nullptr;
   Vec3 background{0};
 };
 
-// One test, so parallel test runs start one virtual X server for the picture, not three.
-TEST_F(Screenshot, ShowsTheLitMeshTheShownLineAndTheTextAndNotTheHiddenLine) {
+// One test per context, so parallel test runs start one virtual X server for each picture.
+TEST_P(Screenshot, ShowsTheLitMeshTheShownLineAndTheTextAndNotTheHiddenLine) {
   {
     SCOPED_TRACE("a lit mesh is where the camera projects it");
     CheckLitMesh();
@@ -113,6 +135,9 @@ TEST_F(Screenshot, ShowsTheLitMeshTheShownLineAndTheTextAndNotTheHiddenLine) {
     CheckText();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Context, Screenshot, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Gles3" : "DesktopCore"; });
 
 void Screenshot::CheckLitMesh() {
   GameObject* box = world.scene().FindByPath("RedBox");
@@ -164,19 +189,65 @@ void Screenshot::CheckText() {
   EXPECT_EQ(whiteIn(r.x + 640), 0);  // the same strip further right holds no text
 }
 
-TEST(WindowedStart, WithoutADisplayItFailsCleanlyAndSuggestsHeadless) {
+// What a new user sees on a machine without a display, by the video driver SDL ends up with:
+// none at all (x11 asked for), or its offscreen and dummy drivers, which run but show nothing.
+struct NoDisplayCase {
+  const char* name;
+  const char* env;  // SDL_VIDEODRIVER setting ("" leaves SDL to pick)
+  const char* says;
+};
+
+class WindowedStart : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(WindowedStart, WithoutADisplayItRefusesCleanlyAndSuggestsHeadless) {
   if (!fs::exists(GameBinary())) GTEST_SKIP() << "no game binary beside the tests";
   const fs::path err = fs::temp_directory_path() / ("yf_nodisplay_" + std::to_string(::getpid()) + ".txt");
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '" +
-                          GameBinary().string() + "' --frames 1 > /dev/null 2> '" + err.string() + "'";
+  const std::string driver = GetParam().env;
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                          (driver.empty() ? std::string() : "SDL_VIDEODRIVER=" + driver + " ") +
+                          "ASAN_OPTIONS=detect_leaks=0 timeout 20 '" + GameBinary().string() +
+                          "' > /dev/null 2> '" + err.string() + "'";
   const int status = std::system(cmd.c_str());
   std::ifstream in(err);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   fs::remove(err);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 6);
-  EXPECT_NE(text.find("cannot open a window"), std::string::npos) << text;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 6) << "not refused (124: it ran on without showing anything)\n" << text;
+  EXPECT_NE(text.find(GetParam().says), std::string::npos) << text;
   EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, WindowedStart,
+    ::testing::Values(NoDisplayCase{"X11WithoutAServer", "x11", "cannot open a window"},
+                      NoDisplayCase{"SdlsOwnChoice", "", "shows nothing"},
+                      NoDisplayCase{"Offscreen", "offscreen", "'offscreen' video driver"},
+                      NoDisplayCase{"Dummy", "dummy", "'dummy' video driver"}),
+    [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });
+
+// A machine without a sound device: the window opens and the terminal hears one line of the
+// game's own, none of the sound library's.
+TEST(WindowedStart, WithoutASoundDeviceItSaysSoInOneLineOfItsOwn) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0 || !fs::exists(GameBinary())) {
+    GTEST_SKIP() << "no xvfb-run or no game binary beside the tests";
+  }
+  const fs::path dir = fs::temp_directory_path() / ("yf_nosound_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  // ALSA's own search for a card, with nothing to find: the machine's first card is made absent.
+  const std::string cmd = "SDL_AUDIODRIVER=alsa ALSA_CARD=99 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " +
+                          std::to_string(300 + ::getpid() % 400) + " -s '-screen 0 640x480x24' '" +
+                          GameBinary().string() + "' --size 640x480 --data-dir '" + dir.string() +
+                          "' --screenshot '" + (dir / "shot.png").string() + "' > /dev/null 2> '" +
+                          (dir / "err.txt").string() + "'";
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(dir / "err.txt");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove_all(dir);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+  EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("no sound device"), std::string::npos) << text;
 }
 
 }  // namespace
