@@ -15,6 +15,8 @@
 #include "engine/core/world.h"
 #include "engine/data/field_json.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/scripted_input.h"
+#include "engine/input/screen.h"
 #include "engine/storage/preferences.h"
 
 namespace yf {
@@ -79,6 +81,15 @@ void PresetPreferences(engine::World& world, const nlohmann::json& values, std::
   prefs->Save();
 }
 
+// The window a recorded session was played in: its screen size, and the keyboard and mouse
+// standing in for touches from the first frame on.
+void PrepareRecordedSession(engine::World& world, const RecordingHeader& recorded) {
+  if (auto* screen = world.Service<engine::Screen>(); screen && recorded.screenWidth > 0)
+    screen->ReportSize(recorded.screenWidth, recorded.screenHeight);
+  if (auto* input = dynamic_cast<engine::ScriptedInput*>(world.Service<engine::Input>()); input && recorded.desktop)
+    input->UseDesktop();
+}
+
 }  // namespace
 
 HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const nlohmann::json* preferences,
@@ -94,12 +105,17 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   }
 
   if (script) script->Rewind();
+  // A recorded session brings its scene and seed; the command line's win.
+  const RecordingHeader* recorded = script && script->recording().present ? &script->recording() : nullptr;
+  if (recorded && options.scene.empty()) options.scene = recorded->scene;
+  if (recorded && recorded->hasSeed && !options.seedGiven) options.seed = recorded->seed;
   RegisterAllTypes();
   engine::Log::Clear();
   engine::World world;
   world.random().Seed(options.seed);
   TraceRecorder trace(world, TraceOptions{options.traceFile, keepTrace});
   InstallServices(world, options);
+  if (recorded) PrepareRecordedSession(world, *recorded);
   auto* scenes = world.Service<engine::SceneManager>();
   if (preferences) PresetPreferences(world, *preferences, result.scriptErrors);
 
@@ -109,11 +125,19 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
     for (const auto& e : scenes->lastErrors()) result.loadErrors.push_back(e.ToString());
     if (result.loadErrors.empty()) result.loadErrors.push_back("'" + scene + "' is not a scene of the game");
   } else {
-    const long frames = RunLength(options);
+    // A recorded session runs each frame with the delta the window measured for it, and is as
+    // long as it was, unless the run is given a length.
+    static const std::vector<float> kNone;
+    const std::vector<float>& deltas = script ? script->deltas() : kNone;
+    const bool lengthGiven = options.frames >= 0 || options.seconds >= 0;
+    const long frames = !deltas.empty() && !lengthGiven ? long(deltas.size()) : RunLength(options);
+    double frameStart = 0;
     for (long f = 1; f <= frames && !world.quitRequested(); ++f) {
-      if (script) script->ApplyDue(world, f, double(f - 1) * double(options.dt), result.scriptErrors);
+      const float dt = size_t(f) <= deltas.size() ? deltas[size_t(f - 1)] : options.dt;
+      if (script) script->ApplyDue(world, f, frameStart, result.scriptErrors);
       // A playing full-screen ad holds the game's frames, as it does in the window.
-      engine::StepWorldOrAd(world, options.dt);
+      engine::StepWorldOrAd(world, dt);
+      frameStart += double(dt);
       result.framesRun = f;
     }
   }

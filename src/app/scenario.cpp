@@ -338,7 +338,7 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
       else s.options.dt = v.get<float>();
     } else if (k == "seed") {
       if (!v.is_number_unsigned()) bad("a whole number, 0 or more");
-      else s.options.seed = v.get<uint64_t>();
+      else { s.options.seed = v.get<uint64_t>(); s.options.seedGiven = true; }
     } else if (k == "input") {
       if (v.is_string()) s.options.inputScript = rel(v.get<std::string>());
       else if (v.is_array()) s.input = v;

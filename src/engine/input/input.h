@@ -3,10 +3,13 @@
 // name) and the virtual-input layer that on-screen controls feed. A back end (SDL in the
 // windowed game, scripted in headless runs and tests) reports device events; `PollInput`, the
 // first step of every frame, turns them into this frame's readings.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
 #include "engine/core/service.h"
@@ -74,6 +77,17 @@ class Input : public EngineService {
   // Whether it was asked since the last input step (the back end reads it in ReadDevices).
   bool pointerFreeWanted() const { return pointerFreeAsked_; }
 
+  // A recording of the session: the back end hands each device event it takes (a key, the
+  // mouse's motion, a touch, a controller's button or axis, the window's focus or size) to the
+  // sink as an input-script event without its frame (docs/scenarios.md), during the input step
+  // that reads it. An empty sink stops the recording.
+  using RecordSink = std::function<void(nlohmann::json event)>;
+  void SetRecordSink(RecordSink sink) { recordSink_ = std::move(sink); }
+  bool recording() const { return static_cast<bool>(recordSink_); }
+  void Record(nlohmann::json event) const {
+    if (recordSink_) recordSink_(std::move(event));
+  }
+
   // The axis index of a named axis (0..7), or -1.
   static int AxisIndex(std::string_view name);
   static const char* AxisName(int index);
@@ -88,6 +102,7 @@ class Input : public EngineService {
   VirtualInput virtualInput_;
   bool pointerFreeAsked_ = false;
   bool playing_ = false;
+  RecordSink recordSink_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_devices.h"
+#include "engine/input/screen.h"
 
 namespace engine {
 
@@ -62,6 +63,35 @@ bool ScriptedInput::SetAxis(std::string_view axisName, float value, int controll
   }
   devices().SetAxis(handle, a, value);
   return true;
+}
+
+DesktopAdapter& ScriptedInput::Desktop() {
+  if (!desktop_) desktop_ = std::make_unique<DesktopAdapter>();
+  return *desktop_;
+}
+
+void ScriptedInput::UseDesktop() { Desktop(); }
+void ScriptedInput::KeyDown(std::string_view key) { Desktop().KeyDown(key); }
+void ScriptedInput::KeyUp(std::string_view key) { Desktop().KeyUp(key); }
+void ScriptedInput::Wheel(int ticks) { Desktop().Wheel(ticks); }
+void ScriptedInput::MouseMotion(float dx, float dy) { Desktop().MouseMotion(dx, dy); }
+
+void ScriptedInput::SetFocus(bool focused) {
+  if (focused_ && !focused) {
+    Desktop().ReleaseAll();
+    devices().ReleaseAllTouches();
+  }
+  focused_ = focused;
+}
+
+void ScriptedInput::ReadDevices(World& world) {
+  if (!desktop_) return;
+  const Screen* screen = world.Service<Screen>();
+  const int w = screen ? screen->width() : 1280;
+  const int h = screen ? screen->height() : 720;
+  // As the window decides it: focus, no dialog wanting the pointer, and the game being played.
+  const bool playing = focused_ && !pointerFreeWanted() && DesktopAdapter::GameIsPlayed(world);
+  desktop_->Apply(playing, w, h, devices(), virtualInput(), world.time().deltaTime);
 }
 
 }  // namespace engine
