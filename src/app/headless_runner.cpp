@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/bot_driver.h"
 #include "app/register_types.h"
 #include "app/services.h"
 #include "app/state_dump.h"
@@ -116,6 +117,8 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   TraceRecorder trace(world, TraceOptions{options.traceFile, keepTrace});
   InstallServices(world, options);
   if (recorded) PrepareRecordedSession(world, *recorded);
+  std::shared_ptr<PlayerBot> bot;
+  if (options.bot) bot = StartBot(world, options.seed);
   auto* scenes = world.Service<engine::SceneManager>();
   if (preferences) PresetPreferences(world, *preferences, result.scriptErrors);
 
@@ -143,6 +146,10 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   }
   engine::Log::Summarize();  // warnings past the log's limit: one line saying how many
   result.dump = DumpState(world);
+  if (bot) {
+    result.dump["bot"] = BotRecord(*bot);
+    StopBot(world);
+  }
   result.traceWritten = trace.Finish();
   result.trace = trace.events();
   result.traceText = trace.Text();
@@ -167,6 +174,11 @@ int RunHeadlessCommand(const AppOptions& options) {
   if (code == 0) {
     std::printf("ran %ld frames of '%s', game time %.3f s\n", r.framesRun, r.dump["scene"].get<std::string>().c_str(),
                 r.dump["time"]["gameTime"].get<double>());
+    if (r.dump.contains("bot")) {
+      const auto& b = r.dump["bot"];
+      std::printf("bot: %d rounds, %d victories, %d defeats, %d kills\n", b["rounds"].get<int>(),
+                  b["victories"].get<int>(), b["defeats"].get<int>(), b["kills"].get<int>());
+    }
   }
   return code;
 }

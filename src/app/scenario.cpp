@@ -323,6 +323,9 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
     const auto bad = [&](const char* what) { errors.push_back("\"" + k + "\" must be " + what); };
     if (k == "description") {
       if (!v.is_string()) bad("a string");
+    } else if (k == "bot") {
+      if (!v.is_boolean()) bad("true or false");
+      else s.options.bot = v.get<bool>();
     } else if (k == "scene") {
       if (!v.is_string() || v.get<std::string>().empty()) bad("a scene name or a file path");
       else s.options.scene = IsSceneFile(v.get<std::string>()) ? rel(v.get<std::string>()) : v.get<std::string>();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/bot_driver.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "app/register_types.h"
@@ -58,6 +59,8 @@ int RunWindowedGame(const AppOptions& options) {
     // --record: every frame's delta and device events, from the first frame on.
     std::unique_ptr<SessionRecorder> recorder;
     if (!options.recordFile.empty()) recorder = std::make_unique<SessionRecorder>(world, scene, options.seed);
+    std::shared_ptr<PlayerBot> bot;
+    if (options.bot) bot = StartBot(world, options.seed);
     const auto step = [&](float dt) {
       if (recorder) recorder->BeginFrame(dt);
       return engine::StepWorldOrAd(world, dt);
@@ -113,6 +116,7 @@ int RunWindowedGame(const AppOptions& options) {
       code = 5;
     }
     recorder.reset();
+    if (bot) StopBot(world);
     if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, engine::JsonText(DumpState(world), 2) + "\n")) {
       std::fprintf(stderr, "yulefire: cannot write the dump to '%s'\n", options.dumpFile.c_str());
       code = 5;

@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include "engine/input/input_devices.h"
+#include "engine/input/input_feed.h"
 
 namespace engine {
 
@@ -14,6 +15,10 @@ Input::~Input() = default;
 
 void Input::PollInput(World& world) {
   ReadDevices(world);
+  if (feeder_) {
+    InputFeed feed(*devices_, virtualInput_);
+    feeder_(world, feed);
+  }
   pointerFreeAsked_ = false;
   devices_->BeginFrame();
   virtualInput_.BeginFrame();

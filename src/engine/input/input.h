@@ -33,6 +33,7 @@ struct Touch {
 };
 
 class InputDevices;
+class InputFeed;
 
 class Input : public EngineService {
  public:
@@ -88,6 +89,17 @@ class Input : public EngineService {
     if (recordSink_) recordSink_(std::move(event));
   }
 
+  // A stand-in player (the game's bot) plays through this: at every input step, after the
+  // devices have reported, the feeder gives its touches and presses. While one is set the
+  // desktop's keyboard and mouse do not play (the pointer stays free); an empty one ends it.
+  using Feeder = std::function<void(World&, InputFeed&)>;
+  void SetFeeder(Feeder feeder) { feeder_ = std::move(feeder); }
+  bool fed() const { return static_cast<bool>(feeder_); }
+
+  // How many device events a person made so far (keys, mouse buttons and motion, touches,
+  // controller buttons and axes): a screen that waits for any input compares it.
+  long personActivity() const { return personActivity_; }
+
   // The axis index of a named axis (0..7), or -1.
   static int AxisIndex(std::string_view name);
   static const char* AxisName(int index);
@@ -96,6 +108,7 @@ class Input : public EngineService {
   // The back end's part of PollInput: report what happened since the last frame to devices().
   virtual void ReadDevices(World&) {}
   InputDevices& devices() { return *devices_; }
+  void NotePersonActivity() { ++personActivity_; }
 
  private:
   std::unique_ptr<InputDevices> devices_;
@@ -103,6 +116,8 @@ class Input : public EngineService {
   bool pointerFreeAsked_ = false;
   bool playing_ = false;
   RecordSink recordSink_;
+  Feeder feeder_;
+  long personActivity_ = 0;
 };
 
 }  // namespace engine

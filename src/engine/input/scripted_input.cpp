@@ -16,7 +16,10 @@ ScriptedInput& ScriptedInput::Install(World& world) {
   return ref;
 }
 
-void ScriptedInput::TouchDown(int fingerId, Vec2 position) { devices().TouchDown(fingerId, position); }
+void ScriptedInput::TouchDown(int fingerId, Vec2 position) {
+  NotePersonActivity();
+  devices().TouchDown(fingerId, position);
+}
 void ScriptedInput::TouchMove(int fingerId, Vec2 position) { devices().TouchMove(fingerId, position); }
 void ScriptedInput::TouchUp(int fingerId) { devices().TouchUp(fingerId); }
 
@@ -38,7 +41,10 @@ bool NoController(int controller) {
 }
 }  // namespace
 
-bool ScriptedInput::ButtonDown(int keyCode, int controller) { return SetButtonState(keyCode, controller, true); }
+bool ScriptedInput::ButtonDown(int keyCode, int controller) {
+  NotePersonActivity();
+  return SetButtonState(keyCode, controller, true);
+}
 bool ScriptedInput::ButtonUp(int keyCode, int controller) { return SetButtonState(keyCode, controller, false); }
 
 bool ScriptedInput::SetButtonState(int keyCode, int controller, bool down) {
@@ -71,10 +77,19 @@ DesktopAdapter& ScriptedInput::Desktop() {
 }
 
 void ScriptedInput::UseDesktop() { Desktop(); }
-void ScriptedInput::KeyDown(std::string_view key) { Desktop().KeyDown(key); }
+void ScriptedInput::KeyDown(std::string_view key) {
+  NotePersonActivity();
+  Desktop().KeyDown(key);
+}
 void ScriptedInput::KeyUp(std::string_view key) { Desktop().KeyUp(key); }
-void ScriptedInput::Wheel(int ticks) { Desktop().Wheel(ticks); }
-void ScriptedInput::MouseMotion(float dx, float dy) { Desktop().MouseMotion(dx, dy); }
+void ScriptedInput::Wheel(int ticks) {
+  NotePersonActivity();
+  Desktop().Wheel(ticks);
+}
+void ScriptedInput::MouseMotion(float dx, float dy) {
+  NotePersonActivity();
+  Desktop().MouseMotion(dx, dy);
+}
 
 void ScriptedInput::SetFocus(bool focused) {
   if (focused_ && !focused) {
@@ -90,7 +105,7 @@ void ScriptedInput::ReadDevices(World& world) {
   const int w = screen ? screen->width() : 1280;
   const int h = screen ? screen->height() : 720;
   // As the window decides it: focus, no dialog wanting the pointer, and the game being played.
-  const bool playing = focused_ && !pointerFreeWanted() && DesktopAdapter::GameIsPlayed(world);
+  const bool playing = focused_ && !pointerFreeWanted() && !fed() && DesktopAdapter::GameIsPlayed(world);
   desktop_->Apply(playing, w, h, devices(), virtualInput(), world.time().deltaTime);
 }
 

@@ -50,7 +50,10 @@ class ScriptedInput : public Input {
   void SetFocus(bool focused);
 
   // The virtual-input layer, as on-screen controls would set it.
-  void VirtualButtonDown(std::string_view name) { virtualInput().SetButton(name, true); }
+  void VirtualButtonDown(std::string_view name) {
+    NotePersonActivity();
+    virtualInput().SetButton(name, true);
+  }
   void VirtualButtonUp(std::string_view name) { virtualInput().SetButton(name, false); }
   void SetVirtualAxis(std::string_view name, float value) { virtualInput().SetAxis(name, value); }
 

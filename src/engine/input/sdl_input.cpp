@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <utility>
 #include <vector>
@@ -84,8 +85,9 @@ class SdlInput : public Input {
     }
     Pump(true);
     if (g_quitRequested) world.Quit();
+    // A stand-in player owns the game's controls: the desktop does not play beside it.
     const bool playing =
-        focused_ && !pointerFreeWanted() && (g_playing ? g_playing(world) : DesktopAdapter::GameIsPlayed(world));
+        focused_ && !pointerFreeWanted() && !fed() && (g_playing ? g_playing(world) : DesktopAdapter::GameIsPlayed(world));
     SetCaptured(playing);
     desktop_.Apply(playing, width_, height_, devices(), virtualInput(), world.time().deltaTime);
   }
@@ -141,6 +143,25 @@ class SdlInput : public Input {
   }
 
   void Handle(const SDL_Event& e, bool forGame) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEWHEEL:
+      case SDL_FINGERDOWN:
+      case SDL_JOYBUTTONDOWN:
+        NotePersonActivity();
+        break;
+      case SDL_MOUSEMOTION:
+        // A real move, not SDL's copy of a touch or a jitter of the pointer.
+        if (e.motion.which != SDL_TOUCH_MOUSEID && std::abs(e.motion.xrel) + std::abs(e.motion.yrel) > 2)
+          NotePersonActivity();
+        break;
+      case SDL_JOYAXISMOTION:
+        if (std::abs(AxisValue(e.jaxis.value)) > 0.5f) NotePersonActivity();
+        break;
+      default:
+        break;
+    }
     switch (e.type) {
       case SDL_QUIT:
         g_quitRequested = true;
