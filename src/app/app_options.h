@@ -21,6 +21,7 @@ struct AppOptions {
   std::string scenarioFile;   // --check-scenario FILE
   std::string recordFile;     // --record FILE: the window's session as an input script
   bool bot = false;           // --bot: the player bot plays
+  bool botTellsRounds = false; // each round the bot ends is a line on stdout (the command line's runs)
   // The window.
   std::string screenshotFile; // --screenshot FILE: a PNG after --frames N (default 1), then quit
   int windowWidth = 1280;     // --size WxH

@@ -119,6 +119,13 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   if (recorded) PrepareRecordedSession(world, *recorded);
   std::shared_ptr<PlayerBot> bot;
   if (options.bot) bot = StartBot(world, options.seed);
+  if (bot && options.botTellsRounds) {
+    bot->OnRound([&world, n = 0](const BotRound& r) mutable {
+      std::printf("bot round %d: %s, score %d, %d kills, %.1f s, at %.1f s of the run\n", ++n,
+                  r.victory ? "victory" : "defeat", r.score, r.kills, r.gameSeconds, world.time().realTime);
+      std::fflush(stdout);
+    });
+  }
   auto* scenes = world.Service<engine::SceneManager>();
   if (preferences) PresetPreferences(world, *preferences, result.scriptErrors);
 
@@ -156,7 +163,9 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   return result;
 }
 
-int RunHeadlessCommand(const AppOptions& options) {
+int RunHeadlessCommand(const AppOptions& given) {
+  AppOptions options = given;
+  options.botTellsRounds = true;
   HeadlessResult r = RunHeadless(options);
   int code = 0;
   for (const auto& e : r.scriptErrors) std::fprintf(stderr, "input: %s\n", e.c_str());

@@ -16,6 +16,7 @@ constexpr float kStickReach = 100;      // pixels: past the stick's range, so a 
 constexpr float kMaxTurnPerSecond = 420; // degrees: a quick thumb, not a snap
 constexpr float kLowHealth = 0.35f;
 constexpr float kMineKeepOff = 5;
+constexpr float kBodyHeight = 0.8f;
 
 float Degrees(float radians) { return radians * 57.29578f; }
 
@@ -55,6 +56,7 @@ void PlayerBot::Play(engine::World& world, engine::InputFeed& feed) {
   if (view.gameOver) {
     if (!wasOver_) {
       rounds_.push_back({view.victory, view.score, kills_, world.time().gameTime - roundStart_});
+      if (onRound_) onRound_(rounds_.back());
       wasOver_ = true;
       overSince_ = now;
       LetGo(feed);
@@ -168,7 +170,8 @@ void PlayerBot::Aim(const BotView& view, engine::World& world, engine::InputFeed
     const Track& t = tracks_[enemy->id];
     const float speed = ShotSpeed(view.weapon);
     const engine::Vec3 lead = speed > 0 ? t.velocity * (enemy->distance / speed) : engine::Vec3(0);
-    const engine::Vec3 v = InView(view, enemy->position + lead);
+    // Units stand on their feet: the middle of the body is a little under a metre up.
+    const engine::Vec3 v = InView(view, enemy->position + engine::Vec3(0, kBodyHeight, 0) + lead);
     const float yawErr = Degrees(std::atan2(v.x, v.z));
     const float pitchErr = Degrees(std::atan2(v.y, std::hypot(v.x, v.z)));
     Turn(yawErr * 0.5f, pitchErr * 0.5f, world, feed);

@@ -4,6 +4,7 @@
 // dialogs), from what a player sees (bot_view.h). It never moves objects or calls the game.
 // Its choices come from its own seeded generator, so a run repeats exactly.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -32,6 +33,9 @@ class PlayerBot {
   // Whether it presses "Restart" on the game-over dialog (it plays round after round).
   void SetRestarts(bool restarts) { restarts_ = restarts; }
 
+  // Told of each round as it ends.
+  void OnRound(std::function<void(const BotRound&)> heard) { onRound_ = std::move(heard); }
+
   const std::vector<BotRound>& rounds() const { return rounds_; }
   int killsThisRound() const { return kills_; }
 
@@ -54,6 +58,7 @@ class PlayerBot {
 
   std::mt19937_64 random_;
   bool restarts_ = true;
+  std::function<void(const BotRound&)> onRound_;
   std::vector<BotRound> rounds_;
   std::map<const void*, Track> tracks_;
   std::vector<std::string> released_;  // buttons tapped in the last step, let go in this one
