@@ -14,10 +14,14 @@ struct AppOptions {
   long frames = -1;           // run length in frames; < 0 : not given
   float dt = 1.0f / 60.0f;    // fixed frame delta of a headless run
   uint64_t seed = 1;
+  bool seedGiven = false;     // --seed was given (a recorded session's own seed yields to it)
   std::string inputScript;    // --input FILE
   std::string dumpFile;       // --dump FILE
   std::string traceFile;      // --trace FILE
   std::string scenarioFile;   // --check-scenario FILE
+  std::string recordFile;     // --record FILE: the window's session as an input script
+  bool bot = false;           // --bot: the player bot plays
+  bool botTellsRounds = false; // each round the bot ends is a line on stdout (the command line's runs)
   // The window.
   std::string screenshotFile; // --screenshot FILE: a PNG after --frames N (default 1), then quit
   int windowWidth = 1280;     // --size WxH

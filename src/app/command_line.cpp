@@ -32,6 +32,7 @@ const char* UsageText() {
          "  --version              show the game's version\n"
          "  --data-dir DIR         where preferences and controls files live\n"
          "  --seed N               seed of the game's random draws (default 1)\n"
+         "  --bot                  the player bot plays, through the same inputs as a player\n"
          "\n"
          "Headless runs (no window; see docs/scenarios.md):\n"
          "  --headless             run without a window\n"
@@ -39,7 +40,8 @@ const char* UsageText() {
          "  --seconds S            run S seconds of frames (default 10)\n"
          "  --frames N             run N frames\n"
          "  --dt D                 fixed frame delta in seconds (default 1/60)\n"
-         "  --input FILE           input script\n"
+         "  --input FILE           input script; a recorded session (--record) brings its scene,\n"
+         "                         seed, screen size and frame deltas\n"
          "  --dump FILE            write the final state as JSON\n"
          "  --trace FILE           write the event trace as JSON lines\n"
          "  --check-scenario FILE  run a scenario file and check its expectations\n"
@@ -55,7 +57,9 @@ const char* UsageText() {
          "  --screenshot FILE      write a PNG of the window after --frames N (default 1), then quit;\n"
          "                         --input FILE sets the moment up (clicks and operation calls)\n"
          "  --seconds S, --frames N, --dump FILE   in the window too: play S real seconds or N\n"
-         "                         frames, then write the final state\n";
+         "                         frames, then write the final state\n"
+         "  --record FILE          write the session's input (device events and frame deltas) as an\n"
+         "                         input script that --headless --input FILE plays again\n";
 }
 
 CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::string& error) {
@@ -101,6 +105,7 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
     } else if (a == "--seed") {
       if (!value(v)) return CommandAction::Error;
       if (!ParseInt(v, o.seed)) { error = "--seed needs a whole number, 0 or more"; return CommandAction::Error; }
+      o.seedGiven = true;
     } else if (a == "--data-dir") {
       if (!value(v)) return CommandAction::Error;
       o.dataDir = std::string(v);
@@ -113,6 +118,11 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
     } else if (a == "--trace") {
       if (!value(v)) return CommandAction::Error;
       o.traceFile = std::string(v);
+    } else if (a == "--record") {
+      if (!value(v)) return CommandAction::Error;
+      o.recordFile = std::string(v);
+    } else if (a == "--bot") {
+      o.bot = true;
     } else if (a == "--screenshot") {
       if (!value(v)) return CommandAction::Error;
       o.screenshotFile = std::string(v);
@@ -151,6 +161,10 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
   }
   if (o.seconds >= 0 && o.frames >= 0) {
     error = "give --seconds or --frames, not both";
+    return CommandAction::Error;
+  }
+  if (o.headless && !o.recordFile.empty()) {
+    error = "--record records a session in the window; a headless run repeats its input script already";
     return CommandAction::Error;
   }
   if (const std::string problem = RunLengthProblem(o); !problem.empty()) {

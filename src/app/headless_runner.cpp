@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/bot_driver.h"
 #include "app/register_types.h"
 #include "app/services.h"
 #include "app/state_dump.h"
@@ -15,6 +16,8 @@
 #include "engine/core/world.h"
 #include "engine/data/field_json.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/scripted_input.h"
+#include "engine/input/screen.h"
 #include "engine/storage/preferences.h"
 #include "menu/desktop_settings.h"
 
@@ -80,6 +83,15 @@ void PresetPreferences(engine::World& world, const nlohmann::json& values, std::
   prefs->Save();
 }
 
+// The window a recorded session was played in: its screen size, and the keyboard and mouse
+// standing in for touches from the first frame on.
+void PrepareRecordedSession(engine::World& world, const RecordingHeader& recorded) {
+  if (auto* screen = world.Service<engine::Screen>(); screen && recorded.screenWidth > 0)
+    screen->ReportSize(recorded.screenWidth, recorded.screenHeight);
+  if (auto* input = dynamic_cast<engine::ScriptedInput*>(world.Service<engine::Input>()); input && recorded.desktop)
+    input->UseDesktop();
+}
+
 }  // namespace
 
 HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const nlohmann::json* preferences,
@@ -95,12 +107,26 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   }
 
   if (script) script->Rewind();
+  // A recorded session brings its scene and seed; the command line's win.
+  const RecordingHeader* recorded = script && script->recording().present ? &script->recording() : nullptr;
+  if (recorded && options.scene.empty()) options.scene = recorded->scene;
+  if (recorded && recorded->hasSeed && !options.seedGiven) options.seed = recorded->seed;
   RegisterAllTypes();
   engine::Log::Clear();
   engine::World world;
   world.random().Seed(options.seed);
   TraceRecorder trace(world, TraceOptions{options.traceFile, keepTrace});
   InstallServices(world, options);
+  if (recorded) PrepareRecordedSession(world, *recorded);
+  std::shared_ptr<PlayerBot> bot;
+  if (options.bot) bot = StartBot(world, options.seed);
+  if (bot && options.botTellsRounds) {
+    bot->OnRound([&world, n = 0](const BotRound& r) mutable {
+      std::printf("bot round %d: %s, score %d, %d kills, %.1f s, at %.1f s of the run\n", ++n,
+                  r.victory ? "victory" : "defeat", r.score, r.kills, r.gameSeconds, world.time().realTime);
+      std::fflush(stdout);
+    });
+  }
   auto* scenes = world.Service<engine::SceneManager>();
   if (preferences) PresetPreferences(world, *preferences, result.scriptErrors);
   // The player's stored sound and mouse settings, read as the game starts.
@@ -112,23 +138,37 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
     for (const auto& e : scenes->lastErrors()) result.loadErrors.push_back(e.ToString());
     if (result.loadErrors.empty()) result.loadErrors.push_back("'" + scene + "' is not a scene of the game");
   } else {
-    const long frames = RunLength(options);
+    // A recorded session runs each frame with the delta the window measured for it, and is as
+    // long as it was, unless the run is given a length.
+    static const std::vector<float> kNone;
+    const std::vector<float>& deltas = script ? script->deltas() : kNone;
+    const bool lengthGiven = options.frames >= 0 || options.seconds >= 0;
+    const long frames = !deltas.empty() && !lengthGiven ? long(deltas.size()) : RunLength(options);
+    double frameStart = 0;
     for (long f = 1; f <= frames && !world.quitRequested(); ++f) {
-      if (script) script->ApplyDue(world, f, double(f - 1) * double(options.dt), result.scriptErrors);
+      const float dt = size_t(f) <= deltas.size() ? deltas[size_t(f - 1)] : options.dt;
+      if (script) script->ApplyDue(world, f, frameStart, result.scriptErrors);
       // A playing full-screen ad holds the game's frames, as it does in the window.
-      engine::StepWorldOrAd(world, options.dt);
+      engine::StepWorldOrAd(world, dt);
+      frameStart += double(dt);
       result.framesRun = f;
     }
   }
   engine::Log::Summarize();  // warnings past the log's limit: one line saying how many
   result.dump = DumpState(world);
+  if (bot) {
+    result.dump["bot"] = BotRecord(*bot);
+    StopBot(world);
+  }
   result.traceWritten = trace.Finish();
   result.trace = trace.events();
   result.traceText = trace.Text();
   return result;
 }
 
-int RunHeadlessCommand(const AppOptions& options) {
+int RunHeadlessCommand(const AppOptions& given) {
+  AppOptions options = given;
+  options.botTellsRounds = true;
   HeadlessResult r = RunHeadless(options);
   int code = 0;
   for (const auto& e : r.scriptErrors) std::fprintf(stderr, "input: %s\n", e.c_str());
@@ -146,6 +186,11 @@ int RunHeadlessCommand(const AppOptions& options) {
   if (code == 0) {
     std::printf("ran %ld frames of '%s', game time %.3f s\n", r.framesRun, r.dump["scene"].get<std::string>().c_str(),
                 r.dump["time"]["gameTime"].get<double>());
+    if (r.dump.contains("bot")) {
+      const auto& b = r.dump["bot"];
+      std::printf("bot: %d rounds, %d victories, %d defeats, %d kills\n", b["rounds"].get<int>(),
+                  b["victories"].get<int>(), b["defeats"].get<int>(), b["kills"].get<int>());
+    }
   }
   return code;
 }

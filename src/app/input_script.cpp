@@ -12,6 +12,7 @@
 #include "engine/core/json_numbers.h"
 #include "engine/data/field_json.h"
 #include "engine/input/app_lifecycle.h"
+#include "engine/input/screen.h"
 #include "engine/input/scripted_input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/storage/preferences.h"
@@ -46,6 +47,13 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& EventFields(
       {"foreground", {}},
       {"lowMemory", {}},
       {"terminating", {}},
+      // The keyboard, the mouse and the window, through the desktop adapter.
+      {"keyDown", {"key"}},
+      {"keyUp", {"key"}},
+      {"wheel", {"ticks"}},
+      {"mouseMotion", {"dx", "dy"}},
+      {"focus", {"value"}},
+      {"screenSize", {"width", "height"}},
   };
   return fields;
 }
@@ -92,20 +100,70 @@ void CallOn(engine::Component& c, const char* op, const json& arg, const InputEv
 }  // namespace
 
 bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
-  const size_t before = errors.size();
   events_.clear();
   byFrame_.clear();
   byTime_.clear();
   Rewind();
-  const json* list = &script;
-  if (script.is_object()) {
-    auto it = script.find("events");
-    if (it == script.end() || script.size() != 1) {
-      errors.push_back("input script: expected {\"events\": [...]}");
+  deltas_.clear();
+  recording_ = RecordingHeader{};
+  if (!script.is_object()) return ParseEvents(script, errors);
+  auto it = script.find("events");
+  bool ok = it != script.end();
+  for (const auto& [key, value] : script.items()) {
+    if (key != "events" && key != "deltas" && key != "recording") ok = false;
+  }
+  if (!ok) {
+    errors.push_back("input script: expected {\"events\": [...]}, with \"deltas\" and \"recording\" in a recorded session");
+    return false;
+  }
+  const bool recordingOk = ParseRecording(script, errors);
+  return ParseEvents(*it, errors) && recordingOk;
+}
+
+bool InputScript::ParseRecording(const json& script, std::vector<std::string>& errors) {
+  const size_t before = errors.size();
+  if (auto d = script.find("deltas"); d != script.end()) {
+    if (!d->is_array()) errors.push_back("input script: \"deltas\" must be a list of frame deltas");
+    for (const json& v : d->is_array() ? *d : json::array()) {
+      // As the window measures them: a float above 0, at most 1.
+      const float dt = v.is_number() ? v.get<float>() : 0.0f;
+      if (!(dt > 0) || dt > 1) {
+        errors.push_back("input script: each of \"deltas\" must be a frame delta above 0 and at most 1, got " + v.dump());
+        break;
+      }
+      deltas_.push_back(dt);
+    }
+  }
+  if (auto r = script.find("recording"); r != script.end()) {
+    if (!r->is_object()) {
+      errors.push_back("input script: \"recording\" must be an object");
       return false;
     }
-    list = &*it;
+    recording_.present = true;
+    for (const auto& [key, v] : r->items()) {
+      if (key == "scene" && v.is_string() && !v.get<std::string>().empty()) {
+        recording_.scene = v.get<std::string>();
+      } else if (key == "seed" && v.is_number_unsigned()) {
+        recording_.hasSeed = true;
+        recording_.seed = v.get<uint64_t>();
+      } else if (key == "screen" && v.is_array() && v.size() == 2 && v[0].is_number_integer() &&
+                 v[1].is_number_integer() && v[0].get<int>() >= 1 && v[1].get<int>() >= 1) {
+        recording_.screenWidth = v[0].get<int>();
+        recording_.screenHeight = v[1].get<int>();
+      } else if (key == "desktop" && v.is_boolean()) {
+        recording_.desktop = v.get<bool>();
+      } else {
+        errors.push_back("input script: \"recording\": \"" + key + "\" is not one of scene (a name), seed (0 or more), "
+                         "screen ([width, height]) and desktop (true or false), or has the wrong type");
+      }
+    }
   }
+  return errors.size() == before;
+}
+
+bool InputScript::ParseEvents(const json& events, std::vector<std::string>& errors) {
+  const size_t before = errors.size();
+  const json* list = &events;
   if (!list->is_array()) {
     errors.push_back("input script: the events must be a list");
     return false;
@@ -179,10 +237,16 @@ bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
     bad("operation", b.contains("operation") && b["operation"].is_string(), "a string");
     bad("component", b.contains("component") && b["component"].is_string(), "a component type name");
     bad("choice", b.contains("choice") && b["choice"].is_string(), "a string");
-    bad("key", b.contains("key") && (e.type == "preference" ? b["key"].is_string() : engine::JsonIsInt(b["key"])),
-        e.type == "preference" ? "a preferences key" : "an int key code");
+    const bool namedKey = e.type == "preference" || e.type == "keyDown" || e.type == "keyUp";
+    bad("key", b.contains("key") && (namedKey ? b["key"].is_string() : engine::JsonIsInt(b["key"])),
+        e.type == "preference" ? "a preferences key" : namedKey ? "a key name" : "an int key code");
+    bad("ticks", b.contains("ticks") && engine::JsonIsInt(b["ticks"]), "an int");
+    bad("dx", b.contains("dx") && engine::JsonIsFloat(b["dx"]), "a number of pixels");
+    bad("dy", b.contains("dy") && engine::JsonIsFloat(b["dy"]), "a number of pixels");
+    bad("width", b.contains("width") && engine::JsonIsInt(b["width"]) && b["width"].get<int>() >= 1, "pixels, 1 or more");
+    bad("height", b.contains("height") && engine::JsonIsInt(b["height"]) && b["height"].get<int>() >= 1, "pixels, 1 or more");
     if (e.type == "preference") bad("value", b.contains("value") && IsPreferenceValue(b["value"]), "an int, a float or a string");
-    else if (e.type == "toggle") bad("value", b.contains("value") && b["value"].is_boolean(), "true or false");
+    else if (e.type == "toggle" || e.type == "focus") bad("value", b.contains("value") && b["value"].is_boolean(), "true or false");
     else if (e.type == "dropdown") bad("value", b.contains("value") && engine::JsonIsInt(b["value"]), "an int index");
     else bad("value", b.contains("value") && engine::JsonIsFloat(b["value"]), "a number");
     if (e.type == "dropdown" && b.contains("value") == b.contains("choice")) {
@@ -370,6 +434,10 @@ void ApplyInputEvent(engine::World& world, const InputEvent& e, std::vector<std:
                                           : engine::LifecycleEvent::Terminating);
     return;
   }
+  if (t == "screenSize") {
+    if (auto* screen = world.Service<engine::Screen>()) screen->ReportSize(b["width"].get<int>(), b["height"].get<int>());
+    return;
+  }
 
   engine::ScriptedInput* in = Scripted(world);
   if (!in && (t == "touchDown" || t == "touchMove" || t == "touchUp")) {
@@ -405,6 +473,11 @@ void ApplyInputEvent(engine::World& world, const InputEvent& e, std::vector<std:
   } else if (t == "virtualButtonDown") in->VirtualButtonDown(b["name"].get<std::string>());
   else if (t == "virtualButtonUp") in->VirtualButtonUp(b["name"].get<std::string>());
   else if (t == "virtualAxis") in->SetVirtualAxis(b["name"].get<std::string>(), b["value"].get<float>());
+  else if (t == "keyDown") in->KeyDown(b["key"].get<std::string>());
+  else if (t == "keyUp") in->KeyUp(b["key"].get<std::string>());
+  else if (t == "wheel") in->Wheel(b["ticks"].get<int>());
+  else if (t == "mouseMotion") in->MouseMotion(b["dx"].get<float>(), b["dy"].get<float>());
+  else if (t == "focus") in->SetFocus(b["value"].get<bool>());
 }
 
 }  // namespace yf

@@ -1,6 +1,7 @@
 #pragma once
 // The input script of a headless run (format in docs/scenarios.md): timed device events
 // (touches, controllers, buttons, axes, virtual input), widget use and operation calls.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,19 @@ struct InputEvent {
   nlohmann::json body;  // the event's own fields
 };
 
+// What a recorded session says about itself (docs/scenarios.md, "Recorded sessions"): the
+// scene, the seed and the screen it was played with, and whether the keyboard and mouse stood
+// in for the touch screen (the window's desktop adapter) from its first frame.
+struct RecordingHeader {
+  bool present = false;
+  std::string scene;
+  bool hasSeed = false;
+  uint64_t seed = 1;
+  int screenWidth = 0;  // 0 : not given
+  int screenHeight = 0;
+  bool desktop = false;
+};
+
 class InputScript {
  public:
   // Reads a script ({"events": [...]} or a bare list of events). False, with every problem in
@@ -34,13 +48,22 @@ class InputScript {
   void Rewind() { nextByFrame_ = nextByTime_ = 0; }
 
   const std::vector<InputEvent>& events() const { return events_; }
+  // The measured delta of each frame of a recorded session (frame n: deltas()[n - 1]); empty
+  // when the script gives none.
+  const std::vector<float>& deltas() const { return deltas_; }
+  const RecordingHeader& recording() const { return recording_; }
 
  private:
+  bool ParseEvents(const nlohmann::json& list, std::vector<std::string>& errors);
+  bool ParseRecording(const nlohmann::json& script, std::vector<std::string>& errors);
+
   std::vector<InputEvent> events_;
   // Indices of the events by the frame, and by the time, they are due at (ties in listed
   // order); each run moves through them once, so a frame costs only the events it applies.
   std::vector<size_t> byFrame_, byTime_;
   size_t nextByFrame_ = 0, nextByTime_ = 0;
+  std::vector<float> deltas_;
+  RecordingHeader recording_;
 };
 
 // What the preferences store holds: an int within 32 bits, a float within float range, a text.

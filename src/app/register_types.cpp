@@ -1,5 +1,6 @@
 #include "app/register_types.h"
 
+#include "bot/bot_types.h"
 #include "combat/combat_types.h"
 #include "enemies/enemies_types.h"
 #include "engine/ads/ads_types.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
     RegisterHudTypes();
     RegisterInputTypes();
     RegisterMenuTypes();
+    RegisterBotTypes();
     return true;
   }();
   (void)once;

@@ -323,6 +323,9 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
     const auto bad = [&](const char* what) { errors.push_back("\"" + k + "\" must be " + what); };
     if (k == "description") {
       if (!v.is_string()) bad("a string");
+    } else if (k == "bot") {
+      if (!v.is_boolean()) bad("true or false");
+      else s.options.bot = v.get<bool>();
     } else if (k == "scene") {
       if (!v.is_string() || v.get<std::string>().empty()) bad("a scene name or a file path");
       else s.options.scene = IsSceneFile(v.get<std::string>()) ? rel(v.get<std::string>()) : v.get<std::string>();
@@ -338,7 +341,7 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
       else s.options.dt = v.get<float>();
     } else if (k == "seed") {
       if (!v.is_number_unsigned()) bad("a whole number, 0 or more");
-      else s.options.seed = v.get<uint64_t>();
+      else { s.options.seed = v.get<uint64_t>(); s.options.seedGiven = true; }
     } else if (k == "input") {
       if (v.is_string()) s.options.inputScript = rel(v.get<std::string>());
       else if (v.is_array()) s.input = v;

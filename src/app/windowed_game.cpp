@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
+#include "app/bot_driver.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "app/register_types.h"
 #include "app/services.h"
+#include "app/session_recorder.h"
 #include "app/state_dump.h"
 #include "engine/ads/ad_frame.h"
 #include "engine/core/engine.h"
@@ -58,6 +61,15 @@ int RunWindowedGame(const AppOptions& options) {
       }
       return 3;
     }
+    // --record: every frame's delta and device events, from the first frame on.
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!options.recordFile.empty()) recorder = std::make_unique<SessionRecorder>(world, scene, options.seed);
+    std::shared_ptr<PlayerBot> bot;
+    if (options.bot) bot = StartBot(world, options.seed);
+    const auto step = [&](float dt) {
+      if (recorder) recorder->BeginFrame(dt);
+      return engine::StepWorldOrAd(world, dt);
+    };
 
     if (!options.screenshotFile.empty() && options.seconds < 0) {
       // Repeatable pictures: a fixed delta, the shot taken of the last frame. An input script
@@ -75,7 +87,7 @@ int RunWindowedGame(const AppOptions& options) {
         if (!options.inputScript.empty()) script.ApplyDue(world, f, double(f - 1) * double(kDt), problems);
         if (f == frames && renderer) renderer->RequestScreenshot(options.screenshotFile);
         // A playing ad takes the frame as it does in play, so its overlay can be pictured.
-        engine::StepWorldOrAd(world, kDt);
+        step(kDt);
       }
       for (const auto& p : problems) std::fprintf(stderr, "input: %s\n", p.c_str());
       std::printf("wrote %s after %ld frames\n", options.screenshotFile.c_str(), world.time().frameCount);
@@ -92,7 +104,7 @@ int RunWindowedGame(const AppOptions& options) {
         last = now;
         // While a full-screen ad plays the game's frames stand still; the window still hears
         // its events (closing it quits).
-        if (!engine::StepWorldOrAd(world, dt)) {
+        if (!step(dt)) {
           engine::PumpSdlEventsWithoutGame();
           if (engine::SdlQuitRequested()) world.Quit();
         }
@@ -100,10 +112,16 @@ int RunWindowedGame(const AppOptions& options) {
       // A timed session in the window can end with a picture of its last frame.
       if (!options.screenshotFile.empty()) {
         if (auto* renderer = world.Service<engine::Renderer>()) renderer->RequestScreenshot(options.screenshotFile);
-        world.Step(1.0f / 60.0f);
+        step(1.0f / 60.0f);
         std::printf("wrote %s after %ld frames\n", options.screenshotFile.c_str(), world.time().frameCount);
       }
     }
+    if (recorder && !recorder->Write(options.recordFile)) {
+      std::fprintf(stderr, "yulefire: cannot write the recorded session to '%s'\n", options.recordFile.c_str());
+      code = 5;
+    }
+    recorder.reset();
+    if (bot) StopBot(world);
     // The windowed run's dump also says what it drew with.
     auto dumped = [&] {
       nlohmann::json state = DumpState(world);

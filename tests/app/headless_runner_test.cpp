@@ -245,6 +245,14 @@ TEST_F(HeadlessRunnerTest, InputScriptProblemsAreFoundBeforeTheRun) {
       {R"([{"time": 0, "type": "dropdown", "object": "D", "value": 4294967296}])", "\"value\" must be an int index"},
       {R"([{"time": 0, "type": "preference", "key": "UnitCap", "value": 4294967296}])", "must be an int, a float or a string"},
       {R"([{"time": 0, "type": "preference", "key": "Volume", "value": 1e300}])", "must be an int, a float or a string"},
+      {R"([{"time": 0, "type": "keyDown", "key": 87}])", "\"key\" must be a key name"},
+      {R"([{"time": 0, "type": "mouseMotion", "dx": 3}])", "needs \"dy\""},
+      {R"([{"time": 0, "type": "focus", "value": 0}])", "\"value\" must be true or false"},
+      {R"([{"time": 0, "type": "screenSize", "width": 0, "height": 720}])", "\"width\" must be pixels"},
+      {R"({"events": [], "deltas": [0.016, 0]})", "each of \"deltas\" must be a frame delta above 0"},
+      {R"({"events": [], "deltas": [2]})", "each of \"deltas\" must be a frame delta above 0"},
+      {R"({"events": [], "recording": {"seed": -1}})", "\"recording\": \"seed\""},
+      {R"({"events": [], "recorded": {}})", "expected {\"events\": [...]}"},
   };
   for (const auto& c : cases) {
     yf::InputScript script;
@@ -342,6 +350,33 @@ TEST_F(HeadlessRunnerTest, TraceRecordsCreationDestructionTimeScaleAndWarnings) 
   EXPECT_EQ(lines, r.trace.size());
   EXPECT_EQ(r.dump["warnings"][0]["message"], "the stage is cold");
   EXPECT_EQ(r.dump["time"]["timeScale"], 0.5);
+}
+
+// A recorded desktop session: its scene, seed, screen and frame deltas come with it, and its
+// keys and mouse go through the same desktop adapter as in the window.
+TEST_F(HeadlessRunnerTest, ARecordedSessionRunsItsOwnDeltasSceneAndKeys) {
+  const std::string scene = Write("floor.json", R"({"objects": [{"name": "Floor"}]})");
+  yf::InputScript script;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(script.Parse(json::parse(R"({
+    "recording": {"scene": ")" + scene + R"(", "seed": 7, "screen": [800, 600], "desktop": true},
+    "deltas": [0.02, 0.05, 0.03, 0.1],
+    "events": [{"frame": 2, "type": "keyDown", "key": "Escape"}, {"frame": 3, "type": "keyUp", "key": "Escape"},
+               {"frame": 3, "type": "mouseMotion", "dx": 4, "dy": 2}, {"frame": 4, "type": "focus", "value": false}]})"),
+                           errors));
+  EXPECT_TRUE(errors.empty());
+  yf::AppOptions options;
+  options.dataDir = (dir / "data").string();
+  const yf::HeadlessResult r = yf::RunHeadless(options, &script);
+  ASSERT_TRUE(r.sceneLoaded) << (r.loadErrors.empty() ? "" : r.loadErrors.front());
+  EXPECT_TRUE(r.scriptErrors.empty());
+  EXPECT_EQ(r.framesRun, 4);
+  EXPECT_NEAR(r.dump["time"]["realTime"].get<double>(), 0.2, 1e-6);
+  // Given a length, the run keeps to it; frames past the recording take --dt.
+  options.frames = 6;
+  const yf::HeadlessResult longer = yf::RunHeadless(options, &script);
+  EXPECT_EQ(longer.framesRun, 6);
+  EXPECT_NEAR(longer.dump["time"]["realTime"].get<double>(), 0.2 + 2 * double(options.dt), 1e-6);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@
 namespace {
 
 // Kinds that belong to the main menu, not to a level.
-const std::set<std::string> kMenuOnlyKinds = {"MainMenu", "ConfigureControls", "DesktopSettings", "SceneSwitch", "Slider",
+const std::set<std::string> kMenuOnlyKinds = {"MainMenu",    "ConfigureControls", "DesktopSettings",
+                                               "AttractMode", "SceneSwitch",       "Slider",
                                                "Dropdown"};
 
 engine::LoadResult LoadArena() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/virtual_input.h"
 
@@ -20,6 +22,11 @@ void DesktopAdapter::ReleaseAll() {
   pendingWheel_ = 0;
   pendingMotion_ = Vec2(0, 0);
   releaseAll_ = true;
+}
+
+bool DesktopAdapter::GameIsPlayed(World& world) {
+  const Input* input = world.Service<Input>();
+  return world.timeScale() > 0 && input && input->playing();
 }
 
 // The look finger rests right of the first third, above the bottom quarter and outside the

@@ -19,6 +19,7 @@ namespace engine {
 
 class InputDevices;
 class VirtualInput;
+class World;
 
 class DesktopAdapter {
  public:
@@ -45,6 +46,11 @@ class DesktopAdapter {
   // frame's: the view then turns by the same angle per pixel of mouse motion at any frame rate.
   void Apply(bool playing, int screenWidth, int screenHeight, InputDevices& devices, VirtualInput& virtualInput,
              float frameDelta = kReferenceFrameDelta);
+
+  // Whether the game is being played, so the mouse is captured for looking and play-only keys
+  // are live (the window must also have focus and no dialog want the pointer): time runs and
+  // the game says it is being played (Input::SetPlaying).
+  static bool GameIsPlayed(World& world);
 
   // Where the stand-in fingers rest on a screen of that size.
   static Vec2 LookAnchor(int screenWidth, int screenHeight);

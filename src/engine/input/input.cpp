@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/input_devices.h"
+#include "engine/input/input_feed.h"
 
 namespace engine {
 
@@ -16,6 +17,10 @@ Input::~Input() = default;
 
 void Input::PollInput(World& world) {
   ReadDevices(world);
+  if (feeder_) {
+    InputFeed feed(*devices_, virtualInput_);
+    feeder_(world, feed);
+  }
   pointerFreeAsked_ = false;
   devices_->BeginFrame();
   virtualInput_.BeginFrame();

@@ -3,10 +3,13 @@
 // name) and the virtual-input layer that on-screen controls feed. A back end (SDL in the
 // windowed game, scripted in headless runs and tests) reports device events; `PollInput`, the
 // first step of every frame, turns them into this frame's readings.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
 #include "engine/core/service.h"
@@ -30,6 +33,7 @@ struct Touch {
 };
 
 class InputDevices;
+class InputFeed;
 
 // The kind of device the player used last. On-screen touch controls show only in Touch mode.
 enum class InputMode { Touch, Controller, KeyboardMouse };
@@ -92,6 +96,27 @@ class Input : public EngineService {
 
   void SetMouseLook(MouseLookSettings settings);
   const MouseLookSettings& mouseLook() const { return mouseLook_; }
+  // A recording of the session: the back end hands each device event it takes (a key, the
+  // mouse's motion, a touch, a controller's button or axis, the window's focus or size) to the
+  // sink as an input-script event without its frame (docs/scenarios.md), during the input step
+  // that reads it. An empty sink stops the recording.
+  using RecordSink = std::function<void(nlohmann::json event)>;
+  void SetRecordSink(RecordSink sink) { recordSink_ = std::move(sink); }
+  bool recording() const { return static_cast<bool>(recordSink_); }
+  void Record(nlohmann::json event) const {
+    if (recordSink_) recordSink_(std::move(event));
+  }
+
+  // A stand-in player (the game's bot) plays through this: at every input step, after the
+  // devices have reported, the feeder gives its touches and presses. While one is set the
+  // desktop's keyboard and mouse do not play (the pointer stays free); an empty one ends it.
+  using Feeder = std::function<void(World&, InputFeed&)>;
+  void SetFeeder(Feeder feeder) { feeder_ = std::move(feeder); }
+  bool fed() const { return static_cast<bool>(feeder_); }
+
+  // How many device events a person made so far (keys, mouse buttons and motion, touches,
+  // controller buttons and axes): a screen that waits for any input compares it.
+  long personActivity() const { return personActivity_; }
 
   // The axis index of a named axis (0..7), or -1.
   static int AxisIndex(std::string_view name);
@@ -104,6 +129,7 @@ class Input : public EngineService {
   void ReportInputMode(InputMode mode) { inputMode_ = mode; }
   // A controller axis moved to `value`: far enough from rest, it counts as using the controller.
   void ReportAxisUse(float value);
+  void NotePersonActivity() { ++personActivity_; }
 
  private:
   std::unique_ptr<InputDevices> devices_;
@@ -112,6 +138,9 @@ class Input : public EngineService {
   bool playing_ = false;
   InputMode inputMode_ = InputMode::Touch;
   MouseLookSettings mouseLook_;
+  RecordSink recordSink_;
+  Feeder feeder_;
+  long personActivity_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_devices.h"
+#include "engine/input/screen.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ ScriptedInput& ScriptedInput::Install(World& world) {
 }
 
 void ScriptedInput::TouchDown(int fingerId, Vec2 position) {
+  NotePersonActivity();
   devices().TouchDown(fingerId, position);
   ReportInputMode(InputMode::Touch);
 }
@@ -40,7 +42,10 @@ bool NoController(int controller) {
 }
 }  // namespace
 
-bool ScriptedInput::ButtonDown(int keyCode, int controller) { return SetButtonState(keyCode, controller, true); }
+bool ScriptedInput::ButtonDown(int keyCode, int controller) {
+  NotePersonActivity();
+  return SetButtonState(keyCode, controller, true);
+}
 bool ScriptedInput::ButtonUp(int keyCode, int controller) { return SetButtonState(keyCode, controller, false); }
 
 bool ScriptedInput::SetButtonState(int keyCode, int controller, bool down) {
@@ -67,6 +72,44 @@ bool ScriptedInput::SetAxis(std::string_view axisName, float value, int controll
   devices().SetAxis(handle, a, value);
   ReportAxisUse(value);
   return true;
+}
+
+DesktopAdapter& ScriptedInput::Desktop() {
+  if (!desktop_) desktop_ = std::make_unique<DesktopAdapter>();
+  return *desktop_;
+}
+
+void ScriptedInput::UseDesktop() { Desktop(); }
+void ScriptedInput::KeyDown(std::string_view key) {
+  NotePersonActivity();
+  Desktop().KeyDown(key);
+}
+void ScriptedInput::KeyUp(std::string_view key) { Desktop().KeyUp(key); }
+void ScriptedInput::Wheel(int ticks) {
+  NotePersonActivity();
+  Desktop().Wheel(ticks);
+}
+void ScriptedInput::MouseMotion(float dx, float dy) {
+  NotePersonActivity();
+  Desktop().MouseMotion(dx, dy);
+}
+
+void ScriptedInput::SetFocus(bool focused) {
+  if (focused_ && !focused) {
+    Desktop().ReleaseAll();
+    devices().ReleaseAllTouches();
+  }
+  focused_ = focused;
+}
+
+void ScriptedInput::ReadDevices(World& world) {
+  if (!desktop_) return;
+  const Screen* screen = world.Service<Screen>();
+  const int w = screen ? screen->width() : 1280;
+  const int h = screen ? screen->height() : 720;
+  // As the window decides it: focus, no dialog wanting the pointer, and the game being played.
+  const bool playing = focused_ && !pointerFreeWanted() && !fed() && DesktopAdapter::GameIsPlayed(world);
+  desktop_->Apply(playing, w, h, devices(), virtualInput(), world.time().deltaTime);
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
 // The input back end of headless runs and tests: the runner's input script (or a test) reports
 // device events here between frames; the next input step makes them this frame's readings.
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/input/desktop_adapter.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -33,13 +35,37 @@ class ScriptedInput : public Input {
   bool ButtonUp(int keyCode, int controller = 0);
   bool SetAxis(std::string_view axisName, float value, int controller = 0);
 
+  // Keyboard and mouse, as the window hears them (a recorded desktop session played again):
+  // the same desktop adapter turns them into touches and virtual buttons, with the window's
+  // default key map. It runs from the first call to UseDesktop or to one of these on, and from
+  // then on every input step, as in the window (where its look finger rests on the screen
+  // whenever the game is played).
+  void UseDesktop();
+  bool usesDesktop() const { return desktop_ != nullptr; }
+  void KeyDown(std::string_view key);
+  void KeyUp(std::string_view key);
+  void Wheel(int ticks);
+  void MouseMotion(float dx, float dy);
+  // The window gaining or losing focus: losing it lets go of every key, button and touch.
+  void SetFocus(bool focused);
+
   // The virtual-input layer, as on-screen controls would set it.
-  void VirtualButtonDown(std::string_view name) { virtualInput().SetButton(name, true); }
+  void VirtualButtonDown(std::string_view name) {
+    NotePersonActivity();
+    virtualInput().SetButton(name, true);
+  }
   void VirtualButtonUp(std::string_view name) { virtualInput().SetButton(name, false); }
   void SetVirtualAxis(std::string_view name, float value) { virtualInput().SetAxis(name, value); }
 
+ protected:
+  void ReadDevices(World& world) override;
+
  private:
   bool SetButtonState(int keyCode, int controller, bool down);
+  DesktopAdapter& Desktop();
+
+  std::unique_ptr<DesktopAdapter> desktop_;
+  bool focused_ = true;
 };
 
 }  // namespace engine

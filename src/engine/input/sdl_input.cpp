@@ -33,11 +33,6 @@ bool g_quitRequested = false;
 bool g_mouseCaptured = false;
 SdlPlayingPredicate g_playing;
 
-bool DefaultPlaying(World& world) {
-  const Input* input = world.Service<Input>();
-  return world.timeScale() > 0 && input && input->playing();
-}
-
 void Notify(const SDL_Event& e) {
   const auto listeners = EventListeners().list;  // a listener may add or remove listeners
   for (const auto& [id, fn] : listeners) fn(e);
@@ -89,6 +84,11 @@ class SdlInput : public Input {
       width_ = screen_->width();
       height_ = screen_->height();
     }
+    if (recording() && (width_ != recordedWidth_ || height_ != recordedHeight_)) {
+      recordedWidth_ = width_;
+      recordedHeight_ = height_;
+      Record({{"type", "screenSize"}, {"width", width_}, {"height", height_}});
+    }
     Pump(true);
     if (g_quitRequested) world.Quit();
     if (auto* lifecycle = world.Service<AppLifecycle>()) {
@@ -96,8 +96,9 @@ class SdlInput : public Input {
     }
     lifecycleEvents_.clear();
     desktop_.SetMouseLook(mouseLook());
+    // A stand-in player owns the game's controls: the desktop does not play beside it.
     const bool playing =
-        focused_ && !pointerFreeWanted() && (g_playing ? g_playing(world) : DefaultPlaying(world));
+        focused_ && !pointerFreeWanted() && !fed() && (g_playing ? g_playing(world) : DesktopAdapter::GameIsPlayed(world));
     SetCaptured(playing);
     desktop_.Apply(playing, width_, height_, devices(), virtualInput(), world.time().deltaTime);
   }
@@ -112,6 +113,30 @@ class SdlInput : public Input {
     if (captured == g_mouseCaptured) return;
     g_mouseCaptured = captured;
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);  // may fail without a window
+  }
+
+  // The connection-order index of a controller, as scripts name controllers.
+  int ControllerIndex(int handle) {
+    for (int i = 0; i < static_cast<int>(devices().controllerCount()); ++i) {
+      if (devices().HandleAt(i) == handle) return i;
+    }
+    return -1;
+  }
+  void RecordButton(int handle, int button, bool down) {
+    if (recording())
+      Record({{"type", down ? "buttonDown" : "buttonUp"}, {"key", kJoystickButton0 + button}, {"controller", ControllerIndex(handle)}});
+  }
+  void RecordAxis(int handle, int axis, float value) {
+    if (recording())
+      Record({{"type", "axis"}, {"name", AxisName(axis)}, {"value", value}, {"controller", ControllerIndex(handle)}});
+  }
+  void RecordTouch(const char* type, int id, Vec2 position) {
+    if (!recording()) return;
+    if (std::string_view(type) == "touchUp") Record({{"type", type}, {"id", id}});
+    else Record({{"type", type}, {"id", id}, {"position", {position.x, position.y}}});
+  }
+  void RecordKey(std::string_view key, bool down) {
+    if (recording()) Record({{"type", down ? "keyDown" : "keyUp"}, {"key", std::string(key)}});
   }
 
   Vec2 TouchPixels(float x, float y) const {
@@ -130,6 +155,25 @@ class SdlInput : public Input {
   }
 
   void Handle(const SDL_Event& e, bool forGame) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEWHEEL:
+      case SDL_FINGERDOWN:
+      case SDL_JOYBUTTONDOWN:
+        NotePersonActivity();
+        break;
+      case SDL_MOUSEMOTION:
+        // A real move, not SDL's copy of a touch or a jitter of the pointer.
+        if (e.motion.which != SDL_TOUCH_MOUSEID && std::abs(e.motion.xrel) + std::abs(e.motion.yrel) > 2)
+          NotePersonActivity();
+        break;
+      case SDL_JOYAXISMOTION:
+        if (std::abs(AxisValue(e.jaxis.value)) > 0.5f) NotePersonActivity();
+        break;
+      default:
+        break;
+    }
     switch (e.type) {
       case SDL_QUIT:
         g_quitRequested = true;
@@ -158,34 +202,47 @@ class SdlInput : public Input {
         if (auto it = joysticks_.find(e.jbutton.which); it != joysticks_.end() && (forGame || !e.jbutton.state)) {
           devices().SetButton(it->second.handle, e.jbutton.button, e.jbutton.state == SDL_PRESSED);
           if (e.jbutton.state == SDL_PRESSED) ReportInputMode(InputMode::Controller);
+          RecordButton(it->second.handle, e.jbutton.button, e.jbutton.state == SDL_PRESSED);
         }
         break;
       case SDL_JOYAXISMOTION:
         if (auto it = joysticks_.find(e.jaxis.which); it != joysticks_.end()) {
           devices().SetAxis(it->second.handle, e.jaxis.axis, AxisValue(e.jaxis.value));
           ReportAxisUse(AxisValue(e.jaxis.value));
+          RecordAxis(it->second.handle, e.jaxis.axis, AxisValue(e.jaxis.value));
         }
         break;
       case SDL_FINGERDOWN:
         ReportInputMode(InputMode::Touch);
-        if (forGame) devices().TouchDown(FingerId(e.tfinger.touchId, e.tfinger.fingerId, true), TouchPixels(e.tfinger.x, e.tfinger.y));
+        if (forGame) {
+          const int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId, true);
+          devices().TouchDown(id, TouchPixels(e.tfinger.x, e.tfinger.y));
+          RecordTouch("touchDown", id, TouchPixels(e.tfinger.x, e.tfinger.y));
+        }
         break;
       case SDL_FINGERMOTION:
-        if (int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId, false); id >= 0 && forGame)
+        if (int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId, false); id >= 0 && forGame) {
           devices().TouchMove(id, TouchPixels(e.tfinger.x, e.tfinger.y));
+          RecordTouch("touchMove", id, TouchPixels(e.tfinger.x, e.tfinger.y));
+        }
         break;
       case SDL_FINGERUP:
         if (int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId, false); id >= 0) {
           devices().TouchUp(id);
+          RecordTouch("touchUp", id, {});
           fingers_.erase(std::make_pair(e.tfinger.touchId, e.tfinger.fingerId));
         }
         break;
       case SDL_KEYDOWN:
         ReportInputMode(InputMode::KeyboardMouse);
-        if (forGame && !e.key.repeat) desktop_.KeyDown(SDL_GetScancodeName(e.key.keysym.scancode));
+        if (forGame && !e.key.repeat) {
+          desktop_.KeyDown(SDL_GetScancodeName(e.key.keysym.scancode));
+          RecordKey(SDL_GetScancodeName(e.key.keysym.scancode), true);
+        }
         break;
       case SDL_KEYUP:
         desktop_.KeyUp(SDL_GetScancodeName(e.key.keysym.scancode));
+        RecordKey(SDL_GetScancodeName(e.key.keysym.scancode), false);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -198,19 +255,26 @@ class SdlInput : public Input {
         if (!name) break;
         if (e.type == SDL_MOUSEBUTTONUP) {
           desktop_.KeyUp(name);
+          RecordKey(name, false);
         } else if (forGame) {
           desktop_.KeyDown(name);
+          RecordKey(name, true);
         }
         break;
       }
       case SDL_MOUSEWHEEL:
-        if (forGame && e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) desktop_.Wheel(e.wheel.y);
+        if (forGame && e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+          desktop_.Wheel(e.wheel.y);
+          if (recording()) Record({{"type", "wheel"}, {"ticks", e.wheel.y}});
+        }
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && (std::abs(e.motion.xrel) + std::abs(e.motion.yrel)) > 2)
           ReportInputMode(InputMode::KeyboardMouse);
-        if (forGame && e.motion.which != SDL_TOUCH_MOUSEID && g_mouseCaptured)
+        if (forGame && e.motion.which != SDL_TOUCH_MOUSEID && g_mouseCaptured) {
           desktop_.MouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+          if (recording()) Record({{"type", "mouseMotion"}, {"dx", e.motion.xrel}, {"dy", e.motion.yrel}});
+        }
         break;
       case SDL_WINDOWEVENT:
         // On the desktop, leaving the window (or minimising it) is going to the background.
@@ -220,9 +284,11 @@ class SdlInput : public Input {
           devices().ReleaseAllTouches();
           fingers_.clear();
           lifecycleEvents_.push_back(LifecycleEvent::EnteredBackground);
+          if (recording()) Record({{"type", "focus"}, {"value", false}});
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           focused_ = true;
           lifecycleEvents_.push_back(LifecycleEvent::EnteredForeground);
+          if (recording()) Record({{"type", "focus"}, {"value", true}});
         }
         break;
       default:
@@ -244,19 +310,30 @@ class SdlInput : public Input {
     const char* name = SDL_JoystickName(joystick);
     const int handle = devices().Connect(name ? name : "");
     joysticks_[id] = {joystick, handle};
+    if (recording()) Record({{"type", "controllerConnected"}, {"name", name ? name : ""}});
     // A button held or a stick off-centre when the controller arrives counts from now on.
     const int buttons = std::min(SDL_JoystickNumButtons(joystick), kJoystickButtonCount);
     for (int b = 0; b < buttons; ++b) {
-      if (SDL_JoystickGetButton(joystick, b)) devices().SetButton(handle, b, true);
+      if (SDL_JoystickGetButton(joystick, b)) {
+        devices().SetButton(handle, b, true);
+        RecordButton(handle, b, true);
+      }
     }
     const int axes = std::min(SDL_JoystickNumAxes(joystick), kJoystickAxisCount);
-    for (int a = 0; a < axes; ++a) devices().SetAxis(handle, a, AxisValue(SDL_JoystickGetAxis(joystick, a)));
+    for (int a = 0; a < axes; ++a) {
+      devices().SetAxis(handle, a, AxisValue(SDL_JoystickGetAxis(joystick, a)));
+      if (SDL_JoystickGetAxis(joystick, a) != 0) RecordAxis(handle, a, AxisValue(SDL_JoystickGetAxis(joystick, a)));
+    }
     ReorderAsSdl();
   }
 
   void CloseJoystick(SDL_JoystickID id) {
     auto it = joysticks_.find(id);
     if (it == joysticks_.end()) return;
+    if (recording()) {
+      const char* name = SDL_JoystickName(it->second.sdl);
+      Record({{"type", "controllerRemoved"}, {"name", name ? name : ""}});
+    }
     devices().Remove(it->second.handle);
     SDL_JoystickClose(it->second.sdl);
     joysticks_.erase(it);
@@ -281,6 +358,8 @@ class SdlInput : public Input {
   const Screen* screen_ = nullptr;  // of the world being read
   int width_ = 1280;
   int height_ = 720;
+  int recordedWidth_ = -1;  // the screen size the recording last reported
+  int recordedHeight_ = -1;
   bool focused_ = true;
   bool initialised_ = false;
 };

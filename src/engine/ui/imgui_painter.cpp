@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/input/input.h"
 #include "engine/input/sdl_events.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
@@ -94,6 +95,7 @@ class ImGuiPainter : public WidgetPainter {
 
   void Paint(World& world, const std::vector<WidgetDraw>& laidOut, float scale) override {
     scale_ = scale;
+    world_ = &world;
     // Widgets are laid out in the game's area; a letterboxed area sits lower in the window.
     const Window::Area area = window_.area();
     std::vector<WidgetDraw> shifted;
@@ -289,6 +291,7 @@ class ImGuiPainter : public WidgetPainter {
           });
         } else if (pressed) {
           actions_.push_back([h = ComponentHandle<Button>(button)] { if (Button* b = h.Get()) b->Click(); });
+          RecordUse({{"type", "click"}, {"object", w.path}});
           clicked_ = button->interactable;
         }
         break;
@@ -313,6 +316,7 @@ class ImGuiPainter : public WidgetPainter {
         }
         if (pressed && toggle->interactable) {
           actions_.push_back([h = ComponentHandle<Toggle>(toggle)] { if (Toggle* t = h.Get()) t->Click(); });
+          RecordUse({{"type", "toggle"}, {"object", w.path}, {"value", !toggle->isOn}});
           clicked_ = true;
         }
         break;
@@ -328,14 +332,19 @@ class ImGuiPainter : public WidgetPainter {
           const float nt = std::clamp((ImGui::GetIO().MousePos.x - x0) / (x1 - x0), 0.0f, 1.0f);
           const float v = slider->minValue + nt * (slider->maxValue - slider->minValue);
           actions_.push_back([h = ComponentHandle<Slider>(slider), v] { if (Slider* sl = h.Get()) sl->SetValue(v); });
+          if (v != slider->value) RecordUse({{"type", "slider"}, {"object", w.path}, {"value", v}});
           t = nt;
         }
         if (!covered_ && ImGui::IsItemFocused() && slider->interactable) {  // controller: left and right step it
           const float step = (slider->maxValue - slider->minValue) / 20;
-          if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_LeftArrow)))
+          if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_LeftArrow))) {
             actions_.push_back([h = ComponentHandle<Slider>(slider), step] { if (Slider* sl = h.Get()) sl->SetValue(sl->value - step); });
-          if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_RightArrow)))
+            RecordUse({{"type", "slider"}, {"object", w.path}, {"value", slider->value - step}});
+          }
+          if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_RightArrow))) {
             actions_.push_back([h = ComponentHandle<Slider>(slider), step] { if (Slider* sl = h.Get()) sl->SetValue(sl->value + step); });
+            RecordUse({{"type", "slider"}, {"object", w.path}, {"value", slider->value + step}});
+          }
         }
         const float th = std::max(S(4 * scale_), (b.y - a.y) * 0.18f);
         dl->AddRectFilled(ImVec2(x0, cy - th), ImVec2(x1, cy + th), ToU32(Color(0.80f, 0.88f, 0.96f, 1)), th);
@@ -362,6 +371,7 @@ class ImGuiPainter : public WidgetPainter {
           for (int i = 0; i < int(dropdown->options.size()); ++i) {
             if (ImGui::Selectable(dropdown->options[size_t(i)].c_str(), i == dropdown->value)) {
               actions_.push_back([h = ComponentHandle<Dropdown>(dropdown), i] { if (Dropdown* d = h.Get()) d->SetValue(i); });
+              RecordUse({{"type", "dropdown"}, {"object", w.path}, {"value", i}});
               clicked_ = true;
             }
           }
@@ -379,7 +389,17 @@ class ImGuiPainter : public WidgetPainter {
   float scale_ = 1;
   float pointScale_ = 1;
   int listener_ = -1;
+  // A recorded session hears each use of a widget; it takes effect after this frame's painting,
+  // so a replay makes it before the next frame.
+  void RecordUse(nlohmann::json use) const {
+    const Input* input = world_ ? world_->Service<Input>() : nullptr;
+    if (!input || !input->recording()) return;
+    use["nextFrame"] = true;
+    input->Record(std::move(use));
+  }
+
   std::vector<std::function<void()>> actions_;
+  World* world_ = nullptr;
   bool clicked_ = false;
   bool controllers_ = false;
   bool covered_ = false;  // the widget being painted lies under a later panel at the pointer

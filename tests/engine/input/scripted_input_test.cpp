@@ -192,3 +192,34 @@ TEST_F(ScriptedInputTest, VirtualAxesHoldTheirValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recorded desktop session played again: keys, mouse and focus go through the desktop
+// adapter as in the window, so the same touches and virtual buttons come out.
+TEST_F(ScriptedInputTest, DesktopKeysAndMouseStandInForTouchesAsInTheWindow) {
+  input.SetPlaying(true);  // as the level's player says
+  EXPECT_FALSE(input.usesDesktop());
+  Step();
+  EXPECT_EQ(input.touchCount(), 0) << "no look finger before the desktop is used";
+  input.KeyDown("W");
+  input.KeyDown("MouseLeft");
+  input.MouseMotion(6, -3);
+  Step();
+  EXPECT_TRUE(input.usesDesktop());
+  EXPECT_TRUE(input.virtualInput().GetButtonDown("Fire"));
+  ASSERT_EQ(input.touchCount(), 2) << "the look finger and the stick finger";
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(6, 3)) << "mouse up is a swipe up";
+  Step();
+  const engine::Touch stick = input.GetTouch(1);
+  EXPECT_GT(stick.position.y, 360.0f) << "W pushes the stick up";
+  input.SetFocus(false);
+  Step();
+  EXPECT_FALSE(input.virtualInput().GetButton("Fire")) << "losing focus lets go";
+  input.SetFocus(true);
+  Step();
+  Step();
+  EXPECT_FALSE(input.virtualInput().GetButton("Fire"));
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The player bot plays the snow arena round after round (it restarts on victory and on defeat)
+# in the sanitizer build for MINUTES of wall time, in one process, then reports: rounds,
+# victories, defeats, kills, the process's peak memory a minute in and at the end (and the
+# growth between them), and any sanitizer report or warning.
+# Usage: soak.sh MINUTES [DIFFICULTY 0..3, default 0] [SEED, default 1]
+# Builds build-asan first when its game is missing (YF_SOAK_BUILD=DIR picks another build).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+minutes=${1:?usage: soak.sh MINUTES [DIFFICULTY] [SEED]}
+difficulty=${2:-0}
+seed=${3:-1}
+build=${YF_SOAK_BUILD:-$root/build-asan}
+game="$build/src/yulefire"
+if [ ! -x "$game" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYF_SANITIZE=ON -DYF_BUILD_BENCH=OFF > /dev/null
+  cmake --build "$build" -j4 --target yulefire
+fi
+out=$(mktemp -d)
+mkdir -p "$out/data"
+# The difficulty stored the way the menu stores it, so the level reads it.
+printf '[{"frame": 1, "type": "preference", "key": "Difficulty", "value": %d}]\n' "$difficulty" > "$out/difficulty.json"
+"$game" --headless --scene MainMenu --frames 1 --data-dir "$out/data" --input "$out/difficulty.json" > /dev/null
+
+# A run far longer than the soak; it is stopped when the time is up.
+ASAN_OPTIONS=detect_leaks=0 "$game" --headless --bot --scene SnowArena --seed "$seed" --seconds 1000000 \
+  --data-dir "$out/data" > "$out/stdout.txt" 2> "$out/stderr.txt" &
+pid=$!
+peak() { awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0; }
+sleep 60
+start_kb=$(peak)
+end_at=$(( $(date +%s) + minutes * 60 - 60 ))
+while [ "$(date +%s)" -lt "$end_at" ] && kill -0 "$pid" 2> /dev/null; do sleep 5; done
+alive=yes
+kill -0 "$pid" 2> /dev/null || alive=no
+end_kb=$(peak)
+kill "$pid" 2> /dev/null || true
+wait "$pid" 2> /dev/null || true
+
+rounds=$(grep -c '^bot round' "$out/stdout.txt" || true)
+victories=$(grep -c '^bot round .*: victory' "$out/stdout.txt" || true)
+defeats=$(grep -c '^bot round .*: defeat' "$out/stdout.txt" || true)
+kills=$(awk '/^bot round/ { for (i = 1; i <= NF; ++i) if ($i == "kills,") k += $(i - 1) } END { print k + 0 }' "$out/stdout.txt")
+reports=$(grep -cE 'runtime error|AddressSanitizer|LeakSanitizer|warning' "$out/stderr.txt" || true)
+echo "soak: $minutes min of wall time, difficulty $difficulty, seed $seed"
+echo "rounds $rounds, victories $victories, defeats $defeats, kills $kills"
+echo "game time played: $(tail -1 "$out/stdout.txt" | sed -n 's/.*at \([0-9.]*\) s of the run/\1 s/p')"
+echo "peak memory: $start_kb kB after a minute, $end_kb kB at the end ($(awk -v a="$start_kb" -v b="$end_kb" 'BEGIN { if (a > 0) printf "%+.1f %%", (b - a) * 100 / a; else print "?" }'))"
+echo "still running at the end: $alive; sanitizer reports and warnings: $reports"
+if [ "$reports" != 0 ]; then head -40 "$out/stderr.txt"; fi
+rm -rf "$out"
+[ "$reports" = 0 ] && [ "$alive" = yes ]

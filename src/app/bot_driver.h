@@ -1,0 +1,19 @@
+#pragma once
+// --bot: the player bot plays the world through its input service (src/bot/).
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "bot/player_bot.h"
+
+namespace yf {
+
+// Sets a bot seeded with `seed` to play `world` from its next input step on; it plays until the
+// returned bot is destroyed (keep it while the world runs).
+std::shared_ptr<PlayerBot> StartBot(engine::World& world, uint64_t seed);
+void StopBot(engine::World& world);
+
+// The bot's record: every round it finished, and the totals.
+nlohmann::json BotRecord(const PlayerBot& bot);
+
+}  // namespace yf

@@ -1,0 +1,80 @@
+#pragma once
+// The player bot: plays a level through the same inputs a person uses on a phone (the touch
+// stick, look swipes, the on-screen "Fire", "Jump" and weapon buttons, and the buttons of the
+// dialogs), from what a player sees (bot_view.h). It never moves objects or calls the game.
+// Its choices come from its own seeded generator, so a run repeats exactly.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bot/bot_view.h"
+#include "engine/input/input_feed.h"
+
+namespace yf {
+
+// One round, from the level's start to its game-over dialog.
+struct BotRound {
+  bool victory = false;
+  int score = 0;
+  int kills = 0;         // rises of the HUD's score
+  double gameSeconds = 0;
+};
+
+class PlayerBot {
+ public:
+  explicit PlayerBot(uint64_t seed);
+
+  // One input step: sees, decides, and moves its fingers and presses.
+  void Play(engine::World& world, engine::InputFeed& feed);
+
+  // Whether it presses "Restart" on the game-over dialog (it plays round after round).
+  void SetRestarts(bool restarts) { restarts_ = restarts; }
+
+  // Told of each round as it ends.
+  void OnRound(std::function<void(const BotRound&)> heard) { onRound_ = std::move(heard); }
+
+  const std::vector<BotRound>& rounds() const { return rounds_; }
+  int killsThisRound() const { return kills_; }
+
+  static constexpr int kStickFinger = 2000;
+  static constexpr int kLookFinger = 2001;
+
+ private:
+  struct Track {
+    engine::Vec3 position{0};
+    engine::Vec3 velocity{0};
+    double seenAt = 0;
+  };
+  void Aim(const BotView& view, engine::World& world, engine::InputFeed& feed);
+  void Steer(engine::Vec2 stick, engine::World& world, engine::InputFeed& feed);
+  void Turn(float yawDegrees, float pitchDegrees, engine::World& world, engine::InputFeed& feed);
+  void Tap(engine::InputFeed& feed, const char* button);
+  void PressWidget(engine::World& world, const char* path);
+  void LetGo(engine::InputFeed& feed);
+  float Chance() { return std::uniform_real_distribution<float>(0, 1)(random_); }
+
+  std::mt19937_64 random_;
+  bool restarts_ = true;
+  std::function<void(const BotRound&)> onRound_;
+  std::vector<BotRound> rounds_;
+  std::map<const void*, Track> tracks_;
+  std::vector<std::string> released_;  // buttons tapped in the last step, let go in this one
+  bool wasOver_ = false;
+  double overSince_ = 0;
+  double roundStart_ = 0;
+  double lastSwitch_ = -10;
+  double strafeUntil_ = 0;
+  float strafe_ = 1;
+  double scanUntil_ = 0;
+  float scanDirection_ = 1;
+  int lastScore_ = 0;
+  int kills_ = 0;
+  engine::Vec3 lastFeet_{0};
+  double stuckSince_ = -1;
+  double menuSince_ = -1;
+};
+
+}  // namespace yf
