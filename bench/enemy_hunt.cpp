@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 
+#include "allocation_counter.h"
 #include "app/app_options.h"
 #include "app/register_types.h"
 #include "app/services.h"
@@ -23,22 +24,6 @@
 #include "engine/data/scene_manager.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/physics/physics.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counting allocations needs a replaced global operator new; its delete frees with free().
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/window_session.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,19 +54,9 @@ xdotool keyup w keyup d 2> /dev/null
 exit $code
 )";
 
-class RecordReplay : public ::testing::Test {
+class RecordReplay : public yftest::WindowSessionTest {
  protected:
-  void SetUp() override {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    if (std::system("command -v xdotool > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
-    const fs::path tests = fs::canonical("/proc/self/exe").parent_path();
-    game_ = tests.parent_path() / "src" / "yulefire";
-    if (!fs::exists(game_)) GTEST_SKIP() << "no game binary at " << game_;
-    out_ = tests / "record_replay" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-    std::ofstream(out_ / "session.sh") << kSession;
-  }
+  RecordReplay() : WindowSessionTest("record_replay", kSession) {}
 
   // The windowed session; its exit code.
   int Play(const std::string& name, const std::string& args) const {
@@ -125,7 +117,6 @@ class RecordReplay : public ::testing::Test {
     EXPECT_EQ(Difference(gameSounds(window["sounds"]), gameSounds(replay["sounds"]), "sounds"), "") << name;
   }
 
-  fs::path game_, out_;
 };
 
 TEST_F(RecordReplay, APlayedLevelReplaysHeadlessToTheSameState) {

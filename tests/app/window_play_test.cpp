@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/window_session.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,19 +84,9 @@ const fs::path kYard = fs::path(YF_TEST_FIXTURES_DIR) / "window_yard.json";
 
 // Each test plays the sessions it looks at in its own folder, tests/window_play/TEST/, so tests
 // run in parallel never touch each other's files.
-class WindowPlay : public ::testing::Test {
+class WindowPlay : public yftest::WindowSessionTest {
  protected:
-  void SetUp() override {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    if (std::system("command -v xdotool > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
-    const fs::path tests = fs::canonical("/proc/self/exe").parent_path();
-    game_ = tests.parent_path() / "src" / "yulefire";
-    if (!fs::exists(game_)) GTEST_SKIP() << "no game binary at " << game_;
-    out_ = tests / "window_play" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-    std::ofstream(out_ / "session.sh") << kSession;
-  }
+  WindowPlay() : WindowSessionTest("window_play", kSession) {}
 
   // Leak reports from the system's GL and X libraries are not the game's; each run looks for a
   // free display from its own start so parallel tests do not collide.
@@ -119,7 +111,6 @@ class WindowPlay : public ::testing::Test {
 
   static json Player(const json& dump) { return dump["objects"]["Player"]; }
 
-  fs::path game_, out_;
 };
 
 TEST_F(WindowPlay, KeysAndMouseWalkTurnAndJumpThePlayer) {
