@@ -2,15 +2,11 @@
 // confirmation dialog over the pause menu, the countdown of a playing ad over the whole screen,
 // and the reward dialog with its six choices. Input scripts press the buttons.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "support/window_shot.h"
 
@@ -18,24 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-  float r, g, b;
-};
-
-struct Picture : yftest::WindowShot {
-  // The pixel at (x, y) counted from the top-left corner.
-  Rgb At(int x, int y) const {
-    const unsigned char* p = &rgb[size_t(y * w + x) * 3];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-  }
-  int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) n += test(At(x, y));
-    }
-    return n;
-  }
-};
+using yftest::Picture;
+using yftest::Rgb;
 
 bool Ink(Rgb c) { return c.r < 0.3f && c.g < 0.35f && c.b < 0.45f; }
 bool Accent(Rgb c) { return c.b > 0.7f && c.r < 0.5f && c.g > 0.45f && c.g < 0.75f; }
@@ -50,51 +30,24 @@ constexpr const char* kScript = R"({"events": [
   {"frame": 30, "type": "click", "object": "HUD/AdCanvas/ContinueDialog/Continue"}
 ]})";
 
-class ContinueScreenshot : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    const fs::path game = yftest::WindowedGameForShots();
-    if (game.empty()) return;
-    work_ = new fs::path(fs::temp_directory_path() / ("yf_continue_shot_" + std::to_string(::getpid())));
-    fs::create_directories(*work_);
-    std::ofstream(*work_ / "continue.json") << kScript;
+class ContinueScreenshot : public yftest::ScreenshotSuite<ContinueScreenshot> {
+ public:
+  static constexpr const char* kFolder = "continue_shots";
+  static void TakeShots() {
+    std::ofstream(Folder() / "continue.json") << kScript;
     // The confirmation before the show, the video 1.33 s in, the reward dialog after it.
     const std::map<std::string, int> frames{{"confirm", 28}, {"ad", 110}, {"reward", 230}};
-    int display = 900 + ::getpid() % 300;
     for (const auto& [name, n] : frames) {
-      // Each run its own data directory: the switch stored by one must not skip another's dialog.
-      const fs::path data = *work_ / ("data_" + name);
-      fs::create_directories(data);
-      std::ofstream(data / "ads.json") << R"({"loadSeconds": 0.1, "fillRate": 1, "videoSeconds": 3})";
-      const std::string arguments = "--scene SnowArena --data-dir '" + data.string() + "' --input '" +
-                                    (*work_ / "continue.json").string() + "' --frames " + std::to_string(n);
-      static_cast<yftest::WindowShot&>(pictures_[name]) =
-          yftest::TakeWindowShot(game, arguments, *work_ / (name + ".png"), display++);
+      // Each run has its own data folder: the switch stored by one must not skip another's dialog.
+      std::ofstream(DataDir(name) / "ads.json") << R"({"loadSeconds": 0.1, "fillRate": 1, "videoSeconds": 3})";
+      Shoot(name, "--scene SnowArena --input '" + (Folder() / "continue.json").string() + "' --frames " +
+                      std::to_string(n));
     }
   }
-  static void TearDownTestSuite() {
-    if (work_) fs::remove_all(*work_);
-    delete work_;
-    work_ = nullptr;
-  }
-  void SetUp() override {
-    if (!work_) GTEST_SKIP() << "no xvfb-run or no game binary beside the tests";
-  }
-  static const Picture& Shot(const std::string& name) {
-    const Picture& p = pictures_[name];
-    EXPECT_EQ(p.exitCode, 0) << "the windowed game did not run under Xvfb: " << name;
-    EXPECT_EQ(p.w, 1280);
-    EXPECT_EQ(p.h, 720);
-    return p;
-  }
-
-  static inline fs::path* work_ = nullptr;
-  static inline std::map<std::string, Picture> pictures_;
 };
 
 TEST_F(ContinueScreenshot, TheConfirmationShowsItsTitleSwitchAndButtons) {
   const Picture& p = Shot("confirm");
-  if (p.rgb.empty()) return;
   EXPECT_GT(p.Count(540, 210, 740, 265, Ink), 300) << "the title";
   // The switch's box (444..478 × 406..440) holds its border and, switched on, its check mark.
   EXPECT_GT(p.Count(446, 408, 476, 438, Accent), 40) << "the check mark";
@@ -104,7 +57,6 @@ TEST_F(ContinueScreenshot, TheConfirmationShowsItsTitleSwitchAndButtons) {
 
 TEST_F(ContinueScreenshot, APlayingAdFillsTheScreenWithItsCountdown) {
   const Picture& p = Shot("ad");
-  if (p.rgb.empty()) return;
   EXPECT_TRUE(Night(p.At(60, 120))) << "the night sky, not the arena";
   EXPECT_TRUE(Night(p.At(1220, 300)));
   // The bar runs 280..1000 at y 446..464; 1.33 s of 3 s is played.
@@ -119,7 +71,6 @@ TEST_F(ContinueScreenshot, APlayingAdFillsTheScreenWithItsCountdown) {
 
 TEST_F(ContinueScreenshot, TheRewardDialogOffersEveryChoice) {
   const Picture& p = Shot("reward");
-  if (p.rgb.empty()) return;
   EXPECT_GT(p.Count(440, 205, 840, 250, Ink), 500) << "the title";
   for (int row = 0; row < 3; ++row) {
     for (int x0 : {350, 650}) {

@@ -1,14 +1,11 @@
 // The HUD of the test level in a real window under a virtual X server: the score lines, the
 // weapon line, a message and a part-filled health bar are drawn where the layout puts them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,10 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct Rgb {
-  float r, g, b;
-};
+using yftest::Rgb;
 
 json* FindObject(json& objects, const std::string& path) {
   const size_t slash = path.find('/');
@@ -43,64 +37,33 @@ json* FindComponent(json& level, const std::string& path, const std::string& typ
   return nullptr;
 }
 
-class HudScreenshot : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    const fs::path game = yftest::WindowedGameForShots();
-    if (game.empty()) return;
-    work_ = new fs::path(fs::temp_directory_path() / ("yf_hud_shot_" + std::to_string(::getpid())));
-    fs::create_directories(*work_ / "data");
-
+class HudScreenshot : public yftest::ScreenshotSuite<HudScreenshot> {
+ public:
+  static constexpr const char* kFolder = "hud_shots";
+  static void TakeShots() {
     // The test level as shipped (the player writes its weapon line), with the message and the
     // bar a game in progress would have set.
     json level = json::parse(std::ifstream(fs::path(YF_ASSETS_DIR) / "scenes" / "SnowArena.json"));
     if (json* t = FindComponent(level, "HUD/MessageText", "Text")) (*t)["text"] = "Picked up Laser ammo";
     if (json* fill = FindObject(level["objects"], "HUD/HealthBar/Fill")) (*fill)["scale"] = {0.35, 1, 1};
-    std::ofstream(*work_ / "hud_level.json") << level.dump(1);
-    std::ofstream(*work_ / "data" / "preferences.json")
+    std::ofstream(Folder() / "hud_level.json") << level.dump(1);
+    std::ofstream(DataDir("hud") / "preferences.json")
         << R"({"format": "yulefire-preferences", "version": 1, "values": {"HighScore": {"int": 150}}})";
-
-    // Each run looks for a free display from its own start so parallel tests do not collide.
-    const yftest::WindowShot shot = yftest::TakeWindowShot(
-        game, "--scene '" + (*work_ / "hud_level.json").string() + "' --data-dir '" + (*work_ / "data").string() +
-                  "' --frames 3",
-        *work_ / "hud.png", 500 + ::getpid() % 400);
-    exitCode_ = shot.exitCode;
-    w_ = shot.w;
-    h_ = shot.h;
-    rgb_ = shot.rgb;
-  }
-  static void TearDownTestSuite() {
-    if (work_) fs::remove_all(*work_);
-    delete work_;
-    work_ = nullptr;
-  }
-  void SetUp() override {
-    if (!work_) GTEST_SKIP() << "no xvfb-run or no game binary beside the tests";
-    ASSERT_EQ(exitCode_, 0) << "the windowed game did not run under Xvfb";
-    ASSERT_EQ(w_, 1280);
-    ASSERT_EQ(h_, 720);
+    Shoot("hud", "--scene '" + (Folder() / "hud_level.json").string() + "' --frames 3");
   }
 
+ protected:
   // The pixel at (x, y) with y counted upwards from the bottom, as the layout places widgets.
-  static Rgb At(int x, int yUp) {
-    const unsigned char* p = &rgb_[size_t((h_ - 1 - yUp) * w_ + x) * 3];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+  static yftest::Rgb At(int x, int yUp) {
+    const yftest::Picture& p = Shot("hud");
+    return p.At(x, p.h - 1 - yUp);
   }
-  // How many pixels of a rectangle (y upwards) pass `test`.
+  // How many pixels of a rectangle (y upwards, ends excluded) pass `test`.
   static int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) n += test(At(x, y));
-    }
-    return n;
+    const yftest::Picture& p = Shot("hud");
+    return p.Count(x0, p.h - y1, x1, p.h - y0, test);
   }
   static bool Ink(Rgb c) { return c.r < 0.3f && c.g < 0.35f && c.b < 0.45f; }
-
-  static inline fs::path* work_ = nullptr;
-  static inline int exitCode_ = -1;
-  static inline int w_ = 0, h_ = 0;
-  static inline std::vector<unsigned char> rgb_;
 };
 
 TEST_F(HudScreenshot, ScoreAndWeaponLinesAreWrittenInTheTopCorners) {

@@ -6,7 +6,6 @@
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "engine/ui/widgets.h"
 #include "input/configure_controls.h"
 #include "input/virtual_pad.h"
+#include "support/window_shot.h"
 #include "support/world_fixture.h"
 #include "support/xvfb.h"
 
@@ -78,17 +78,7 @@ class FakeMouse {
   void* display_ = nullptr;
 };
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  bool Load(const fs::path& file) {
-    int n = 0;
-    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 3);
-    if (!data) return false;
-    rgb.assign(data, data + size_t(w * h * 3));
-    stbi_image_free(data);
-    return true;
-  }
+struct Picture : yftest::Picture {
   // Mean brightness 0..1 of a rectangle given in pixels from the top-left corner.
   float Brightness(const engine::Rect& r) const {
     double sum = 0;

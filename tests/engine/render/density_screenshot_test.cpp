@@ -5,7 +5,6 @@
 // portrait window letterboxes the landscape game between black bars, and the finger still lands
 // where the game places the stick. The pictures stay in the build tree (tests/density/).
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "engine/render/window.h"
+#include "support/window_shot.h"
 
 namespace {
 
@@ -57,11 +57,10 @@ TEST_P(DensityScreenshot, TheStickImageKeepsItsSizeInInchesAndTheFingerLandsOnIt
                           "' --frames 10 --screenshot '" + png.string() + "' > '" + (out / (name + ".log")).string() +
                           "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  int w = 0, h = 0, n = 0;
-  unsigned char* data8 = stbi_load(png.c_str(), &w, &h, &n, 3);
-  ASSERT_NE(data8, nullptr);
-  std::vector<unsigned char> rgb(data8, data8 + size_t(w) * size_t(h) * 3);
-  stbi_image_free(data8);
+  yftest::Picture picture;
+  ASSERT_TRUE(picture.Load(png));
+  const int w = picture.w, h = picture.h;
+  const std::vector<unsigned char>& rgb = picture.rgb;
   ASSERT_EQ(w, c.w);
   ASSERT_EQ(h, c.h);
   const auto at = [&](int x, int y) { return &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; };

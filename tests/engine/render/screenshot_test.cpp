@@ -1,7 +1,6 @@
 // Real pixels: the game runs in a window under a virtual X server (Xvfb, Mesa's software
 // OpenGL), writes a screenshot, and the picture is checked where the camera projects things.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/ui/widgets.h"
+#include "support/window_shot.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -34,9 +34,7 @@ const fs::path kFixture = fs::path(YF_TEST_FIXTURES_DIR).parent_path() / "engine
 
 fs::path GameBinary() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "yulefire"; }
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
+struct Picture : yftest::Picture {
   // The pixel at screen point (x, y) with y counted upwards, as the camera projects.
   Vec3 At(float x, float yUp) const {
     const int px = std::clamp(int(x), 0, w - 1), py = std::clamp(h - 1 - int(yUp), 0, h - 1);
@@ -68,11 +66,7 @@ Shot TakeShot(bool gles) {
                           kFixture.string() + "' --size 1280x720 --frames 3 " + (gles ? "--gles " : "") +
                           "--dump '" + dump.string() + "' --screenshot '" + png.string() + "' > /dev/null 2>&1";
   shot.exitCode = std::system(cmd.c_str());
-  int n = 0;
-  if (unsigned char* data = stbi_load(png.c_str(), &shot.picture.w, &shot.picture.h, &n, 3)) {
-    shot.picture.rgb.assign(data, data + size_t(shot.picture.w * shot.picture.h * 3));
-    stbi_image_free(data);
-  }
+  shot.picture.Load(png);
   std::ifstream in(dump);
   const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
   if (state.is_object() && state.contains("window")) {
