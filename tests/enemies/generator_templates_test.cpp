@@ -1,17 +1,13 @@
 // The shipped generator templates: what each is made of, that the damage model freezes and
 // destroys them, and the level-data limit on the units they make.
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/register_types.h"
 #include "combat/destroyable.h"
 #include "enemies/unit_generator.h"
-#include "engine/core/engine.h"
-#include "engine/data/scene_loader.h"
 #include "engine/navigation/nav_agent.h"
-#include "engine/storage/preferences.h"
+#include "support/shipped_data.h"
 
 namespace {
 
@@ -19,28 +15,15 @@ using yf::Destroyable;
 using yf::UnitGenerator;
 
 engine::LoadResult LoadWithGenerators(const std::string& objects) {
-  engine::Log::SetEcho(false);
-  yf::RegisterAllTypes();
-  engine::LoadOptions options;
-  options.assetsDir = YF_ASSETS_DIR;
-  return engine::LoadSceneText(R"({"include": ["templates/generators.json"], "objects": [)" + objects + "]}",
-                               "yard.json", options);
+  return yftest::LoadWithShippedTemplates("templates/generators.json", objects);
 }
 
-class GeneratorTemplatesTest : public ::testing::Test {
+class GeneratorTemplatesTest : public yftest::ShippedTemplatesWorld {
  protected:
   void SetUp() override {
-    engine::LoadResult r = LoadWithGenerators(R"({"template": "FrostPortal", "name": "Portal"},
-                                                 {"template": "ToySleigh", "name": "Sleigh", "position": [10, 0, 0]})");
-    ASSERT_TRUE(r.ok()) << engine::FormatErrors(r.errors);
-    world.AddService(std::make_unique<engine::Preferences>(nullptr)).SetInt("Difficulty", 0);
-    world.SetScene(std::move(r.scene));
-    world.Step(kDt);
+    Play("templates/generators.json", R"({"template": "FrostPortal", "name": "Portal"},
+                                         {"template": "ToySleigh", "name": "Sleigh", "position": [10, 0, 0]})");
   }
-  engine::GameObject* Find(const std::string& path) { return world.scene().FindByPath(path); }
-
-  static constexpr float kDt = 1.0f / 60;
-  engine::World world;
 };
 
 TEST_F(GeneratorTemplatesTest, OneTravelsOneStandsEachWithPartsADropPointAndUnits) {

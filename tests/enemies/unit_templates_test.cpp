@@ -1,23 +1,20 @@
 // The shipped unit templates: what each is made of, that their animations move what is drawn,
 // that their sounds exist, and that their projectiles can be fired.
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/register_types.h"
 #include "combat/destroyable.h"
 #include "combat/shot.h"
 #include "enemies/ai_unit.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/data/scene_loader.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
-#include "engine/storage/preferences.h"
+#include "support/shipped_data.h"
 
 namespace {
 
@@ -40,30 +37,15 @@ const UnitCase kUnits[] = {
     {"FrostSentinel", false, false, 1, true, true},
 };
 
-class UnitTemplatesTest : public ::testing::Test {
+class UnitTemplatesTest : public yftest::ShippedTemplatesWorld {
  protected:
   void SetUp() override {
-    engine::Log::SetEcho(false);
-    yf::RegisterAllTypes();
-    engine::LoadOptions options;
-    options.assetsDir = YF_ASSETS_DIR;
     // One copy of each unit, far apart; no player, so they stand where they are put.
-    engine::LoadResult r = engine::LoadSceneText(
-        R"({"include": ["templates/enemy_units.json"], "objects": [
-             {"template": "SnowBrute", "name": "SnowBrute"},
+    Play("templates/enemy_units.json", R"({"template": "SnowBrute", "name": "SnowBrute"},
              {"template": "IcicleTurret", "name": "IcicleTurret", "position": [20, 0, 0]},
              {"template": "IceDrone", "name": "IceDrone", "position": [40, 7, 0]},
-             {"template": "FrostSentinel", "name": "FrostSentinel", "position": [60, 1, 0]}]})",
-        "yard.json", options);
-    ASSERT_TRUE(r.ok()) << engine::FormatErrors(r.errors);
-    world.AddService(std::make_unique<engine::Preferences>(nullptr)).SetInt("Difficulty", 0);
-    world.SetScene(std::move(r.scene));
-    world.Step(kDt);
+             {"template": "FrostSentinel", "name": "FrostSentinel", "position": [60, 1, 0]})");
   }
-  engine::GameObject* Find(const std::string& path) { return world.scene().FindByPath(path); }
-
-  static constexpr float kDt = 1.0f / 60;
-  engine::World world;
 };
 
 TEST_F(UnitTemplatesTest, EachUnitIsATaggedEnemyWithItsBarItsKindAndItsAttack) {
@@ -145,12 +127,7 @@ TEST_F(UnitTemplatesTest, WalkingBobsAndAttackingLungesWhatIsDrawn) {
 }
 
 TEST(UnitTemplateLimits, ProjectilesCarryAShotAndARigidBody) {
-  engine::Log::SetEcho(false);
-  yf::RegisterAllTypes();
-  engine::LoadOptions options;
-  options.assetsDir = YF_ASSETS_DIR;
-  engine::LoadResult r =
-      engine::LoadSceneText(R"({"include": ["templates/enemy_units.json"], "objects": []})", "yard.json", options);
+  engine::LoadResult r = yftest::LoadWithShippedTemplates("templates/enemy_units.json", "");
   ASSERT_TRUE(r.ok()) << engine::FormatErrors(r.errors);
   for (const char* name : {"EnemyIcicle", "FrostOrb"}) {
     SCOPED_TRACE(name);

@@ -12,7 +12,6 @@
 #include <set>
 #include <string>
 
-#include "app/register_types.h"
 #include "engine/core/component.h"
 #include "engine/core/component_type.h"
 #include "engine/core/game_object.h"
@@ -21,6 +20,7 @@
 #include "engine/core/world.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
+#include "support/shipped_data.h"
 
 namespace {
 
@@ -29,12 +29,7 @@ const std::set<std::string> kMenuOnlyKinds = {"MainMenu",    "ConfigureControls"
                                                "AttractMode", "SceneSwitch",       "Slider",
                                                "Dropdown"};
 
-engine::LoadResult LoadArena() {
-  yf::RegisterAllTypes();
-  engine::LoadOptions options;
-  options.assetsDir = YF_ASSETS_DIR;
-  return engine::LoadSceneFile(std::string(YF_ASSETS_DIR) + "/scenes/SnowArena.json", options);
-}
+engine::LoadResult LoadArena() { return yftest::LoadShippedScene("SnowArena"); }
 
 // The game's kinds live in the namespaces yf and engine; helper kinds that other tests of this
 // program register live in their own or anonymous namespaces.

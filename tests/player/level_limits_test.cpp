@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/register_types.h"
 #include "engine/data/scene_loader.h"
 #include "support/load_problems.h"
+#include "support/shipped_data.h"
 
 namespace {
 
@@ -68,10 +68,7 @@ TEST(PlayerLevelLimits, WeaponsOfEveryModeWithinTheLimitsLoad) {
 }
 
 TEST(PlayerLevelLimits, TheSnowArenaLoads) {
-  yf::RegisterAllTypes();
-  engine::LoadOptions options;
-  options.assetsDir = YF_ASSETS_DIR;
-  engine::LoadResult r = engine::LoadSceneFile(std::string(YF_ASSETS_DIR) + "/scenes/SnowArena.json", options);
+  engine::LoadResult r = yftest::LoadShippedScene("SnowArena");
   EXPECT_TRUE(r.ok()) << engine::FormatErrors(r.errors);
 }
 
