@@ -13,6 +13,7 @@
 #include "app/scenario.h"
 #include "engine/core/engine.h"
 #include "engine/core/utf8.h"
+#include "engine/storage/scratch_dir.h"
 
 namespace yftest {
 namespace {
@@ -25,25 +26,14 @@ class BadInputTest : public ::testing::Test {
   BadInputTest() {
     engine::Log::SetEcho(false);
     yf::RegisterAllTypes();
-    dir = fs::temp_directory_path() /
-          ("yf-bad-input-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
     fs::create_directories(dir / "data");
   }
-  ~BadInputTest() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    engine::Log::SetEcho(true);
-  }
+  ~BadInputTest() override { engine::Log::SetEcho(true); }
   std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
+    scratch.Write(name, bytes);
+    return scratch.File(name);
   }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) { return scratch.Read(name); }
   yf::AppOptions Options(const std::string& scene) {
     yf::AppOptions o;
     o.headless = true;
@@ -76,7 +66,8 @@ class BadInputTest : public ::testing::Test {
     }
     return false;
   }
-  fs::path dir;
+  ScratchDir scratch;
+  const fs::path dir{scratch.path()};
 };
 
 const std::string kReplacement = "\xEF\xBF\xBD";

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/data/scene_manager.h"
 #include "engine/data/level_data_types.h"
+#include "engine/storage/scratch_dir.h"
 
 namespace yftest {
 namespace {
@@ -23,18 +24,11 @@ class HeadlessRunnerTest : public ::testing::Test {
     engine::Log::SetEcho(false);
     yf::RegisterAllTypes();
     RegisterLevelDataTypes();
-    dir = fs::temp_directory_path() / ("yf-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir);
   }
-  ~HeadlessRunnerTest() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    engine::Log::SetEcho(true);
-  }
+  ~HeadlessRunnerTest() override { engine::Log::SetEcho(true); }
   std::string Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir / name;
-    std::ofstream(p) << text;
-    return p.string();
+    scratch.Write(name, text);
+    return scratch.File(name);
   }
   yf::AppOptions Options(const std::string& scene) {
     yf::AppOptions o;
@@ -43,7 +37,8 @@ class HeadlessRunnerTest : public ::testing::Test {
     o.frames = 30;
     return o;
   }
-  fs::path dir;
+  ScratchDir scratch;
+  const fs::path dir{scratch.path()};
 };
 
 TEST_F(HeadlessRunnerTest, DumpShowsATemplateCopyWithItsFields) {

@@ -9,6 +9,7 @@
 #include "app/register_types.h"
 #include "engine/core/engine.h"
 #include "engine/data/level_data_types.h"
+#include "engine/storage/scratch_dir.h"
 
 namespace yftest {
 namespace {
@@ -33,6 +34,15 @@ struct DumpCase {
   const char* expectation;
   const char* failure;  // "" when it holds; else contained in the failure text
 };
+
+// `got` is the check's failure text for the case's expectation ("" when it holds).
+void ExpectVerdict(const DumpCase& c, const std::string& got) {
+  if (*c.failure == 0) {
+    EXPECT_EQ(got, "") << c.expectation;
+  } else {
+    EXPECT_NE(got.find(c.failure), std::string::npos) << c.expectation << " -> " << got;
+  }
+}
 
 const DumpCase kDumpCases[] = {
     {R"({"object": "Player", "exists": true})", ""},
@@ -80,14 +90,7 @@ const DumpCase kDumpCases[] = {
 };
 
 TEST(Scenario, DumpExpectations) {
-  for (const auto& c : kDumpCases) {
-    const std::string got = yf::CheckDumpExpectation(json::parse(c.expectation), kDump);
-    if (*c.failure == 0) {
-      EXPECT_EQ(got, "") << c.expectation;
-    } else {
-      EXPECT_NE(got.find(c.failure), std::string::npos) << c.expectation << " -> " << got;
-    }
-  }
+  for (const auto& c : kDumpCases) ExpectVerdict(c, yf::CheckDumpExpectation(json::parse(c.expectation), kDump));
 }
 
 TEST(Scenario, TraceExpectations) {
@@ -122,14 +125,7 @@ TEST(Scenario, TraceExpectations) {
       {R"({"event": "created", "occurs": true, "count": 2})", "not both"},
       {R"({"event": "created", "count": 18446744073709551615})", "occurs 2 times"},
   };
-  for (const auto& c : cases) {
-    const std::string got = yf::CheckTraceExpectation(json::parse(c.expectation), trace);
-    if (*c.failure == 0) {
-      EXPECT_EQ(got, "") << c.expectation;
-    } else {
-      EXPECT_NE(got.find(c.failure), std::string::npos) << c.expectation << " -> " << got;
-    }
-  }
+  for (const auto& c : cases) ExpectVerdict(c, yf::CheckTraceExpectation(json::parse(c.expectation), trace));
 }
 
 TEST(Scenario, FileProblemsAreFoundBeforeTheRun) {
@@ -176,24 +172,20 @@ class ScenarioRunTest : public ::testing::Test {
     engine::Log::SetEcho(false);
     yf::RegisterAllTypes();
     RegisterLevelDataTypes();
-    dir = fs::temp_directory_path() / ("yf-scenario-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir / "fixtures");
     std::ofstream(dir / "fixtures" / "dice.json") << R"({"objects": [{"name": "D", "components": [{"type": "Dice"}]},
         {"name": "G", "components": [{"type": "Gadget"}]}]})";
     std::ofstream(dir / "fixtures" / "bad.json") << R"({"objects": [{"name": "D", "components": [{"type": "Dice", "sides": 6}]}]})";
   }
-  ~ScenarioRunTest() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    engine::Log::SetEcho(true);
-  }
+  ~ScenarioRunTest() override { engine::Log::SetEcho(true); }
   std::vector<std::string> Run(const std::string& text, yf::HeadlessResult* out = nullptr) {
     yf::Scenario s;
     std::vector<std::string> errors;
     if (!yf::ParseScenario(json::parse(text), dir.string(), s, errors)) return errors;
     return yf::RunScenario(s, out, {}, /*keepTrace=*/true);
   }
-  fs::path dir;
+  ScratchDir scratch;
+  const fs::path dir{scratch.path()};
 };
 
 TEST_F(ScenarioRunTest, RunsTwiceWithTheSameSeedToTheSameDump) {
