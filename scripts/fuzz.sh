@@ -21,6 +21,7 @@ findings=${YF_FUZZ_FINDINGS:-$build/findings}
 
 mkdir -p "$build" "$findings"
 if [ "${YF_FUZZ_BUILD:-1}" != 0 ]; then  # YF_FUZZ_BUILD=0: use the targets already built
+bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \

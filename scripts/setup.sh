@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing Yulefire need.
-# Idempotent and silent when everything is already present.
+# Installs the Debian packages that building, playing and testing Yulefire need, the scripts'
+# tools and the fuzz targets' too. Packages are installed without their recommendations, so
+# everything used is named here (clang's sanitizer and fuzzer runtimes, python3 are only
+# recommended). Idempotent and silent when everything is already present.
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang ccache
+  build-essential cmake pkg-config clang libclang-rt-14-dev ccache python3 bc
   libsdl2-dev libgl-dev libegl-dev libimgui-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool mesa-utils libgl1-mesa-dri fonts-dejavu-core
+  xvfb xauth xdotool libxtst6 mesa-utils libgl1-mesa-dri fonts-dejavu-core
 )
 
 missing=()
