@@ -8,8 +8,8 @@
 #include "enemies/unit_generator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/storage/preferences.h"
 #include "player/custom_player.h"
+#include "settings/game_settings.h"
 
 namespace yf {
 namespace {
@@ -26,8 +26,7 @@ bool IsPlayer(const engine::GameObject* object) { return object && object->GetCo
 }  // namespace
 
 void Destroyable::Start() {
-  auto* prefs = world().Service<engine::Preferences>();
-  difficulty = prefs ? prefs->GetInt("Difficulty", 1) : 1;
+  difficulty = Stored(world(), kDifficultySetting);
   // +10 % per difficulty step, computed in single precision.
   health = health + (health * float(difficulty)) * 0.1f;
   originalHealth = health;

@@ -4,7 +4,7 @@
 #include "combat/spawn.h"
 #include "enemies/wander.h"
 #include "engine/navigation/nav_agent.h"
-#include "engine/storage/preferences.h"
+#include "settings/game_settings.h"
 
 namespace yf {
 namespace {
@@ -13,13 +13,6 @@ constexpr float kFirstPhaseMin = 2;   // the first phase runs 2 to 5 s after sta
 constexpr float kFirstPhaseMax = 5;
 constexpr float kPhaseSeconds = 2;    // parts shown, then the unit, then parts hidden
 constexpr float kGoalReached = 15;    // nearer than this to its goal, a generator picks another
-constexpr int kDefaultDifficulty = 1;
-constexpr int kDefaultUnitCap = 50;
-
-int Preference(const engine::World& world, const char* key, int fallback) {
-  auto* prefs = world.Service<engine::Preferences>();
-  return prefs ? prefs->GetInt(key, fallback) : fallback;
-}
 
 }  // namespace
 
@@ -33,7 +26,7 @@ WaitRange DifficultyWait(int difficulty) {
 }
 
 void UnitGenerator::Start() {
-  difficulty = Preference(world(), "Difficulty", kDefaultDifficulty);
+  difficulty = Stored(world(), kDifficultySetting);
   agent = GetComponent<engine::NavAgent>();
   nextCreateTime = time().gameTime + engine::GameRandom().Range(kFirstPhaseMin, kFirstPhaseMax);
   SetActiveAll(activateObjects, false);
@@ -98,7 +91,7 @@ void UnitGenerator::CreationTurn() {
   engine::GameObject* drop = dropPosition.Get();
   if (unitsToMake.empty() || !drop) return;
   const size_t units = world().CountWithTag("AIUnit");
-  const int cap = Preference(world(), "UnitCap", kDefaultUnitCap);
+  const int cap = Stored(world(), kUnitCapSetting);
   if (static_cast<long long>(units) >= cap) return;
   const int i = engine::GameRandom().Range(0, static_cast<int>(unitsToMake.size()));
   Spawn(scene(), unitsToMake[size_t(i)], drop->transform().position(), drop->transform().rotation());

@@ -3,14 +3,13 @@
 #include <utility>
 
 #include "engine/data/scene_manager.h"
-#include "engine/storage/preferences.h"
 #include "player/custom_player.h"
+#include "settings/game_settings.h"
 
 namespace yf {
 
 namespace {
 
-constexpr const char* kHighScoreKey = "HighScore";
 constexpr const char* kMainMenuScene = "MainMenu";
 
 void SetText(const engine::ComponentHandle<engine::Text>& widget, std::string value) {
@@ -65,14 +64,9 @@ void UserInterface::Start() {
 }
 
 int UserInterface::RecordHighScore() {
-  auto* prefs = world().Service<engine::Preferences>();
-  const int stored = prefs ? prefs->GetInt(kHighScoreKey, 0) : 0;
+  const int stored = Stored(world(), kHighScoreSetting);
   if (stored >= playerScore) return stored;
-  if (prefs) {
-    // Saved at once, so a new high score survives a crash or an exit at any point.
-    prefs->SetInt(kHighScoreKey, playerScore);
-    prefs->Save();
-  }
+  Store(world(), kHighScoreSetting, playerScore);  // saved at once
   return playerScore;
 }
 

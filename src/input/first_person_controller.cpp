@@ -6,19 +6,14 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "engine/storage/preferences.h"
 #include "input/binding_table.h"
 #include "input/configured_joystick.h"
 #include "input/instant_joystick.h"
+#include "settings/game_settings.h"
 
 namespace yf {
 
 namespace {
-
-float PreferenceOr(const engine::World& world, const char* key, float fallback) {
-  const auto* prefs = world.Service<engine::Preferences>();
-  return prefs ? prefs->GetFloat(key, fallback) : fallback;
-}
 
 engine::Vec3 ProjectOnPlane(engine::Vec3 v, engine::Vec3 normal) {
   const float n2 = glm::dot(normal, normal);
@@ -188,8 +183,8 @@ void FirstPersonController::FixedUpdate() {
   if (!cc) return;
 
   const engine::Transform& t = transform();
-  engine::Vec3 desired = t.forward() * (m_Input.y * PreferenceOr(world(), "yJoystickSense", 1.0f)) +
-                         t.right() * (m_Input.x * PreferenceOr(world(), "xJoystickSense", 0.5f) * 0.5f);
+  engine::Vec3 desired = t.forward() * (m_Input.y * Stored(world(), kForwardStickSetting)) +
+                         t.right() * (m_Input.x * Stored(world(), kSidewaysStickSetting) * 0.5f);
   // Along the ground underfoot, at full speed whatever the size of the input.
   if (auto* physics = world().Service<engine::Physics>()) {
     engine::RaycastHit hit;

@@ -4,16 +4,13 @@
 #include <cmath>
 
 #include "engine/input/input.h"
-#include "engine/storage/preferences.h"
 #include "input/binding_table.h"
 #include "input/configured_joystick.h"
+#include "settings/game_settings.h"
 
 namespace yf {
 
-float LookSense(const engine::World& world) {
-  const auto* prefs = world.Service<engine::Preferences>();
-  return prefs ? prefs->GetFloat("lookSense", 0.5f) : 0.5f;
-}
+float LookSense(const engine::World& world) { return Stored(world, kLookSenseSetting); }
 
 void MouseLook::Init(const engine::Transform& character, const engine::Transform& camera) {
   m_CharacterTargetRot = character.localRotation();

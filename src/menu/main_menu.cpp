@@ -12,18 +12,12 @@
 #include "input/configure_controls.h"
 #include "menu/menu_text.h"
 #include "menu/screen_settings.h"
+#include "settings/game_settings.h"
 
 namespace yf {
 
 namespace {
 
-constexpr const char* kDifficulty = "Difficulty";
-constexpr const char* kUnitCap = "UnitCap";
-constexpr const char* kLookSense = "lookSense";
-constexpr const char* kHighScore = "HighScore";
-constexpr int kDefaultDifficulty = 1;
-constexpr int kDefaultUnitCap = 50;
-constexpr float kDefaultLookSense = 0.5f;
 constexpr int kLowestUnitCap = 5;
 constexpr int kHighestUnitCap = 500;
 constexpr float kHighestLookSense = 1.0f;
@@ -65,14 +59,13 @@ void MainMenu::Start() {
   Show(loadingScreen, false);
   Show(settingsMenu, false);
   Show(gamePadMenu, false);
-  const auto* prefs = world().Service<engine::Preferences>();
-  SetText(senseText, TwoDecimals(prefs ? prefs->GetFloat(kLookSense, kDefaultLookSense) : kDefaultLookSense));
-  const int difficulty = prefs ? prefs->GetInt(kDifficulty, kDefaultDifficulty) : kDefaultDifficulty;
+  SetText(senseText, TwoDecimals(Stored(world(), kLookSenseSetting)));
+  const int difficulty = Stored(world(), kDifficultySetting);
   // A hand-edited difficulty outside 0..3 shows the nearest level's name.
   SetText(difficultyText, difficultyLevels[size_t(std::clamp(difficulty, 0, 3))]);
-  SetText(unitCapText, std::to_string(prefs ? prefs->GetInt(kUnitCap, kDefaultUnitCap) : kDefaultUnitCap));
+  SetText(unitCapText, std::to_string(Stored(world(), kUnitCapSetting)));
   SetText(versionText, "v" + std::string(engine::Application::version()) + "\n" + kVersionDate + "\n");
-  const int highScore = prefs ? prefs->GetInt(kHighScore, 0) : 0;
+  const int highScore = Stored(world(), kHighScoreSetting);
   SetText(highScoreText, highScore < 1 ? std::string("High Score: ---") : "High Score: " + std::to_string(highScore));
   ShowGraphicsOptions();
 }
@@ -113,38 +106,26 @@ void MainMenu::Update() {
 }
 
 void MainMenu::DifficultyChange(int change) {
-  auto* prefs = world().Service<engine::Preferences>();
-  const int stored = prefs ? prefs->GetInt(kDifficulty, kDefaultDifficulty) : kDefaultDifficulty;
+  const int stored = Stored(world(), kDifficultySetting);
   const int d = int(std::clamp(long(stored) + change, 0L, 3L));
   SetText(difficultyText, difficultyLevels[size_t(d)]);
-  if (prefs) {
-    prefs->SetInt(kDifficulty, d);
-    prefs->Save();
-  }
+  Store(world(), kDifficultySetting, d);
 }
 
 void MainMenu::UnitCapChange(int change) {
-  auto* prefs = world().Service<engine::Preferences>();
-  const int stored = prefs ? prefs->GetInt(kUnitCap, kDefaultUnitCap) : kDefaultUnitCap;
+  const int stored = Stored(world(), kUnitCapSetting);
   const int c = int(std::clamp(long(stored) + change, long(kLowestUnitCap), long(kHighestUnitCap)));
   SetText(unitCapText, std::to_string(c));
-  if (prefs) {
-    prefs->SetInt(kUnitCap, c);
-    prefs->Save();
-  }
+  Store(world(), kUnitCapSetting, c);
 }
 
 void MainMenu::SensitivityClick(float step) {
   if (!std::isfinite(step)) return;  // a step bound as "nan" or "inf" would poison the setting
-  auto* prefs = world().Service<engine::Preferences>();
-  const float stored = prefs ? prefs->GetFloat(kLookSense, kDefaultLookSense) : kDefaultLookSense;
+  const float stored = Stored(world(), kLookSenseSetting);
   // Only the upper limit holds: steps down go to 0 and below.
   const float s = std::min(stored + step, kHighestLookSense);
   SetText(senseText, TwoDecimals(s));
-  if (prefs) {
-    prefs->SetFloat(kLookSense, s);
-    prefs->Save();
-  }
+  Store(world(), kLookSenseSetting, s);
 }
 
 void MainMenu::OnResolutionChange() {
