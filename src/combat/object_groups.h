@@ -1,11 +1,16 @@
 #pragma once
-// Switching a listed group of parts (frozen parts, parts shown while a unit is awake or while a
-// generator works) on or off.
+// Switching a part (a panel, a dialog) or a listed group of parts (frozen parts, parts shown
+// while a unit is awake or while a generator works, a firework's engines) on or off.
 #include <vector>
 
 #include "engine/core/engine.h"
 
 namespace yf {
+
+// Activates or deactivates the object if it still exists.
+inline void Show(const engine::ObjectHandle& object, bool shown) {
+  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
 
 // Activates or deactivates every listed object that still exists.
 inline void SetActiveAll(const std::vector<engine::ObjectHandle>& objects, bool active) {

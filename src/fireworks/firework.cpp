@@ -1,5 +1,6 @@
 #include "fireworks/firework.h"
 
+#include "combat/object_groups.h"
 #include "combat/shot.h"
 #include "combat/spawn.h"
 #include "engine/physics/rigidbody.h"
@@ -103,7 +104,7 @@ void Firework::OnTriggerEnter(engine::GameObject& other) {
   if (other.GetComponent<Shot>() && !launchStarted) IgniteFuse();
 }
 
-void Firework::SetEngines(bool on) { SetAllActive(engines, on); }
+void Firework::SetEngines(bool on) { SetActiveAll(engines, on); }
 
 void Firework::SetVelocity(engine::Vec3 velocity) {
   if (auto* body = GetComponent<engine::Rigidbody>()) body->SetVelocity(velocity);

@@ -1,5 +1,6 @@
 #include "fireworks/firework_launcher.h"
 
+#include "combat/object_groups.h"
 #include "combat/shot.h"
 #include "combat/spawn.h"
 #include "fireworks/firework.h"
@@ -34,7 +35,7 @@ void FireworkLauncher::LaunchFirework() {
   // Lit before its start step (level data calling IgniteFuse as the scene comes in), it finds
   // its launch points now, so the first launch is not lost; the start step then leaves them.
   if (!partsFound) FindParts();
-  SetAllActive(engineEffects, true);
+  SetActiveAll(engineEffects, true);
   engine::Random& random = engine::GameRandom();
   const int pointIndex = random.Range(0, int(fireworkPoints.size()));
   const int fireworkIndex = random.Range(0, int(fireworks.size()));

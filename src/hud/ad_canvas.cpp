@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "combat/object_groups.h"
 #include "engine/input/input.h"
 #include "engine/storage/preferences.h"
 #include "hud/user_interface.h"
@@ -10,10 +11,6 @@
 namespace yf {
 
 namespace {
-
-void Show(const engine::ObjectHandle& object, bool shown) {
-  if (auto* o = object.Get()) o->SetActive(shown);
-}
 
 bool Shown(const engine::ObjectHandle& object) {
   const auto* o = object.Get();

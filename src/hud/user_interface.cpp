@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "combat/object_groups.h"
 #include "engine/data/scene_manager.h"
+#include "menu/menu_text.h"
 #include "player/custom_player.h"
 #include "settings/game_settings.h"
 
@@ -11,14 +13,6 @@ namespace yf {
 namespace {
 
 constexpr const char* kMainMenuScene = "MainMenu";
-
-void SetText(const engine::ComponentHandle<engine::Text>& widget, std::string value) {
-  if (auto* t = widget.Get()) t->text = std::move(value);
-}
-
-void Show(const engine::ObjectHandle& object, bool shown) {
-  if (auto* o = object.Get()) o->SetActive(shown);
-}
 
 // A score on the HUD's score lines: nothing scored yet reads "--".
 std::string ScoreOrDashes(int value) { return value == 0 ? "--" : std::to_string(value); }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "combat/object_groups.h"
 #include "engine/core/application.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/screen.h"
@@ -21,10 +22,6 @@ namespace {
 constexpr int kLowestUnitCap = 5;
 constexpr int kHighestUnitCap = 500;
 constexpr float kHighestLookSense = 1.0f;
-
-void Show(const engine::ObjectHandle& object, bool shown) {
-  if (auto* o = object.Get()) o->SetActive(shown);
-}
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 #pragma once
-// How the menu's panels write their values.
+// How the menu's panels and the HUD write their values.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
