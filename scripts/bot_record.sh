@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The player bot's record: ROUNDS rounds (default 20) of the snow arena on each difficulty,
 # headless, as a table of victories, defeats, mean score, mean kills and mean round time.
+# The four runs go side by side (four cores).
 # Usage: bot_record.sh [ROUNDS] [BUILD_DIR, default build] [SEED, default 1]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,14 +14,18 @@ trap 'rm -rf "$out"' EXIT
 echo "| Difficulty | Rounds | Victories | Defeats | Mean score | Mean kills | Mean round (game s) |"
 echo "|---|---|---|---|---|---|---|"
 names=(Easy Normal Hard Insane)
+# The four difficulties play side by side, each in its own data directory; a run ends at its
+# ROUNDSth round (a round lasts up to about ten minutes of game time; the cap is far past that).
 for d in 0 1 2 3; do
-  # The difficulty stored as the menu stores it, then a run long enough for the rounds asked
-  # for (a round lasts at most a few minutes of game time).
   mkdir -p "$out/data$d"
+  # The difficulty stored as the menu stores it.
   printf '[{"frame": 1, "type": "preference", "key": "Difficulty", "value": %d}]\n' "$d" > "$out/difficulty$d.json"
   "$game" --headless --scene MainMenu --frames 1 --data-dir "$out/data$d" --input "$out/difficulty$d.json" > /dev/null
-  "$game" --headless --bot --scene SnowArena --seed "$seed" --seconds $((rounds * 240)) --data-dir "$out/data$d" \
-    --dump "$out/d$d.json" > /dev/null
+  "$game" --headless --bot --bot-rounds "$rounds" --scene SnowArena --seed "$seed" --seconds $((rounds * 1200)) \
+    --data-dir "$out/data$d" --dump "$out/d$d.json" > /dev/null &
+done
+wait
+for d in 0 1 2 3; do
   python3 - "$out/d$d.json" "$rounds" "${names[$d]}" <<'PY'
 import json, sys
 dump, n, name = json.load(open(sys.argv[1])), int(sys.argv[2]), sys.argv[3]

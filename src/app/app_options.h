@@ -22,6 +22,7 @@ struct AppOptions {
   std::string recordFile;     // --record FILE: the window's session as an input script
   bool bot = false;           // --bot: the player bot plays
   bool botTellsRounds = false; // each round the bot ends is a line on stdout (the command line's runs)
+  long botRounds = -1;        // --bot-rounds N: a headless run ends once the bot has played N rounds
   // The window.
   std::string screenshotFile; // --screenshot FILE: a PNG after --frames N (default 1), then quit
   int windowWidth = 1280;     // --size WxH

@@ -45,6 +45,7 @@ const char* UsageText() {
          "  --dump FILE            write the final state as JSON\n"
          "  --trace FILE           write the event trace as JSON lines\n"
          "  --check-scenario FILE  run a scenario file and check its expectations\n"
+         "  --bot-rounds N         with --bot: end the run once the bot has played N rounds\n"
          "\n"
          "The window:\n"
          "  --size WxH             window size in pixels (default: the stored one, else 1280x720)\n"
@@ -123,6 +124,9 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
       o.recordFile = std::string(v);
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--bot-rounds") {
+      if (!value(v)) return CommandAction::Error;
+      if (!ParseInt(v, o.botRounds) || o.botRounds < 1) { error = "--bot-rounds needs a whole number, 1 or more"; return CommandAction::Error; }
     } else if (a == "--screenshot") {
       if (!value(v)) return CommandAction::Error;
       o.screenshotFile = std::string(v);
@@ -161,6 +165,10 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
   }
   if (o.seconds >= 0 && o.frames >= 0) {
     error = "give --seconds or --frames, not both";
+    return CommandAction::Error;
+  }
+  if (o.botRounds >= 0 && !(o.bot && o.headless)) {
+    error = "--bot-rounds counts the rounds of a headless run with --bot";
     return CommandAction::Error;
   }
   if (o.headless && !o.recordFile.empty()) {

@@ -120,11 +120,15 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   if (recorded) PrepareRecordedSession(world, *recorded);
   std::shared_ptr<PlayerBot> bot;
   if (options.bot) bot = StartBot(world, options.seed);
-  if (bot && options.botTellsRounds) {
-    bot->OnRound([&world, n = 0](const BotRound& r) mutable {
-      std::printf("bot round %d: %s, score %d, %d kills, %.1f s, at %.1f s of the run\n", ++n,
-                  r.victory ? "victory" : "defeat", r.score, r.kills, r.gameSeconds, world.time().realTime);
-      std::fflush(stdout);
+  if (bot && (options.botTellsRounds || options.botRounds > 0)) {
+    bot->OnRound([&world, &options, n = 0L](const BotRound& r) mutable {
+      ++n;
+      if (options.botTellsRounds) {
+        std::printf("bot round %ld: %s, score %d, %d kills, %.1f s, at %.1f s of the run\n", n,
+                    r.victory ? "victory" : "defeat", r.score, r.kills, r.gameSeconds, world.time().realTime);
+        std::fflush(stdout);
+      }
+      if (n == options.botRounds) world.Quit();
     });
   }
   auto* scenes = world.Service<engine::SceneManager>();

@@ -63,12 +63,14 @@ int RunWindowedGame(const AppOptions& options) {
     }
     // --record: every frame's delta and device events, from the first frame on.
     std::unique_ptr<SessionRecorder> recorder;
-    if (!options.recordFile.empty()) recorder = std::make_unique<SessionRecorder>(world, scene, options.seed);
+    if (!options.recordFile.empty()) recorder = std::make_unique<SessionRecorder>(world, scene, options.seed, options.recordFile);
     std::shared_ptr<PlayerBot> bot;
     if (options.bot) bot = StartBot(world, options.seed);
     const auto step = [&](float dt) {
       if (recorder) recorder->BeginFrame(dt);
-      return engine::StepWorldOrAd(world, dt);
+      const bool stepped = engine::StepWorldOrAd(world, dt);
+      if (recorder) recorder->EndFrame();
+      return stepped;
     };
 
     if (!options.screenshotFile.empty() && options.seconds < 0) {
@@ -116,7 +118,7 @@ int RunWindowedGame(const AppOptions& options) {
         std::printf("wrote %s after %ld frames\n", options.screenshotFile.c_str(), world.time().frameCount);
       }
     }
-    if (recorder && !recorder->Write(options.recordFile)) {
+    if (recorder && !recorder->Write()) {
       std::fprintf(stderr, "yulefire: cannot write the recorded session to '%s'\n", options.recordFile.c_str());
       code = 5;
     }

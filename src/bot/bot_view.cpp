@@ -5,9 +5,12 @@
 
 #include "combat/mine.h"
 #include "combat/pickup.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/widgets.h"
+#include "fireworks/firework.h"
+#include "fireworks/firework_launcher.h"
 
 namespace yf {
 
@@ -34,7 +37,33 @@ int NumberAfter(const std::string& text, const std::string& label, int otherwise
   return end == p ? otherwise : int(n);
 }
 
+bool PartOf(const engine::GameObject* o, const engine::GameObject& whole) {
+  for (; o; o = o->parent())
+    if (o == &whole) return true;
+  return false;
+}
+
+// The middle of an object's body: its first collider's centre, else its position.
+engine::Vec3 Middle(const engine::GameObject& o) {
+  const auto* collider = o.GetComponent<engine::Collider>();
+  return collider ? o.transform().TransformPoint(collider->shape().center) : o.transform().position();
+}
+
 }  // namespace
+
+bool InLineOfSight(engine::World& world, engine::Vec3 eye, const engine::GameObject& target, engine::Vec3 point) {
+  auto* physics = world.Service<engine::Physics>();
+  const engine::Vec3 toPoint = point - eye;
+  const float distance = glm::length(toPoint);
+  if (!physics || distance < 1e-3f) return true;
+  // Cover must stand clearly before the point: the ground the point rests on is not cover.
+  for (const engine::RaycastHit& hit : physics->RaycastAll(eye, toPoint / distance, distance)) {
+    if (hit.distance > distance - 0.05f || !hit.collider || hit.collider->isTrigger || hit.rigidbody) continue;
+    if (PartOf(hit.object, target) || PartOf(&hit.collider->gameObject(), target)) continue;
+    return false;
+  }
+  return true;
+}
 
 engine::Vec3 InView(const BotView& view, engine::Vec3 p) {
   // The camera's space as the screen projection uses it: depth ahead is +z.
@@ -45,10 +74,9 @@ engine::Vec3 InView(const BotView& view, engine::Vec3 p) {
 BotView LookAround(engine::World& world) {
   BotView view;
   const std::string over = TextAt(world, "HUD/GameOverDialog/Label");
-  // The dialog counts once it stands over a stopped game (a level may show it for a frame as it starts).
-  view.gameOver = Shown(world, "HUD/GameOverDialog") && world.timeScale() == 0;
+  view.gameOver = Shown(world, "HUD/GameOverDialog");
   view.victory = view.gameOver && over.find("Victory") != std::string::npos;
-  view.paused = Shown(world, "HUD/PauseMenu") && world.timeScale() == 0;
+  view.paused = Shown(world, "HUD/PauseMenu");
   view.score = NumberAfter(TextAt(world, "HUD/ScoreText"), "Score: ", 0);
   const std::string weaponLine = TextAt(world, "HUD/WeaponText");
   if (const size_t colon = weaponLine.rfind(": "); colon != std::string::npos) {
@@ -76,15 +104,19 @@ BotView LookAround(engine::World& world) {
     }
   }
 
-  const auto consider = [&](engine::GameObject& o, Sighting::Kind kind) {
+  const auto consider = [&](engine::GameObject& o, Sighting::Kind kind, bool rocket = false) {
     if (!o.activeInHierarchy()) return;
     const engine::Vec3 p = o.transform().position();
     const engine::Vec3 s = camera->WorldToScreenPoint(p, screen);
     if (!(s.z > camera->nearClip && s.z < camera->farClip && s.x >= 0 && s.x <= screen.x && s.y >= 0 && s.y <= screen.y))
       return;
+    const engine::Vec3 middle = Middle(o);
+    if (!InLineOfSight(world, view.eye, o, middle)) return;
     Sighting seen;
     seen.kind = kind;
     seen.position = p;
+    seen.middle = middle;
+    seen.rocket = rocket;
     seen.view = InView(view, p);
     seen.distance = glm::length(p - view.eye);
     seen.id = &o;
@@ -96,6 +128,11 @@ BotView LookAround(engine::World& world) {
       consider(*o, pickup->selectedItem == "Health" ? Sighting::Kind::Health : Sighting::Kind::Ammo);
     } else if (o->GetComponent<Mine>()) {
       consider(*o, Sighting::Kind::Mine);
+    } else if (const Firework* firework = o->GetComponent<Firework>()) {
+      // One not yet burning; an exploder never burns, it only waits for its burst.
+      if (!firework->isLaunchStarted()) consider(*o, Sighting::Kind::Firework, firework->isRocket);
+    } else if (const FireworkLauncher* launcher = o->GetComponent<FireworkLauncher>()) {
+      if (launcher->launchesDone() == 0) consider(*o, Sighting::Kind::Launcher);
     }
   }
   return view;

@@ -16,7 +16,15 @@ constexpr float kStickReach = 100;      // pixels: past the stick's range, so a 
 constexpr float kMaxTurnPerSecond = 420; // degrees: a quick thumb, not a snap
 constexpr float kLowHealth = 0.35f;
 constexpr float kMineKeepOff = 5;
-constexpr float kBodyHeight = 0.8f;
+// The gun is held at the lower right: its rounds leave this far right of and under the eye (in
+// the view's space) and fly parallel to the view, so the view aims that far left of and above
+// what is to be hit.
+const engine::Vec3 kMuzzleOffset(0.3f, -0.28f, 0);
+// A firework's burst hurts what stands within 4 of it: an enemy this near is caught.
+constexpr float kBlastReach = 4;
+// It lights a firework from no nearer than this (out of the burst), and walks up to this far.
+constexpr float kFireworkNearest = 9;
+constexpr float kFireworkFarthest = 24;
 
 float Degrees(float radians) { return radians * 57.29578f; }
 
@@ -25,6 +33,31 @@ float ShotSpeed(const std::string& weapon) {
   if (weapon == "Freeze Gun" || weapon == "Laser") return 0;
   if (weapon == "Ice Rocket") return 20;
   return 30;
+}
+
+// Only a round that flies lights a firework: a beam or a hit-scan shot does not.
+bool LightsFireworks(const std::string& weapon) { return ShotSpeed(weapon) > 0; }
+
+float FlatDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The firework or launcher in view worth lighting: the one with the most enemies in view within
+// its burst, the nearest of those. Rockets burst high in the air and hurt nothing on the
+// ground, so they are left to the others they stand with.
+const Sighting* FireworkToLight(const BotView& view) {
+  const Sighting* best = nullptr;
+  int bestCount = 0;
+  for (const Sighting& f : view.seen) {
+    if (f.kind != Sighting::Kind::Firework && f.kind != Sighting::Kind::Launcher) continue;
+    if (f.rocket) continue;
+    int near = 0;
+    for (const Sighting& e : view.seen)
+      if (e.kind == Sighting::Kind::Enemy && FlatDistance(e.position, f.position) < kBlastReach) ++near;
+    if (near > bestCount || (near > 0 && near == bestCount && f.distance < best->distance)) {
+      best = &f;
+      bestCount = near;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -120,6 +153,16 @@ void PlayerBot::Steer(engine::Vec2 stick, engine::World& world, engine::InputFee
   else feed.TouchMove(kStickFinger, centre + stick * kStickReach);
 }
 
+bool PlayerBot::TurnTo(const BotView& view, engine::Vec3 point, float yawTolerance, float pitchTolerance,
+                       engine::World& world, engine::InputFeed& feed) {
+  const engine::Vec3 offset = engine::Vec3(glm::inverse(view.viewMatrix) * engine::Vec4(kMuzzleOffset, 0));
+  const engine::Vec3 v = InView(view, point - offset);
+  const float yawErr = Degrees(std::atan2(v.x, v.z));
+  const float pitchErr = Degrees(std::atan2(v.y, std::hypot(v.x, v.z)));
+  Turn(yawErr * 0.5f, pitchErr * 0.5f, world, feed);
+  return std::abs(yawErr) < yawTolerance && std::abs(pitchErr) < pitchTolerance;
+}
+
 void PlayerBot::Aim(const BotView& view, engine::World& world, engine::InputFeed& feed) {
   const double now = world.time().gameTime;
   const float dt = std::max(1e-4f, world.time().deltaTime);
@@ -159,23 +202,33 @@ void PlayerBot::Aim(const BotView& view, engine::World& world, engine::InputFeed
 
   engine::Vec2 stick(0, 0);
   bool fire = false;
+  aimedAt_ = nullptr;
   // The view's pitch, to come back to the horizon when nothing is to be aimed at.
   const engine::Vec3 ahead = engine::Vec3(glm::inverse(view.viewMatrix) * engine::Vec4(0, 0, 1, 0));
   const float pitchNow = Degrees(std::asin(std::clamp(ahead.y, -1.0f, 1.0f)));
   if (health && view.health < kLowHealth) {
     // Low: to the health pickup, whatever else is there.
+    aimedAt_ = health->id;
     Turn(Degrees(std::atan2(health->view.x, health->view.z)) * 0.5f, -pitchNow * 0.2f, world, feed);
     stick = engine::Vec2(0, 1);
+  } else if (const Sighting* firework = FireworkToLight(view)) {
+    // Enemies beside a firework: light it with a round that flies, from out of its burst.
+    aimedAt_ = firework->id;
+    if (!LightsFireworks(view.weapon) && now - lastSwitch_ > 0.5) {
+      Tap(feed, "SwitchWeapon");
+      lastSwitch_ = now;
+    }
+    const bool aimed = TurnTo(view, firework->middle, 1.5f, 1.5f, world, feed);
+    fire = aimed && LightsFireworks(view.weapon) && view.ammo != 0 && firework->distance <= kFireworkFarthest + 6;
+    const float forward =
+        firework->distance > kFireworkFarthest ? 1.0f : firework->distance < kFireworkNearest ? -1.0f : 0.0f;
+    stick = engine::Vec2(0, forward);
   } else if (enemy) {
+    aimedAt_ = enemy->id;
     const Track& t = tracks_[enemy->id];
     const float speed = ShotSpeed(view.weapon);
     const engine::Vec3 lead = speed > 0 ? t.velocity * (enemy->distance / speed) : engine::Vec3(0);
-    // Units stand on their feet: the middle of the body is a little under a metre up.
-    const engine::Vec3 v = InView(view, enemy->position + engine::Vec3(0, kBodyHeight, 0) + lead);
-    const float yawErr = Degrees(std::atan2(v.x, v.z));
-    const float pitchErr = Degrees(std::atan2(v.y, std::hypot(v.x, v.z)));
-    Turn(yawErr * 0.5f, pitchErr * 0.5f, world, feed);
-    fire = std::abs(yawErr) < 5 && std::abs(pitchErr) < 6 && enemy->distance < 70 && view.ammo != 0;
+    fire = TurnTo(view, enemy->middle + lead, 5, 6, world, feed) && enemy->distance < 70 && view.ammo != 0;
     const float forward = enemy->distance > 16 ? 1.0f : enemy->distance < 7 ? -0.7f : 0.0f;
     stick = engine::Vec2(strafe_ * 0.6f, forward);
   } else {

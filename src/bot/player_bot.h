@@ -37,6 +37,8 @@ class PlayerBot {
   void OnRound(std::function<void(const BotRound&)> heard) { onRound_ = std::move(heard); }
 
   const std::vector<BotRound>& rounds() const { return rounds_; }
+  // What it aimed at in its last step (an object it saw; nullptr: nothing), for tests.
+  const void* aimedAt() const { return aimedAt_; }
   int killsThisRound() const { return kills_; }
 
   static constexpr int kStickFinger = 2000;
@@ -49,6 +51,9 @@ class PlayerBot {
     double seenAt = 0;
   };
   void Aim(const BotView& view, engine::World& world, engine::InputFeed& feed);
+  // Turns to `point` (in the world); true when the aim is within `yawTolerance` and `pitchTolerance` degrees.
+  bool TurnTo(const BotView& view, engine::Vec3 point, float yawTolerance, float pitchTolerance,
+              engine::World& world, engine::InputFeed& feed);
   void Steer(engine::Vec2 stick, engine::World& world, engine::InputFeed& feed);
   void Turn(float yawDegrees, float pitchDegrees, engine::World& world, engine::InputFeed& feed);
   void Tap(engine::InputFeed& feed, const char* button);
@@ -75,6 +80,7 @@ class PlayerBot {
   engine::Vec3 lastFeet_{0};
   double stuckSince_ = -1;
   double menuSince_ = -1;
+  const void* aimedAt_ = nullptr;
 };
 
 }  // namespace yf

@@ -301,6 +301,11 @@ TEST(CommandLine, ActionsAndMistakes) {
       {{"--dpi", "10"}, yf::CommandAction::Error, "--dpi needs the display's dots per inch, from 20 to 2000"},
       {{"--dpi", "nan"}, yf::CommandAction::Error, "--dpi needs"},
       {{"--dpi"}, yf::CommandAction::Error, "--dpi needs a value"},
+      // The bot's rounds end a headless run of the bot, and nothing else.
+      {{"--headless", "--bot", "--bot-rounds", "20"}, yf::CommandAction::Run, ""},
+      {{"--headless", "--bot", "--bot-rounds", "0"}, yf::CommandAction::Error, "--bot-rounds needs a whole number, 1 or more"},
+      {{"--headless", "--bot-rounds", "3"}, yf::CommandAction::Error, "--bot-rounds counts the rounds of a headless run with --bot"},
+      {{"--bot", "--bot-rounds", "3"}, yf::CommandAction::Error, "--bot-rounds counts"},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv = {"yulefire"};

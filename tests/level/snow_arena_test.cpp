@@ -88,6 +88,24 @@ TEST(SnowArena, HasOneMainCameraAndTheTaggedObjectsTheRulesUse) {
   }
 }
 
+// The HUD's dialogs come in hidden: a level never shows its pause, game-over or reward panel in
+// its first frame, before the HUD's start step would hide them.
+TEST(SnowArena, LevelsLoadWithTheirDialogsHidden) {
+  yf::RegisterAllTypes();
+  engine::LoadOptions options;
+  options.assetsDir = YF_ASSETS_DIR;
+  for (const std::string file : {std::string(YF_ASSETS_DIR) + "/scenes/SnowArena.json",
+                                 std::string(YF_TEST_FIXTURES_DIR) + "/window_yard.json"}) {
+    engine::LoadResult r = engine::LoadSceneFile(file, options);
+    ASSERT_TRUE(r.ok()) << file << ": " << engine::FormatErrors(r.errors);
+    for (const char* path : {"HUD/PauseMenu", "HUD/GameOverDialog", "HUD/RewardCanvas"}) {
+      const engine::GameObject* panel = r.scene->FindByPath(path);
+      ASSERT_NE(panel, nullptr) << file << ": " << path;
+      EXPECT_FALSE(panel->activeInHierarchy()) << file << ": " << path;
+    }
+  }
+}
+
 // Units and generators wander to points within 180 of the middle on x and z.
 TEST(SnowArena, TheNavigationMeshCoversTheWanderSquare) {
   engine::LoadResult r = LoadArena();

@@ -1,0 +1,161 @@
+// What the player bot sees and what it aims at, in a small yard built in code: the player's eye
+// at the middle looking north, units, cover and fireworks placed around it. The bot plays
+// through a feed of its own, read back here as its look swipe and its "Fire" button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "bot/bot_view.h"
+#include "bot/player_bot.h"
+#include "engine/input/input_devices.h"
+#include "engine/input/input_feed.h"
+#include "engine/input/screen.h"
+#include "engine/input/virtual_input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "fireworks/firework.h"
+#include "fireworks/firework_launcher.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+class PlayerBotTest : public yftest::WorldFixture {
+ protected:
+  PlayerBotTest() {
+    world.AddService(std::make_unique<engine::Physics>());
+    world.AddService(std::make_unique<engine::Screen>(1280, 720));
+    engine::GameObject* player = Create("Player");
+    player->tag = "Player";
+    player->transform().SetPosition({0, 1, 0});
+    engine::GameObject* eye = Create("Eye", player);
+    eye->transform().SetLocalPosition({0, 0.7f, 0});
+    eye->AddComponent<engine::Camera>();
+    Create("Floor")->AddComponent<engine::BoxCollider>()->size = {80, 0.2f, 80};
+  }
+
+  // A unit standing at `at`: a capsule body that moves (so it never counts as cover).
+  engine::GameObject* Unit(const char* name, engine::Vec3 at) {
+    engine::GameObject* o = Create(name);
+    o->tag = "AIUnit";
+    o->transform().SetPosition(at);
+    auto* body = o->AddComponent<engine::CapsuleCollider>();
+    body->center = {0, 0.8f, 0};
+    body->height = 1.6f;
+    body->radius = 0.4f;
+    o->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    return o;
+  }
+  // A static box: cover, unless made a trigger or given a body.
+  engine::GameObject* Box(const char* name, engine::Vec3 at, engine::Vec3 size) {
+    engine::GameObject* o = Create(name);
+    o->transform().SetPosition(at);
+    o->AddComponent<engine::BoxCollider>()->size = size;
+    return o;
+  }
+  engine::GameObject* MakeFirework(const char* name, engine::Vec3 at, bool rocket = false) {
+    engine::GameObject* o = Create(name);
+    o->transform().SetPosition(at);
+    auto* f = o->AddComponent<yf::Firework>();
+    f->isRocket = rocket;
+    f->isExploder = !rocket;
+    o->AddComponent<engine::BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+    o->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    return o;
+  }
+
+  bool Sees(const yf::BotView& view, const engine::GameObject* o) {
+    return std::any_of(view.seen.begin(), view.seen.end(), [o](const yf::Sighting& s) { return s.id == o; });
+  }
+  // One step of the bot after a frame of the world (its colliders in place, a frame's delta).
+  const void* AimOfOneStep(yf::PlayerBot& bot) {
+    Step(1);
+    bot.Play(world, feed);
+    devices.BeginFrame();
+    return bot.aimedAt();
+  }
+  // The look finger's swipe of the last step: positive x turns right.
+  float LookSwipeX() {
+    for (const engine::Touch& t : devices.touches())
+      if (t.fingerId == yf::PlayerBot::kLookFinger) return t.deltaPosition.x;
+    return 0;
+  }
+
+  engine::InputDevices devices;
+  engine::VirtualInput virtualInput;
+  engine::InputFeed feed{devices, virtualInput};
+};
+
+// Cover hides what stands behind it; a moving body or a trigger on the line does not.
+TEST_F(PlayerBotTest, SeesOnlyWhatNoCoverHides) {
+  struct Case {
+    const char* between;  // what stands on the line to the unit ahead
+    bool seen;
+  };
+  for (const Case c : {Case{"wall", false}, Case{"trigger", true}, Case{"moving body", true}, Case{"nothing", true}}) {
+    SCOPED_TRACE(c.between);
+    engine::GameObject* ahead = Unit("Ahead", {0, 0, 12});
+    engine::GameObject* cover = nullptr;
+    if (std::string(c.between) != "nothing") {
+      cover = Box("Cover", {0, 1.5f, 6}, {4, 3, 0.5f});
+      if (std::string(c.between) == "trigger") cover->GetComponent<engine::BoxCollider>()->isTrigger = true;
+      if (std::string(c.between) == "moving body") cover->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    }
+    Step(1);
+    EXPECT_EQ(Sees(yf::LookAround(world), ahead), c.seen);
+    world.Destroy(ahead);
+    if (cover) world.Destroy(cover);
+    Step(1);
+  }
+}
+
+// A unit behind a wall is not aimed at, though it is nearer; one in the open is.
+TEST_F(PlayerBotTest, AimsAtTheUnitInTheOpenNotTheOneBehindAWall) {
+  engine::GameObject* hidden = Unit("Behind The Wall", {-2, 0, 9});
+  engine::GameObject* open = Unit("In The Open", {6, 0, 16});
+  Box("Wall", {-2, 1.5f, 5}, {3, 3, 0.5f});
+  yf::PlayerBot bot(1);
+  EXPECT_EQ(AimOfOneStep(bot), open);
+  EXPECT_GT(LookSwipeX(), 0) << "it turns right, to the unit in the open";
+  const yf::BotView view = yf::LookAround(world);
+  EXPECT_TRUE(Sees(view, open));
+  EXPECT_FALSE(Sees(view, hidden));
+}
+
+// A firework with an enemy within its burst is lit first; one with nobody near, a rocket (it
+// bursts high in the air), or one already burning is passed over for the nearest enemy.
+TEST_F(PlayerBotTest, LightsAFireworkWithEnemiesBesideIt) {
+  struct Case {
+    const char* name;
+    bool rocket, enemyBeside, burning, launcher, aimsAtFirework;
+  };
+  for (const Case c : {Case{"exploder, enemy beside", false, true, false, false, true},
+                       Case{"launcher, enemy beside", false, true, false, true, true},
+                       Case{"exploder, nobody near", false, false, false, false, false},
+                       Case{"rocket, enemy beside", true, true, false, false, false},
+                       Case{"burning launcher, enemy beside", false, true, true, true, false}}) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject* lone = Unit("Lone", {-3, 0, 8});
+    engine::GameObject* beside = Unit("Beside", c.enemyBeside ? engine::Vec3(6, 0, 16) : engine::Vec3(12, 0, 30));
+    engine::GameObject* firework = nullptr;
+    if (c.launcher) {
+      firework = Create("Launcher");
+      firework->transform().SetPosition({4, 0.3f, 15});
+      Create("Launcher Tube", firework);
+      firework->AddComponent<engine::BoxCollider>()->size = {1.2f, 0.6f, 0.9f};
+      auto* launcher = firework->AddComponent<yf::FireworkLauncher>();
+      launcher->numShots = 3;
+      if (c.burning) launcher->IgniteFuse();
+    } else {
+      firework = MakeFirework("Firework", {4, 0.2f, 15}, c.rocket);
+    }
+    yf::PlayerBot bot(1);
+    EXPECT_EQ(AimOfOneStep(bot), c.aimsAtFirework ? static_cast<const void*>(firework) : lone);
+    for (engine::GameObject* o : {lone, beside, firework}) world.Destroy(o);
+    Step(1);
+  }
+}
+
+}  // namespace
