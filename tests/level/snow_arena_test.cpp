@@ -94,7 +94,7 @@ TEST(SnowArena, LevelsLoadWithTheirDialogsHidden) {
   yf::RegisterAllTypes();
   engine::LoadOptions options;
   options.assetsDir = YF_ASSETS_DIR;
-  for (const std::string file : {std::string(YF_ASSETS_DIR) + "/scenes/SnowArena.json",
+  for (const std::string& file : {std::string(YF_ASSETS_DIR) + "/scenes/SnowArena.json",
                                  std::string(YF_TEST_FIXTURES_DIR) + "/window_yard.json"}) {
     engine::LoadResult r = engine::LoadSceneFile(file, options);
     ASSERT_TRUE(r.ok()) << file << ": " << engine::FormatErrors(r.errors);
