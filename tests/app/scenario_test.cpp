@@ -90,7 +90,9 @@ const DumpCase kDumpCases[] = {
 };
 
 TEST(Scenario, DumpExpectations) {
-  for (const auto& c : kDumpCases) ExpectVerdict(c, yf::CheckDumpExpectation(json::parse(c.expectation), kDump));
+  for (const auto& c : kDumpCases) {
+    ExpectVerdict(c, yf::CheckDumpExpectation(json::parse(c.expectation), kDump));
+  }
 }
 
 TEST(Scenario, TraceExpectations) {

@@ -37,8 +37,9 @@ class UnitScreenshot : public yftest::ScreenshotSuite<UnitScreenshot> {
  protected:
   // Pixels bright enough to be packed snow against the dark sky.
   static int Snow(const std::string& shot) {
+    constexpr float kPacked = 150 / 255.0f;
     const yftest::Picture& s = Shot(shot);
-    return s.Count(0, 0, s.w, s.h, [](yftest::Rgb c) { return c.r > 150 / 255.0f && c.g > 150 / 255.0f && c.b > 150 / 255.0f; });
+    return s.Count(0, 0, s.w, s.h, [](yftest::Rgb c) { return c.r > kPacked && c.g > kPacked && c.b > kPacked; });
   }
 };
 

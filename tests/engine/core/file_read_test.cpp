@@ -6,14 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/storage/scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(FileRead, ReadsWholeFilesWithinTheLimitAndNamesTheLimitOtherwise) {
-  const fs::path dir = fs::temp_directory_path() / "yf-file-read-test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const yftest::ScratchDir scratch;
+  const fs::path dir = scratch.path();
   std::ofstream(dir / "ten") << "0123456789";
   std::ofstream(dir / "empty");
   fs::create_directory(dir / "folder");
@@ -42,7 +43,6 @@ TEST(FileRead, ReadsWholeFilesWithinTheLimitAndNamesTheLimitOtherwise) {
   EXPECT_EQ(engine::ByteCountText(16u << 20), "16 MB");
   EXPECT_EQ(engine::ByteCountText(64u << 10), "64 KB");
   EXPECT_EQ(engine::ByteCountText(1000), "1000 bytes");
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/storage/preferences.h"
 #include "engine/data/level_data_types.h"
+#include "engine/storage/scratch_dir.h"
 
 namespace yftest {
 namespace {
@@ -21,8 +22,6 @@ class SceneManagerTest : public ::testing::Test {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
     RegisterLevelDataTypes();
-    assets = fs::temp_directory_path() / ("yf-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(assets / "scenes");
     fs::create_directories(assets / "templates");
     Write("scenes/Alpha.json", R"({"objects": [
@@ -41,18 +40,15 @@ class SceneManagerTest : public ::testing::Test {
     Write("outside.json", R"({"objects": [{"name": "Sneaky"}]})");
     manager = &world.AddService(std::make_unique<engine::SceneManager>(world, assets.string()));
   }
-  ~SceneManagerTest() override {
-    std::error_code ec;
-    fs::remove_all(assets, ec);
-    engine::Log::SetEcho(true);
-  }
+  ~SceneManagerTest() override { engine::Log::SetEcho(true); }
   void Write(const std::string& name, const std::string& text) { std::ofstream(assets / name) << text; }
   void Step(int n = 1) {
     for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
   }
   engine::GameObject* Find(const char* path) { return world.scene().FindByPath(path); }
 
-  fs::path assets;
+  yftest::ScratchDir scratch;
+  const fs::path assets{scratch.path()};
   engine::World world;
   engine::SceneManager* manager = nullptr;
 };

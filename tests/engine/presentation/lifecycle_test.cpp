@@ -20,6 +20,7 @@
 #include "engine/presentation/lifecycle_reactions.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_dir.h"
 
 namespace {
 
@@ -33,9 +34,6 @@ class AppLifecycleEvents : public ::testing::Test {
     if (old) oldDriver_ = old;
     hadDriver_ = old != nullptr;
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    dir_ = fs::temp_directory_path() / ("yf_lifecycle_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     Log::SetEcho(false);
     world.SetScene(std::make_unique<Scene>("Lifecycle"));
     auto& data = world.AddService(std::make_unique<DataDirectory>(dir_.string()));
@@ -47,7 +45,6 @@ class AppLifecycleEvents : public ::testing::Test {
     InstallLifecycleReactions(world);
   }
   ~AppLifecycleEvents() override {
-    fs::remove_all(dir_);
     Log::SetEcho(true);
     hadDriver_ ? ::setenv("SDL_VIDEODRIVER", oldDriver_.c_str(), 1) : ::unsetenv("SDL_VIDEODRIVER");
   }
@@ -76,7 +73,8 @@ class AppLifecycleEvents : public ::testing::Test {
   AudioMixer* mixer = nullptr;
 
  private:
-  fs::path dir_;
+  yftest::ScratchDir scratch_;
+  const fs::path dir_{scratch_.path()};
   std::string oldDriver_;
   bool hadDriver_ = false;
 };

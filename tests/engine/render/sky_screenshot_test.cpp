@@ -16,7 +16,8 @@ class SkyScreenshot : public yftest::ScreenshotSuite<SkyScreenshot> {
  public:
   static constexpr const char* kFolder = "sky_shots";
   static void TakeShots() {
-    const fs::path scene = fs::path(YF_TEST_SCENARIOS_DIR).parent_path() / "engine" / "render" / "fixtures" / "sky.json";
+    const fs::path scene =
+        fs::path(YF_TEST_SCENARIOS_DIR).parent_path() / "engine" / "render" / "fixtures" / "sky.json";
     Shoot("sky", "--scene '" + scene.string() + "' --frames 2");
   }
 };
