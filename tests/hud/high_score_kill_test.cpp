@@ -19,15 +19,13 @@
 
 #include "engine/storage/data_directory.h"
 #include "engine/storage/preferences.h"
+#include "support/game_binary.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The game executable of the same build.
-fs::path GameBinary() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "yulefire"; }
 
 // What the next run of the game reads.
 int StoredHighScore(const fs::path& dataDir) {
@@ -48,7 +46,7 @@ int PeekHighScore(const fs::path& dataDir) {
 }
 
 TEST(HighScoreKill, SurvivesAKillRightAfterItIsReached) {
-  const fs::path binary = GameBinary();
+  const fs::path binary = yftest::GameBinary();
   ASSERT_TRUE(fs::exists(binary)) << binary;
   // Its own folder: another run of this test at the same time (another build of the tree)
   // would hold the data directory's lock, and this game would keep its writes in memory.

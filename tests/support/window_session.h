@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/game_binary.h"
+
 namespace yftest {
 
 class WindowSessionTest : public ::testing::Test {
@@ -15,10 +17,10 @@ class WindowSessionTest : public ::testing::Test {
   WindowSessionTest(const char* folder, const char* session) : folder_(folder), session_(session) {}
 
   void SetUp() override {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    if (std::system("command -v xdotool > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    if (!HaveCommand("xvfb-run")) GTEST_SKIP() << "no xvfb-run";
+    if (!HaveCommand("xdotool")) GTEST_SKIP() << "no xdotool";
     const std::filesystem::path tests = std::filesystem::canonical("/proc/self/exe").parent_path();
-    game_ = tests.parent_path() / "src" / "yulefire";
+    game_ = GameBinary();
     if (!std::filesystem::exists(game_)) GTEST_SKIP() << "no game binary at " << game_;
     out_ = tests / folder_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(out_);

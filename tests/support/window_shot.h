@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/game_binary.h"
+
 namespace yftest {
 
 struct Rgb {
@@ -52,8 +54,8 @@ struct WindowShot : Picture {
 
 // The game binary beside this test program, or an empty path when it or xvfb-run is missing.
 inline std::filesystem::path WindowedGameForShots() {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return {};
-  const auto game = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "yulefire";
+  if (!HaveCommand("xvfb-run")) return {};
+  const std::filesystem::path game = GameBinary();
   return std::filesystem::exists(game) ? game : std::filesystem::path();
 }
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/game_binary.h"
+
 namespace yftest {
 
 inline bool UnderXvfb() { return std::getenv("YF_UNDER_XVFB") != nullptr; }
@@ -18,7 +20,7 @@ inline bool UnderXvfb() { return std::getenv("YF_UNDER_XVFB") != nullptr; }
 // number from `firstDisplay` on, so parallel test runs do not wait on each other.
 inline void RunUnderXvfb(const std::string& filter, int firstDisplay = 500,
                          const std::string& screen = "1280x720x24") {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  if (!HaveCommand("xvfb-run")) GTEST_SKIP() << "no xvfb-run";
   const std::string self = std::filesystem::canonical("/proc/self/exe").string();
   // A sanitizer build's leak report about the system GL library would fail the run.
   const std::string cmd = "YF_UNDER_XVFB=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " +

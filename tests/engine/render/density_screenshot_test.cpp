@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "engine/render/window.h"
+#include "support/game_binary.h"
 #include "support/window_shot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path GameBinary() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "yulefire"; }
+using yftest::GameBinary;
 
 struct DensityCase {
   const char* name;
@@ -33,7 +34,7 @@ struct DensityCase {
 class DensityScreenshot : public ::testing::TestWithParam<DensityCase> {};
 
 TEST_P(DensityScreenshot, TheStickImageKeepsItsSizeInInchesAndTheFingerLandsOnIt) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0 || !fs::exists(GameBinary())) {
+  if (!yftest::HaveCommand("xvfb-run") || !fs::exists(GameBinary())) {
     GTEST_SKIP() << "no xvfb-run or no game binary beside the tests";
   }
   const DensityCase& c = GetParam();

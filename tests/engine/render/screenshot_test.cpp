@@ -20,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/ui/widgets.h"
+#include "support/game_binary.h"
 #include "support/window_shot.h"
 #include "support/world_fixture.h"
 
@@ -32,7 +33,7 @@ using namespace engine;
 // __FILE__ then depends on where the test runs.
 const fs::path kFixture = fs::path(YF_TEST_FIXTURES_DIR).parent_path() / "engine" / "render" / "fixtures" / "lit_box.json";
 
-fs::path GameBinary() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "yulefire"; }
+using yftest::GameBinary;
 
 struct Picture : yftest::Picture {
   // The pixel at screen point (x, y) with y counted upwards, as the camera projects.
@@ -83,7 +84,7 @@ Shot TakeShot(bool gles) {
 class Screenshot : public yftest::WorldFixture, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0 || !fs::exists(GameBinary())) {
+    if (!yftest::HaveCommand("xvfb-run") || !fs::exists(GameBinary())) {
       GTEST_SKIP() << "no xvfb-run or no game binary beside the tests";
     }
     const Shot shot = TakeShot(GetParam());
@@ -222,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A machine without a sound device: the window opens and the terminal hears one line of the
 // game's own, none of the sound library's.
 TEST(WindowedStart, WithoutASoundDeviceItSaysSoInOneLineOfItsOwn) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0 || !fs::exists(GameBinary())) {
+  if (!yftest::HaveCommand("xvfb-run") || !fs::exists(GameBinary())) {
     GTEST_SKIP() << "no xvfb-run or no game binary beside the tests";
   }
   const fs::path dir = fs::temp_directory_path() / ("yf_nosound_" + std::to_string(::getpid()));
