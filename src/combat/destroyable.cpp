@@ -140,13 +140,16 @@ void Destroyable::HandleHit(engine::GameObject& attacker) {
 }
 
 void Destroyable::LightOnFire() {
+  // A burning object is not lit again: a beam or a blast touches it every step, and each light
+  // would add another fire to it. It dies a minute after the first.
+  if (burning) return;
+  burning = true;
   SetClearFrozen(false);
   freezable = false;
   if (engine::GameObject* location = fireEffectLocation.Get()) {
     const engine::Transform& at = location->transform();
     Spawn(scene(), fireEffect, at.position(), at.rotation(), &gameObject());
   }
-  // Every ignition schedules its own call; the earliest one ends the object.
   Invoke("DestroyAfterTime", kBurnSeconds);
 }
 

@@ -52,6 +52,7 @@ class Destroyable : public engine::Component {
 
   // Read-only views of the run-time state, for the look ray, the HUD and tests.
   bool isFrozen() const { return frozen; }
+  bool isBurning() const { return burning; }
   bool isShowingHealth() const { return showingHealth; }
   bool isDead() const { return deathRun; }
   float fullHealth() const { return originalHealth; }
@@ -68,6 +69,7 @@ class Destroyable : public engine::Component {
   std::unique_ptr<StatusBar> healthBar;
   float originalHealth = 0;
   bool frozen = false;
+  bool burning = false;  // lit once; later lights change nothing
   int difficulty = 0;
   std::vector<engine::ObjectHandle> objectsToDestroy;
   // The death sequence has run: the object is on its way out, and later hits in the same frame

@@ -370,9 +370,10 @@ TEST_F(DestroyableTest, FireBurnsForAMinuteThenKillsWithoutCredit) {
   d->freezable = true;
   engine::ObjectHandle self = &d->gameObject();
   d->LightOnFire();
+  EXPECT_TRUE(d->isBurning());
   StepSeconds(30);
-  d->LightOnFire();  // a second ignition adds another fire but not another minute
-  EXPECT_EQ(Live("Flames"), 2u);
+  d->LightOnFire();  // a burning object is not lit again: no second fire, no second minute
+  EXPECT_EQ(Live("Flames"), 1u);
   EXPECT_FALSE(d->freezable);
   for (const auto& o : scene().objects()) {
     if (o->name == "Flames") {

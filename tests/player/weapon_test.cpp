@@ -326,6 +326,7 @@ TEST_F(BeamTest, CuttingAndFreezingBeamsDamageEveryFrame) {
     w->freezeBeam = c.freezing;
     player->weapons = {w};
     Step();
+    const size_t fires = created.Count("Fire");
     HoldFire(true);
     Step(frames);
     HoldFire(false);
@@ -333,6 +334,7 @@ TEST_F(BeamTest, CuttingAndFreezingBeamsDamageEveryFrame) {
     EXPECT_FLOAT_EQ(target->health, c.health);
     EXPECT_FLOAT_EQ(target->frozenHealth, c.frozen);
     EXPECT_EQ(target->IsInvoking("DestroyAfterTime"), c.burns) << "cutting beams ignite";
+    EXPECT_EQ(created.Count("Fire") - fires, c.burns ? 1u : 0u) << "one fire, however many frames the beam touches it";
     world.Destroy(&target->gameObject());
     world.Destroy(&w->gameObject());
     Step();
