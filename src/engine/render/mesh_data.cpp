@@ -133,6 +133,7 @@ MeshData Cone() {
 MeshData Make(const std::string& name) {
   MeshData m;
   if (name == "sphere") m = Sphere(0.5f, 0, 24, 16);
+  else if (name == "smallSphere") m = Sphere(0.5f, 0, 12, 8);
   else if (name == "capsule") m = Sphere(0.5f, 0.5f, 24, 16);
   else if (name == "cylinder") m = Cylinder();
   else if (name == "cone") m = Cone();
@@ -145,8 +146,8 @@ MeshData Make(const std::string& name) {
 }  // namespace
 
 bool IsProceduralMesh(const std::string& name) {
-  return name == "box" || name == "sphere" || name == "capsule" || name == "cylinder" || name == "cone" ||
-         name == "plane";
+  return name == "box" || name == "sphere" || name == "smallSphere" || name == "capsule" || name == "cylinder" ||
+         name == "cone" || name == "plane";
 }
 
 const MeshData& ProceduralMesh(const std::string& name) {

@@ -20,9 +20,11 @@ struct MeshData {
   size_t triangleCount() const { return indices.size() / 3; }
 };
 
-// The unit shapes: "box" (1 × 1 × 1), "sphere" (diameter 1), "capsule" (height 2, radius
-// 0.5), "cylinder" (height 2, radius 0.5), "cone" (height 1, base radius 0.5), "plane"
-// (10 × 10, facing up), all centred on the origin. Unknown names give the box.
+// The unit shapes: "box" (1 × 1 × 1), "sphere" (diameter 1), "smallSphere" (the same sphere
+// with under a quarter of the triangles (168, not 720), for small things a level repeats hundreds of times, such
+// as the snow on every tree), "capsule" (height 2, radius 0.5), "cylinder" (height 2, radius
+// 0.5), "cone" (height 1, base radius 0.5), "plane" (10 × 10, facing up), all centred on the
+// origin. Unknown names give the box.
 const MeshData& ProceduralMesh(const std::string& name);
 bool IsProceduralMesh(const std::string& name);
 

@@ -11,7 +11,7 @@ class MeshRenderer : public Component {
  public:
   static void Register();
 
-  // "box", "sphere", "capsule", "cylinder", "cone", "plane", or "custom" for the level mesh
+  // "box", "sphere", "smallSphere", "capsule", "cylinder", "cone", "plane", or "custom" for the level mesh
   // given in `vertices` / `indices` (triangles, object space).
   std::string mesh = "box";
   Color color{1, 1, 1, 1};
