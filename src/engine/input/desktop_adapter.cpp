@@ -102,8 +102,15 @@ void DesktopAdapter::Apply(bool playing, int w, int h, InputDevices& devices, Vi
   // Mouse y grows downwards, touch y upwards: moving the mouse up swipes up (down, inverted).
   const float frameScale = frameDelta > 0 ? kReferenceFrameDelta / frameDelta : 1.0f;
   const float dy = mouseLook_.invertY ? pendingMotion_.y : -pendingMotion_.y;
-  devices.TouchSwipe(kLookFinger, LookAnchor(w, h),
-                     Vec2(pendingMotion_.x, dy) * (keyMap_.mouseLookScale * mouseLook_.sensitivity * frameScale));
+  // The view follows the first finger on its part of the screen, and the mouse's finger rests
+  // there all the time: while a person's own finger is down and the mouse is still, the mouse's
+  // finger lifts so that the person's finger looks (a touch-screen laptop).
+  if (pendingMotion_ == Vec2(0, 0) && devices.OtherTouchIsDown(kLookFinger, kStickFinger)) {
+    if (devices.TouchIsDown(kLookFinger)) devices.TouchUp(kLookFinger);
+  } else {
+    devices.TouchSwipe(kLookFinger, LookAnchor(w, h),
+                       Vec2(pendingMotion_.x, dy) * (keyMap_.mouseLookScale * mouseLook_.sensitivity * frameScale));
+  }
   pendingMotion_ = Vec2(0, 0);
 
   const Vec2 dir(static_cast<float>(Held(keyMap_.moveRight)) - static_cast<float>(Held(keyMap_.moveLeft)),

@@ -50,6 +50,13 @@ bool InputDevices::TouchIsDown(int fingerId) const {
   return false;
 }
 
+bool InputDevices::OtherTouchIsDown(int fingerA, int fingerB) const {
+  for (const auto& t : liveTouches_) {
+    if (t.fingerId != fingerA && t.fingerId != fingerB && !t.ended) return true;
+  }
+  return false;
+}
+
 void InputDevices::ReleaseAllTouches() {
   for (auto& t : liveTouches_) t.ended = true;
 }

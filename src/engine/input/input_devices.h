@@ -22,6 +22,8 @@ class InputDevices {
   // look: a swipe that never runs off the screen). Goes down when not yet down.
   void TouchSwipe(int fingerId, Vec2 anchor, Vec2 delta);
   bool TouchIsDown(int fingerId) const;
+  // Whether a finger other than these two is on the screen.
+  bool OtherTouchIsDown(int fingerA, int fingerB) const;
   void ReleaseAllTouches();
 
   // Controllers, identified by the handle Connect returns, listed in connection order unless

@@ -233,6 +233,33 @@ TEST_F(DesktopAdapterTest, LeavingPlayLetsGoOfFireAndLiftsTheFingers) {
   EXPECT_TRUE(devices.touches().empty());
 }
 
+// The view follows the first finger on its part of the screen: on a touch-screen laptop the
+// person's own finger must get the look while the mouse is still, and the mouse again once it moves.
+TEST_F(DesktopAdapterTest, APersonsFingerLooksWhileTheMouseIsStill) {
+  constexpr int kPerson = 7;
+  Frame();
+  ASSERT_NE(Finger(DesktopAdapter::kLookFinger), nullptr);
+  devices.TouchDown(kPerson, Vec2(900, 400));
+  Frame();
+  EXPECT_EQ(Finger(DesktopAdapter::kLookFinger)->phase, TouchPhase::Ended);
+  devices.TouchMove(kPerson, Vec2(930, 400));
+  Frame();
+  EXPECT_EQ(Finger(DesktopAdapter::kLookFinger), nullptr);
+  ASSERT_FALSE(devices.touches().empty());
+  EXPECT_EQ(devices.touches().front().fingerId, kPerson);
+  EXPECT_EQ(devices.touches().front().deltaPosition, Vec2(30, 0));
+  adapter.MouseMotion(5, 0);  // the mouse moves while the finger is down: both are on the screen
+  Frame();
+  ASSERT_NE(Finger(DesktopAdapter::kLookFinger), nullptr);
+  EXPECT_EQ(Finger(DesktopAdapter::kLookFinger)->deltaPosition, Vec2(5, 0));
+  EXPECT_EQ(devices.touches().front().fingerId, kPerson);  // the person's finger still looks first
+  devices.TouchUp(kPerson);
+  Frame();
+  Frame();
+  ASSERT_EQ(devices.touches().size(), 1u);  // lifted: the mouse's finger rests there again
+  EXPECT_EQ(devices.touches().front().fingerId, DesktopAdapter::kLookFinger);
+}
+
 TEST_F(DesktopAdapterTest, LosingFocusReleasesEverything) {
   adapter.KeyDown("MouseLeft");
   adapter.KeyDown("Q");
