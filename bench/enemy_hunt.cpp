@@ -1,9 +1,15 @@
 // The whole headless frame of the snow arena (the test level with its generators) while enemy
-// units hunt the player: every unit walks on its navigation agent towards the player and looks
-// for the player with a ray each frame, as a hunting unit does. Also the heap allocations of a
-// steady-state frame (counted as bench_core_frame counts them).
+// units hunt the player. Two kinds of unit:
+//   - the game's own units, made from the shipped unit templates (snow brutes, ice drones and
+//     icicle turrets in turn, as the generators make them), every one a seeker that hunts,
+//     holds off, turns and attacks with its projectiles or strikes;
+//   - a simple hunter (a capsule with a hat, a health bar and a navigation agent) that heads for
+//     the player and looks for the player with a ray every frame, the same work in any version
+//     of the game, so figures of older builds can be set beside it.
+// Also the heap allocations of a steady-state frame (counted as bench_core_frame counts them).
 //
-//   bench_enemy_hunt --benchmark_filter=Hunting       50 and 500 units
+//   bench_enemy_hunt --benchmark_filter=RealUnits     50 and 500 of the game's units
+//   bench_enemy_hunt --benchmark_filter=HuntingFrame  50 and 500 simple hunters
 //   bench_enemy_hunt --benchmark_filter=TestLevel     the level alone: time and allocations
 #include <benchmark/benchmark.h>
 
@@ -24,6 +30,10 @@
 #include "engine/data/scene_manager.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
+#include "combat/destroyable.h"
+#include "enemies/ai_unit.h"
+#include "player/custom_player.h"
 
 namespace {
 
@@ -57,10 +67,39 @@ class Hunter : public engine::Component {
   engine::Physics* physics = nullptr;
 };
 
+// The simple hunter's body: a capsule with a hat and a floating health bar.
+engine::GameObject* MakeSimpleHunter(engine::Scene& s) {
+  engine::GameObject* elf = s.CreateTemplate("SimpleHunter");
+  elf->tag = "AIUnit";
+  auto* d = elf->AddComponent<yf::Destroyable>();
+  d->health = 20;
+  d->team = 2;
+  d->score = 5;
+  d->displayHealthBar = true;
+  auto* capsule = elf->AddComponent<engine::CapsuleCollider>();
+  capsule->radius = 0.4f;
+  capsule->height = 1.6f;
+  capsule->center = {0, 0.8f, 0};
+  auto* body = elf->AddComponent<engine::MeshRenderer>();
+  body->mesh = "capsule";
+  body->color = {0.2f, 0.55f, 0.25f, 1};
+  body->offset = {0, 0.8f, 0};
+  body->scale = {0.8f, 0.8f, 0.8f};
+  engine::GameObject* hat = s.CreateTemplate("Hat", elf);
+  hat->transform().SetLocalPosition({0, 1.75f, 0});
+  auto* cone = hat->AddComponent<engine::MeshRenderer>();
+  cone->mesh = "cone";
+  cone->color = {0.8f, 0.1f, 0.12f, 1};
+  cone->scale = {0.45f, 0.5f, 0.45f};
+  return elf;
+}
+
+enum class Units { kSimpleHunters, kGameUnits };
+
 struct Level {
   engine::World world;
 
-  Level(int units, int warmUpFrames) {
+  Level(int units, int warmUpFrames, Units kind = Units::kSimpleHunters) {
     engine::Log::SetEcho(false);
     yf::RegisterAllTypes();
     static bool registered = false;
@@ -74,14 +113,29 @@ struct Level {
     world.Service<engine::SceneManager>()->LoadSceneNow("SnowArena");
     engine::Scene& s = world.scene();
     engine::GameObject* player = world.FindWithTag("Player");
-    const engine::GameObject* elf = s.FindTemplate("StandInElf");
-    for (int i = 0; i < units && elf && player; ++i) {
-      // A ring of units 20 to 60 from the player, all around.
+    if (auto* p = player ? player->GetComponent<yf::CustomPlayer>() : nullptr) p->health = 1e30f;  // never falls
+    const engine::GameObject* hunter = kind == Units::kSimpleHunters ? MakeSimpleHunter(s) : nullptr;
+    const engine::GameObject* gameUnits[] = {s.FindTemplate("SnowBrute"), s.FindTemplate("IceDrone"),
+                                             s.FindTemplate("IcicleTurret")};
+    for (int i = 0; i < units && player; ++i) {
+      // A ring of units 20 to 60 from the middle, all around.
       const float a = float(i) * 2.39996f, r = 20 + float(i % 41);
       const engine::Vec3 at(std::cos(a) * r, 0, std::sin(a) * r);
-      engine::GameObject* u = s.Instantiate(*elf, at, engine::IdentityRotation());
-      u->AddComponent<engine::NavAgent>();
-      u->AddComponent<Hunter>()->player = player;
+      if (hunter) {
+        engine::GameObject* u = s.Instantiate(*hunter, at, engine::IdentityRotation());
+        u->AddComponent<engine::NavAgent>();
+        u->AddComponent<Hunter>()->player = player;
+        continue;
+      }
+      const engine::GameObject* unit = gameUnits[i % 3];
+      if (!unit) continue;
+      engine::GameObject* u = s.Instantiate(*unit, at, engine::IdentityRotation());
+      if (auto* ai = u->GetComponent<yf::AIUnit>()) {
+        ai->gaurdMode = false;
+        ai->gaurdProbability = -1;  // every unit a seeker
+      }
+      // The level's hazards and the units' own shots do not thin the pack.
+      if (auto* d = u->GetComponent<yf::Destroyable>()) d->health = 1e30f;
     }
     for (int i = 0; i < warmUpFrames; ++i) world.Step(kDt);
   }
@@ -91,20 +145,24 @@ struct Level {
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedFrame*' bench_enemy_hunt ...
 __attribute__((noinline)) void TimedFrame(engine::World& world) { world.Step(kDt); }
 
-void RunFrames(benchmark::State& state, int units, int warmUpFrames) {
-  Level level(units, warmUpFrames);
+void RunFrames(benchmark::State& state, int units, int warmUpFrames, Units kind = Units::kSimpleHunters) {
+  Level level(units, warmUpFrames, kind);
   const auto& objects = level.world.scene().objects();
   const long before = g_allocations.load();
   long quietAllocs = 0, quietFrames = 0;
+  bool createdLastFrame = true;
   for (auto _ : state) {
     const long start = g_allocations.load();
     const engine::GameObject* newest = objects.empty() ? nullptr : objects.back().get();
     TimedFrame(level.world);
-    // A frame whose newest object is the same created nothing (objects only join at the end).
-    if (!objects.empty() && objects.back().get() == newest) {
+    // A frame whose newest object is the same created nothing (objects only join at the end);
+    // what the last frame created starts in this one, so that frame is left out too.
+    const bool created = objects.empty() || objects.back().get() != newest;
+    if (!created && !createdLastFrame) {
       quietAllocs += g_allocations.load() - start;
       ++quietFrames;
     }
+    createdLastFrame = created;
   }
   state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
   state.counters["allocs_per_frame_creating_nothing"] = double(quietAllocs) / double(std::max(quietFrames, 1L));
@@ -116,6 +174,12 @@ void RunFrames(benchmark::State& state, int units, int warmUpFrames) {
 // Two seconds in: loaded, started, every unit on its way.
 void BM_HuntingFrame(benchmark::State& state) { RunFrames(state, int(state.range(0)), 120); }
 BENCHMARK(BM_HuntingFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+// Ten seconds in: the game's units have come near and attack the player.
+void BM_RealUnitsHuntingFrame(benchmark::State& state) {
+  RunFrames(state, int(state.range(0)), 600, Units::kGameUnits);
+}
+BENCHMARK(BM_RealUnitsHuntingFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 // Three minutes in: the generators have filled the arena up to the enemy cap.
 void BM_TestLevelFrame(benchmark::State& state) { RunFrames(state, 0, 3 * 60 * 60); }

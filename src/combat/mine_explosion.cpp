@@ -15,7 +15,8 @@ void MineExplosion::FixedUpdate() {
   const float wholeDamage = std::trunc(damage);
   engine::GameObject* credit = parent.Get();
   // Every overlapping collider counts, so an object with two colliders inside is hit twice.
-  for (engine::Collider* collider : physics->OverlapSphere(transform().position(), size)) {
+  physics->OverlapSphere(transform().position(), size, hits_);
+  for (engine::Collider* collider : hits_) {
     engine::GameObject& hit = collider->gameObject();
     if (isEvil) {
       if (auto* player = hit.GetComponent<CustomPlayer>()) player->TakeDamage(damage);

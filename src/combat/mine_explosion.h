@@ -1,7 +1,13 @@
 #pragma once
 // A blast area: every physics step it hurts (and may set on fire) what lies inside its sphere.
 // Mine blasts, grenade blasts and enemy blasts use it.
+#include <vector>
+
 #include "engine/core/engine.h"
+
+namespace engine {
+class Collider;
+}  // namespace engine
 
 namespace yf {
 
@@ -14,6 +20,9 @@ class MineExplosion : public engine::Component {
   bool isGrenadeExplosion = false;  // kills by it may leave a grenade explosion
 
   void FixedUpdate();
+
+ private:
+  std::vector<engine::Collider*> hits_;  // kept from step to step
 };
 
 }  // namespace yf

@@ -27,7 +27,10 @@ struct AudioMixer::Impl {
   mutable std::recursive_mutex mutex;
   Voice voices[kVoiceCount];
   long nextOrder = 0;
-  std::deque<std::string> history;
+  // The latest kHistoryLimit clip names as a ring whose strings keep their storage, so a steady
+  // game plays its sounds without allocating.
+  std::vector<std::string> history = std::vector<std::string>(kHistoryLimit);
+  size_t historyStart = 0, historySize = 0;
 };
 
 AudioMixer::AudioMixer() : impl_(std::make_unique<Impl>()) {}
@@ -72,8 +75,10 @@ int AudioMixer::Play(const std::string& clipName, float gain, bool loop, const C
   v.order = impl_->nextOrder++;
   v.owner = ComponentHandle<Component>(const_cast<Component*>(owner));
   v.ownerRaw = owner;
-  impl_->history.push_back(clipName);
-  if (impl_->history.size() > kHistoryLimit) impl_->history.pop_front();
+  Impl& m = *impl_;
+  m.history[(m.historyStart + m.historySize) % kHistoryLimit].assign(clipName);
+  if (m.historySize < kHistoryLimit) ++m.historySize;
+  else m.historyStart = (m.historyStart + 1) % kHistoryLimit;
   return slot;
 }
 
@@ -120,9 +125,18 @@ std::vector<VoiceInfo> AudioMixer::Playing() const {
   return out;
 }
 
+long AudioMixer::VoiceOrder(int voice) const {
+  if (voice < 0 || voice >= kVoiceCount) return -1;
+  std::lock_guard lock(impl_->mutex);
+  return impl_->voices[voice].active ? impl_->voices[voice].order : -1;
+}
+
 std::vector<std::string> AudioMixer::history() const {
   std::lock_guard lock(impl_->mutex);
-  return {impl_->history.begin(), impl_->history.end()};
+  std::vector<std::string> out;
+  out.reserve(impl_->historySize);
+  for (size_t i = 0; i < impl_->historySize; ++i) out.push_back(impl_->history[(impl_->historyStart + i) % kHistoryLimit]);
+  return out;
 }
 
 void AudioMixer::SetMasterVolume(float volume) {
@@ -131,7 +145,7 @@ void AudioMixer::SetMasterVolume(float volume) {
 
 void AudioMixer::ClearHistory() {
   std::lock_guard lock(impl_->mutex);
-  impl_->history.clear();
+  impl_->historyStart = impl_->historySize = 0;
 }
 
 void AudioMixer::Mix(float* out, int frames) {

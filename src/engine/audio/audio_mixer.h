@@ -6,7 +6,6 @@
 // Threads: the device thread reads only the master volume (an atomic) and the voices, which
 // the game thread hands over under the mixer's lock. No component code ever runs under it.
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +62,8 @@ class AudioMixer : public EngineService {
 
   // Every voice playing now.
   std::vector<VoiceInfo> Playing() const;
+  // The start order of what a voice plays now, -1 if it is silent.
+  long VoiceOrder(int voice) const;
   // The clips started since the last ClearHistory, the latest kHistoryLimit of them (tests
   // check what was heard).
   static constexpr size_t kHistoryLimit = 256;

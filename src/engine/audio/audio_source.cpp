@@ -43,10 +43,7 @@ void AudioSource::Play() {
   if (!mixer) return;
   if (voice_ >= 0) mixer->Stop(voice_);
   voice_ = mixer->Play(clip, HeardGain(), loop, this, pitch);
-  voiceOrder_ = -1;
-  for (const auto& v : mixer->Playing()) {
-    if (v.voice == voice_) voiceOrder_ = v.order;
-  }
+  voiceOrder_ = mixer->VoiceOrder(voice_);
 }
 
 void AudioSource::PlayOneShot(std::string clipName) {
@@ -61,11 +58,8 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const {
   // The source's own voice, not its one-shots (a stolen voice no longer counts).
   auto* mixer = world().Service<AudioMixer>();
-  if (!mixer || voice_ < 0) return false;
-  for (const auto& v : mixer->Playing()) {
-    if (v.voice == voice_ && v.order == voiceOrder_) return true;
-  }
-  return false;
+  if (!mixer || voice_ < 0 || voiceOrder_ < 0) return false;
+  return mixer->VoiceOrder(voice_) == voiceOrder_;
 }
 
 }  // namespace engine

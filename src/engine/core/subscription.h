@@ -43,22 +43,22 @@ class Subscription {
   template <class T, class C>
     requires std::derived_from<T, C>
   Subscription(ComponentHandle<T> target, void (C::*method)(Args...))
-      : life_(target.life()), call_([target, method](Args... args) {
+      : life_(target.life()), call_(Share([target, method](Args... args) {
           if (T* t = target.Get()) (t->*method)(std::forward<Args>(args)...);
-        }) {}
+        })) {}
 
   // `fn(component, args...)` for the component behind `target`, while it lives.
   template <class T, class Fn>
     requires std::invocable<Fn&, T&, Args...>
   Subscription(ComponentHandle<T> target, Fn fn)
-      : life_(target.life()), call_([target, fn = std::move(fn)](Args... args) mutable {
+      : life_(target.life()), call_(Share([target, fn = std::move(fn)](Args... args) mutable {
           if (T* t = target.Get()) fn(*t, std::forward<Args>(args)...);
-        }) {}
+        })) {}
 
   // `fn(args...)` while `owner` lives.
   template <class Fn>
     requires std::invocable<Fn&, Args...>
-  Subscription(const Lifetime& owner, Fn fn) : life_(owner.weak()), call_(std::move(fn)) {}
+  Subscription(const Lifetime& owner, Fn fn) : life_(owner.weak()), call_(Share(std::move(fn))) {}
 
   // False once what it calls is gone: the holder drops it.
   bool active() const { return call_ && !life_.expired(); }
@@ -68,13 +68,21 @@ class Subscription {
   // Calls it if it is still active; returns whether it did.
   bool operator()(Args... args) const {
     if (!active()) return false;
-    call_(std::forward<Args>(args)...);
+    (*call_)(std::forward<Args>(args)...);
     return true;
   }
 
  private:
+  using Call = std::function<void(Args...)>;
+  template <class Fn>
+  static std::shared_ptr<Call> Share(Fn fn) {
+    return std::make_shared<Call>(std::move(fn));
+  }
+
   std::weak_ptr<const void> life_;
-  std::function<void(Args...)> call_;
+  // Shared, so a holder can copy a subscription before calling it (a callback may replace
+  // itself) without allocating on every call.
+  std::shared_ptr<Call> call_;
 };
 
 }  // namespace engine

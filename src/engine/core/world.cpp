@@ -220,12 +220,12 @@ void World::Walk(int list) {
   }
   l.walking = false;
   if (!l.pendingAdds.empty()) {
-    auto adds = std::move(l.pendingAdds);
-    l.pendingAdds.clear();
-    for (Component* c : adds) {
+    // The walk is over, so these join the entries directly; the list keeps its storage.
+    for (Component* c : l.pendingAdds) {
       c->listSlot_[list] = -1;
       Join(list, *c);
     }
+    l.pendingAdds.clear();
   }
 }
 
@@ -385,11 +385,14 @@ void World::Destroy(GameObject* object, float delay) {
 void World::DestroyNow(GameObject& o) {
   if (!o.life_ || o.dying_) return;
   o.dying_ = true;
-  // Children first, each while still attached (destroy callbacks see the object where it is).
-  const auto children = o.children_;
-  for (GameObject* child : children) {
-    if (child->parent_ == &o) DestroyNow(*child);
+  // Children first, each while still attached (destroy callbacks see the object where it is);
+  // the list as it is now, since destroying a child takes it out.
+  const size_t first = childrenToDestroy_.size();
+  childrenToDestroy_.insert(childrenToDestroy_.end(), o.children_.begin(), o.children_.end());
+  for (size_t i = first; i < childrenToDestroy_.size(); ++i) {
+    if (GameObject* child = childrenToDestroy_[i]; child->parent_ == &o) DestroyNow(*child);
   }
+  childrenToDestroy_.resize(first);
   // Disable whatever is still in the lists, whatever the object's flags say.
   o.enabledInWorld_ = false;
   for (size_t i = 0; i < o.components_.size(); ++i) DisableComponent(*o.components_[i]);
@@ -417,15 +420,19 @@ void World::DestroyNow(GameObject& o) {
 }
 
 void World::DestroyMarked() {
-  // Destroy callbacks may mark more objects; those go in the same frame.
+  // Destroy callbacks may mark more objects; those go in the same frame. The batch borrows the
+  // storage kept from the last frame (a nested call simply makes its own).
+  std::vector<ObjectHandle> batch;
+  batch.swap(destroyBatch_);
   for (int round = 0; round < 64 && !markedForDestroy_.empty(); ++round) {
-    auto batch = std::move(markedForDestroy_);
-    markedForDestroy_.clear();
+    batch.swap(markedForDestroy_);
     for (auto& h : batch) {
       // Still marked: a copy's mark is not carried, and the object goes with what is below it now.
       if (GameObject* o = h.Get(); o && o->destroyMarked_) DestroyNow(*o);
     }
+    batch.clear();
   }
+  destroyBatch_.swap(batch);
 }
 
 void World::UnloadScene() {

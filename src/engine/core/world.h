@@ -152,6 +152,10 @@ class World {
   std::vector<ComponentHandle<Component>> startBatch_;  // the pass of start steps running
   std::vector<RoutineEntry> routines_;
   std::vector<ObjectHandle> markedForDestroy_;
+  // Kept between frames so destruction allocates nothing: the storage of the batch being
+  // destroyed, and the children still to go, as a stack shared by the nested destructions.
+  std::vector<ObjectHandle> destroyBatch_;
+  std::vector<GameObject*> childrenToDestroy_;
   Scheduler scheduler_;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
   std::vector<ObserverEntry> observers_;

@@ -41,6 +41,8 @@ class Physics : public EngineService {
                                      int layerMask = kDefaultRaycastLayers);
   // Every collider (triggers included) that overlaps the sphere.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = kAllLayers);
+  // The same into `out` (cleared first), whose storage a caller that asks every step keeps.
+  void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask = kAllLayers);
   // Sweeps a sphere straight down; ignores triggers and colliders the sphere starts in.
   bool SphereCastDown(Vec3 origin, float radius, float maxDistance, RaycastHit& hit,
                       int layerMask = kAllLayers);

@@ -358,14 +358,19 @@ struct DownSweep : btCollisionWorld::ClosestConvexResultCallback {
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask) {
   std::vector<Collider*> out;
+  OverlapSphere(center, radius, out, layerMask);
+  return out;
+}
+
+void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask) {
+  out.clear();
   if (!IsFinite(center) || !std::isfinite(radius) || radius < 0) {
     Log::Warning("OverlapSphere refused: centre and radius must be finite, the radius 0 or more");
-    return out;
+    return;
   }
   world_->Sync(false);
   btSphereShape sphere(std::max(radius, 1e-4f));
   for (ColliderRecord* r : Overlapping(*world_, sphere, center, layerMask, false)) out.push_back(r->collider);
-  return out;
 }
 
 bool Physics::SphereCastDown(Vec3 origin, float radius, float maxDistance, RaycastHit& hit, int layerMask) {

@@ -205,7 +205,12 @@ TEST_F(MixerTest, ThePlayHistoryKeepsOnlyTheLatestSounds) {
   s->PlayOneShot("freeze");
   const auto h = mixer->history();
   ASSERT_EQ(h.size(), AudioMixer::kHistoryLimit);
+  EXPECT_EQ(h.front(), "hit");  // the 42nd sound, the oldest one kept
+  EXPECT_EQ(h[1], "pickup");
   EXPECT_EQ(h.back(), "freeze");
+  mixer->ClearHistory();
+  s->PlayOneShot("pickup");
+  EXPECT_EQ(mixer->history(), std::vector<std::string>{"pickup"});
 }
 
 TEST_F(MixerTest, WithoutAListenerSpatialSourcesPlayAtTheirOwnVolume) {

@@ -210,6 +210,11 @@ TEST_F(PhysicsQueries, OverlapSphereFindsEveryColliderTriggersIncludedAndHonours
       << "each collider counts on its own";
   EXPECT_EQ(names(physics.OverlapSphere({0, 0, 0}, 2, 1 << 5)), (std::vector<std::string>{"Trigger"}));
   EXPECT_TRUE(physics.OverlapSphere({0, 50, 0}, 2).empty());
+  // Into a kept list: it is cleared first.
+  std::vector<engine::Collider*> kept;
+  physics.OverlapSphere({0, 0, 0}, 2, kept, 1 << 5);
+  physics.OverlapSphere({0, 0, 0}, 2, kept);
+  EXPECT_EQ(names(kept), (std::vector<std::string>{"Inside", "Trigger", "TwoParts", "TwoParts"}));
 }
 
 TEST_F(PhysicsQueries, SphereCastDownFindsTheGroundNormalAndIgnoresTriggers) {
