@@ -65,6 +65,7 @@ class Component {
   bool inWorld_ = false;       // enabled: joined the lists (or waiting for its start step)
   bool startPending_ = false;
   int listSlot_[kCallbackListCount] = {-1, -1, -1};
+  int indexSlot_ = -1;  // its place in World::IndexedComponents while enabled
 };
 
 template <class T>

@@ -77,6 +77,9 @@ struct ComponentType {
   void (*onDestroy)(Component&) = nullptr;
   void (*triggerEnter)(Component&, GameObject& other) = nullptr;
   void (*collisionEnter)(Component&, GameObject& other) = nullptr;
+  // The world keeps every enabled component of this type in World::IndexedComponents, so a
+  // pass that wants a few kinds (the GUI's widgets) need not walk the whole scene.
+  bool indexed = false;
 
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;

@@ -269,6 +269,10 @@ void World::SyncActive(GameObject& o) {
 void World::EnableComponent(Component& c) {
   if (c.inWorld_ || !c.owner_->enabledInWorld_) return;
   c.inWorld_ = true;
+  if (c.type_->indexed) {
+    c.indexSlot_ = int(indexed_.size());
+    indexed_.push_back(&c);
+  }
   if (c.type_->onEnable) c.type_->onEnable(c);
   if (!c.inWorld_) return;  // its enable callback switched it off again
   if (!c.started_) {
@@ -284,6 +288,13 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
   if (!c.inWorld_) return;
   c.inWorld_ = false;
+  if (c.indexSlot_ >= 0) {  // the last one takes its place
+    Component* last = indexed_.back();
+    indexed_[size_t(c.indexSlot_)] = last;
+    last->indexSlot_ = c.indexSlot_;
+    indexed_.pop_back();
+    c.indexSlot_ = -1;
+  }
   for (int l = 0; l < kCallbackListCount; ++l) Leave(l, c);
   StopRoutine(c, -1);
   if (c.type_->onDisable) c.type_->onDisable(c);

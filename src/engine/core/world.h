@@ -47,6 +47,8 @@ class World {
   GameObject* FindWithTag(std::string_view tag) const;  // active objects only
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
   size_t CountWithTag(std::string_view tag) const;
+  // Every enabled component of an indexed type (ComponentType::indexed), in no set order.
+  const std::vector<Component*>& IndexedComponents() const { return indexed_; }
 
   Scheduler& scheduler() { return scheduler_; }
 
@@ -152,6 +154,7 @@ class World {
   std::vector<ComponentHandle<Component>> startBatch_;  // the pass of start steps running
   std::vector<RoutineEntry> routines_;
   std::vector<ObjectHandle> markedForDestroy_;
+  std::vector<Component*> indexed_;
   // Kept between frames so destruction allocates nothing: the storage of the batch being
   // destroyed, and the children still to go, as a stack shared by the nested destructions.
   std::vector<ObjectHandle> destroyBatch_;

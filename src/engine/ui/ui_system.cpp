@@ -1,5 +1,7 @@
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/touch_controls.h"
@@ -16,7 +18,8 @@ Rect GuiRectOf(const GameObject& object, Vec2 screen) {
   return {0, 0, screen.x, screen.y};
 }
 
-// The widget kind of `c` and its shown text (nullptr: none); false for other components.
+// The widget kind of `c` and its shown text (nullptr: none); false for other components. These
+// are the types RegisterUiTypes marks indexed.
 bool KindOf(const Component& c, WidgetKind& kind, const std::string*& text) {
   const ComponentType* t = &c.type();
   text = nullptr;
@@ -42,11 +45,16 @@ void WritePath(const GameObject& object, std::string& out) {
   out += object.name;
 }
 
+bool Holds(const std::vector<const GameObject*>& sorted, const GameObject* o) {
+  return std::binary_search(sorted.begin(), sorted.end(), o);
+}
+
 // Lays the shown widgets out into `out` from entry `used` on, overwriting the entries of the
 // last frame in place so their strings keep their storage. `painted` false: the object lies
-// inside touch controls while no touch screen is in use.
+// inside touch controls while no touch screen is in use. Only the branches in `onPath` (every
+// object with an enabled widget, and their ancestors, sorted) hold anything to lay out.
 void Collect(GameObject& object, Vec2 screen, bool touchInUse, bool painted, std::vector<WidgetDraw>& out,
-             size_t& used) {
+             size_t& used, const std::vector<const GameObject*>& onPath) {
   if (!object.activeSelf()) return;
   if (!touchInUse && object.GetComponent<TouchControls>()) painted = false;
   for (const auto& c : object.components()) {
@@ -65,7 +73,9 @@ void Collect(GameObject& object, Vec2 screen, bool touchInUse, bool painted, std
     d.painted = painted;
   }
   // Children draw over their parent, in the order they were attached.
-  for (GameObject* child : object.children()) Collect(*child, screen, touchInUse, painted, out, used);
+  for (GameObject* child : object.children()) {
+    if (Holds(onPath, child)) Collect(*child, screen, touchInUse, painted, out, used, onPath);
+  }
 }
 
 bool Interactive(WidgetKind k) {
@@ -78,8 +88,20 @@ void UiSystem::DrawGui(World& world) {
   const Vec2 screen = ScreenSize(world);
   const Input* input = world.Service<Input>();
   const bool touchInUse = !input || input->inputMode() == InputMode::Touch;
+  // The widgets come from the world's index of enabled ones; the walk keeps the scene's order
+  // (children over their parent, in the order they were attached) on their branches alone.
+  onPath_.clear();
+  for (const Component* c : world.IndexedComponents()) {
+    for (const GameObject* o = &c->gameObject(); o; o = o->parent()) onPath_.push_back(o);
+  }
+  std::sort(onPath_.begin(), onPath_.end());
+  onPath_.erase(std::unique(onPath_.begin(), onPath_.end()), onPath_.end());
   size_t used = 0;
-  for (GameObject* root : world.scene().roots()) Collect(*root, screen, touchInUse, true, drawn_, used);
+  if (!onPath_.empty()) {
+    for (GameObject* root : world.scene().roots()) {
+      if (Holds(onPath_, root)) Collect(*root, screen, touchInUse, true, drawn_, used, onPath_);
+    }
+  }
   drawn_.resize(used, WidgetDraw{});
   if (painter_) painter_->Paint(world, drawn_, UiScale(world));
   ClickPressedButtons(world);

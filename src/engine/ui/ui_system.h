@@ -64,6 +64,7 @@ class UiSystem : public EngineService {
  private:
   void ClickPressedButtons(World& world);
   std::vector<WidgetDraw> drawn_;
+  std::vector<const GameObject*> onPath_;  // kept from frame to frame: see DrawGui
   std::unique_ptr<WidgetPainter> painter_;
   ScreenTakeover lastTakeover_;
   int takeoverFrames_ = 0;

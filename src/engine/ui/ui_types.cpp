@@ -17,6 +17,12 @@ void RegisterUiTypes() {
   Panel::Register();
   SceneSwitch::Register();
   TouchControls::Register();
+  // The GUI pass lays these out (UiSystem::DrawGui), finding them through the world's index of
+  // enabled components instead of walking every object.
+  for (ComponentType* t : {&TypeOf<Text>(), &TypeOf<Button>(), &TypeOf<Toggle>(), &TypeOf<Slider>(),
+                           &TypeOf<Dropdown>(), &TypeOf<Image>(), &TypeOf<Panel>()}) {
+    t->indexed = true;
+  }
 }
 
 }  // namespace engine
