@@ -66,10 +66,12 @@ Camera* Camera::Main(World& world) {
 
 Mat4 Camera::ViewMatrix() const {
   // The inverse of the camera's placement without scale: scale on a camera's parent must not
-  // distort the view.
-  const Mat4 rotation = glm::mat4_cast(transform().rotation());
-  const Mat4 placement = glm::translate(Mat4(1), transform().position()) * rotation;
-  return glm::inverse(placement);
+  // distort the view. A rotation and a move undo as the opposite rotation after the opposite
+  // move, without a general inverse.
+  const Quat inverse = glm::conjugate(glm::normalize(transform().rotation()));
+  Mat4 view = glm::mat4_cast(inverse);
+  view[3] = Vec4(inverse * -transform().position(), 1);
+  return view;
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
@@ -90,7 +92,9 @@ Vec3 Camera::WorldToScreenPoint(Vec3 worldPoint) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 worldPoint, Vec2 screenSize) const {
-  const Vec3 v = Vec3(ViewMatrix() * Vec4(worldPoint, 1));
+  // Into the camera's frame, as ViewMatrix does, by the rotation alone (a health bar asks this
+  // of every unit every frame).
+  const Vec3 v = glm::conjugate(glm::normalize(transform().rotation())) * (worldPoint - transform().position());
   const float depth = v.z;
   const float f = 1.0f / std::tan(glm::radians(fieldOfView) * 0.5f);
   const float aspect = screenSize.x / screenSize.y;
