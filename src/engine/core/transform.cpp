@@ -14,9 +14,14 @@ void Transform::Changed() {
 }
 
 // Every descendant's placement follows this one: their caches go stale and their watchers hear.
+// Below a placement that is stale already everything is stale too, its watchers told (a
+// descendant is only ever refreshed through this one), so a second change before anyone reads
+// it, as a unit that is moved and then turned, tells only this object's own watchers.
 void Transform::PlacementChanged() {
+  const bool stale = dirty_;
   dirty_ = true;
   for (TransformWatcher* w = watchers_; w; w = w->next_) w->PlacementChanged();
+  if (stale) return;
   for (GameObject* child : owner_.children()) child->transform().PlacementChanged();
 }
 
