@@ -68,4 +68,29 @@ TEST_F(TransformCache, EveryChangeAboveShowsAtOnceBelowAndIsHeardByItsWatchers) 
   other->transform().Unwatch(watchOther);
 }
 
+TEST_F(TransformCache, ChangesInARowBeforeAnyReadShowBelowAndEachIsHeardOnTheObject) {
+  GameObject* unit = Create("Unit");
+  GameObject* part = Create("Part", unit);
+  part->transform().SetLocalPosition({0, 0, 1});
+  Counter watchUnit, watchPart;
+  unit->transform().Watch(watchUnit);
+  part->transform().Watch(watchPart);
+  (void)part->transform().position();
+  unit->transform().SetPosition({4, 0, 0});
+  unit->transform().SetEulerAngles({0, 90, 0});
+  part->transform().SetLocalPosition({0, 0, 2});  // the part's own change, under a stale parent
+  unit->transform().SetPosition({6, 0, 0});
+  EXPECT_EQ(watchUnit.heard, 3);
+  EXPECT_GE(watchPart.heard, 1);
+  const Mat4 expected = ChainPlacement(*part);
+  EXPECT_NEAR(Distance(part->transform().position(), Vec3(expected[3])), 0, 1e-5f);
+  EXPECT_NEAR(Distance(part->transform().position(), Vec3(8, 0, 0)), 0, 1e-4f);
+  // Read, then changed again: the part hears the next change.
+  const int partHeard = watchPart.heard;
+  unit->transform().SetPosition({0, 0, 0});
+  EXPECT_GT(watchPart.heard, partHeard);
+  unit->transform().Unwatch(watchUnit);
+  part->transform().Unwatch(watchPart);
+}
+
 }  // namespace
