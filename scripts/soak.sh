@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The player bot plays the snow arena round after round (it restarts on victory and on defeat)
 # in the sanitizer build for MINUTES of wall time, in one process, then reports: rounds,
-# victories, defeats, kills, the process's peak memory a minute in and at the end (and the
-# growth between them), and any sanitizer report or warning.
+# victories, defeats, kills, the process's peak memory after its first round and at the end
+# (and the growth between them), and any sanitizer report or warning.
+# YF_SOAK_ASAN_OPTIONS, when set, replaces the soak's own sanitizer options (ASAN_OPTIONS).
 # Usage: soak.sh MINUTES [DIFFICULTY 0..3, default 0] [SEED, default 1]
 # Builds build-asan first when its game is missing (YF_SOAK_BUILD=DIR picks another build).
 set -euo pipefail
@@ -22,14 +23,23 @@ mkdir -p "$out/data"
 printf '[{"frame": 1, "type": "preference", "key": "Difficulty", "value": %d}]\n' "$difficulty" > "$out/difficulty.json"
 "$game" --headless --scene MainMenu --frames 1 --data-dir "$out/data" --input "$out/difficulty.json" > /dev/null
 
-# A run far longer than the soak; it is stopped when the time is up.
-ASAN_OPTIONS=detect_leaks=0 "$game" --headless --bot --scene SnowArena --seed "$seed" --seconds 1000000 \
+# A run far longer than the soak; it is stopped when the time is up. The sanitizer holds freed
+# memory back in a quarantine (256 MB by default) to catch late uses of it; filling that up
+# would read as growth for the first hours, so it is bounded to 16 MB, still enough to catch
+# a use of memory freed within the last many frames.
+started=$(date +%s)
+ASAN_OPTIONS=${YF_SOAK_ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=16} \
+  "$game" --headless --bot --scene SnowArena --seed "$seed" --seconds 1000000 \
   --data-dir "$out/data" > "$out/stdout.txt" 2> "$out/stderr.txt" &
 pid=$!
 peak() { awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0; }
-sleep 60
+end_at=$(( started + minutes * 60 ))
+# The first peak is taken once a whole round has been played and the level loaded again (the
+# level's largest moments and its reload are then in it), and a minute in at the earliest.
+while { [ "$(date +%s)" -lt $(( started + 60 )) ] || ! grep -q '^bot round 1:' "$out/stdout.txt"; } &&
+  [ "$(date +%s)" -lt "$end_at" ] && kill -0 "$pid" 2> /dev/null; do sleep 5; done
 start_kb=$(peak)
-end_at=$(( $(date +%s) + minutes * 60 - 60 ))
+start_min=$(( ($(date +%s) - started + 30) / 60 ))
 while [ "$(date +%s)" -lt "$end_at" ] && kill -0 "$pid" 2> /dev/null; do sleep 5; done
 alive=yes
 kill -0 "$pid" 2> /dev/null || alive=no
@@ -45,7 +55,7 @@ reports=$(grep -cE 'runtime error|AddressSanitizer|LeakSanitizer|warning' "$out/
 echo "soak: $minutes min of wall time, difficulty $difficulty, seed $seed"
 echo "rounds $rounds, victories $victories, defeats $defeats, kills $kills"
 echo "game time played: $(tail -1 "$out/stdout.txt" | sed -n 's/.*at \([0-9.]*\) s of the run/\1 s/p')"
-echo "peak memory: $start_kb kB after a minute, $end_kb kB at the end ($(awk -v a="$start_kb" -v b="$end_kb" 'BEGIN { if (a > 0) printf "%+.1f %%", (b - a) * 100 / a; else print "?" }'))"
+echo "peak memory: $start_kb kB after the first round ($start_min min in), $end_kb kB at the end ($(awk -v a="$start_kb" -v b="$end_kb" 'BEGIN { if (a > 0) printf "%+.1f %%", (b - a) * 100 / a; else print "?" }'))"
 echo "still running at the end: $alive; sanitizer reports and warnings: $reports"
 if [ "$reports" != 0 ]; then head -40 "$out/stderr.txt"; fi
 rm -rf "$out"
