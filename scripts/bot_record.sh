@@ -15,13 +15,13 @@ echo "| Difficulty | Rounds | Victories | Defeats | Mean score | Mean kills | Me
 echo "|---|---|---|---|---|---|---|"
 names=(Easy Normal Hard Insane)
 # The four difficulties play side by side, each in its own data directory; a run ends at its
-# ROUNDSth round (a round lasts up to about ten minutes of game time; the cap is far past that).
+# ROUNDSth round (a round lasts up to about half an hour of game time; the cap is far past that).
 for d in 0 1 2 3; do
   mkdir -p "$out/data$d"
   # The difficulty stored as the menu stores it.
   printf '[{"frame": 1, "type": "preference", "key": "Difficulty", "value": %d}]\n' "$d" > "$out/difficulty$d.json"
   "$game" --headless --scene MainMenu --frames 1 --data-dir "$out/data$d" --input "$out/difficulty$d.json" > /dev/null
-  "$game" --headless --bot --bot-rounds "$rounds" --scene SnowArena --seed "$seed" --seconds $((rounds * 1200)) \
+  "$game" --headless --bot --bot-rounds "$rounds" --scene SnowArena --seed "$seed" --seconds $((rounds * 2400)) \
     --data-dir "$out/data$d" --dump "$out/d$d.json" > /dev/null &
 done
 wait
