@@ -26,9 +26,11 @@ printf '[{"frame": 1, "type": "preference", "key": "Difficulty", "value": %d}]\n
 # A run far longer than the soak; it is stopped when the time is up. The sanitizer holds freed
 # memory back in a quarantine (256 MB by default) to catch late uses of it; filling that up
 # would read as growth for the first hours, so it is bounded to 16 MB, still enough to catch
-# a use of memory freed within the last many frames.
+# a use of memory freed within the last many frames. Its allocator also keeps the pages of
+# freed memory for each size of block, never giving them back, so the memory in hand creeps
+# up as the rounds' largest moments differ; it gives free pages back every 5 s instead.
 started=$(date +%s)
-ASAN_OPTIONS=${YF_SOAK_ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=16} \
+ASAN_OPTIONS=${YF_SOAK_ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=16:allocator_release_to_os_interval_ms=5000} \
   "$game" --headless --bot --scene SnowArena --seed "$seed" --seconds 1000000 \
   --data-dir "$out/data" > "$out/stdout.txt" 2> "$out/stderr.txt" &
 pid=$!
