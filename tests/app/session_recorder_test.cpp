@@ -3,7 +3,6 @@
 #include "app/session_recorder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +11,7 @@
 #include "app/input_script.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
+#include "engine/storage/scratch_dir.h"
 
 namespace {
 
@@ -19,13 +19,7 @@ namespace fs = std::filesystem;
 
 class SessionRecorderTest : public ::testing::Test {
  protected:
-  SessionRecorderTest() : input(engine::ScriptedInput::Install(world)) {
-    dir = fs::path(::testing::TempDir()) / ("yf_session_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    path = (dir / "session.json").string();
-  }
-  ~SessionRecorderTest() override { fs::remove_all(dir); }
+  SessionRecorderTest() : input(engine::ScriptedInput::Install(world)), path(scratch.File("session.json")) {}
 
   // Frames as the window runs them: the delta, a key pressed in each, the frame's end.
   void Frames(yf::SessionRecorder& recorder, long count) {
@@ -43,9 +37,9 @@ class SessionRecorderTest : public ::testing::Test {
     return script;
   }
 
+  yftest::ScratchDir scratch;
   engine::World world;
   engine::ScriptedInput& input;
-  fs::path dir;
   std::string path;
 };
 
@@ -71,9 +65,7 @@ TEST_F(SessionRecorderTest, TheFileHoldsTheSessionUpToTheLastCheckpoint) {
   yf::InputScript whole = OnDisk();
   EXPECT_EQ(whole.deltas().size(), size_t(2 * kEvery + kEvery / 2));
   EXPECT_EQ(whole.events().size(), size_t(2 * kEvery + kEvery / 2));
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    EXPECT_EQ(entry.path().filename(), "session.json") << "no temporary file is left beside it";
-  }
+  EXPECT_FALSE(scratch.AnyStartingWith("session.json.tmp")) << "no temporary file is left beside it";
 }
 
 }  // namespace
