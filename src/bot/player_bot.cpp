@@ -5,8 +5,8 @@
 
 #include "engine/input/virtual_input.h"
 #include "engine/render/camera.h"
-#include "engine/storage/preferences.h"
 #include "engine/ui/widgets.h"
+#include "settings/game_settings.h"
 
 namespace yf {
 
@@ -137,8 +137,7 @@ void PlayerBot::Turn(float yaw, float pitch, engine::World& world, engine::Input
   yaw = std::clamp(yaw, -most, most);
   pitch = std::clamp(pitch, -most, most);
   // A swipe of d pixels turns the view by d × sensitivity × 12 × the frame's delta degrees.
-  const auto* prefs = world.Service<engine::Preferences>();
-  const float sense = std::max(0.01f, prefs ? prefs->GetFloat("lookSense", 0.5f) : 0.5f);
+  const float sense = std::max(0.01f, Stored(world, kLookSenseSetting));
   const float perPixel = sense * 12 * dt;
   const engine::Vec2 screen = engine::ScreenSize(world);
   feed.TouchSwipe(kLookFinger, engine::Vec2(screen.x * 0.75f, screen.y * 0.5f),
