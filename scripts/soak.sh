@@ -2,7 +2,8 @@
 # The player bot plays the snow arena round after round (it restarts on victory and on defeat)
 # in the sanitizer build for MINUTES of wall time, in one process, then reports: rounds,
 # victories, defeats, kills, the process's peak memory after its first round and at the end
-# (and the growth between them), and any sanitizer report or warning.
+# (and the growth between them), the memory in use at the same point of every round, and any
+# sanitizer report or warning.
 # YF_SOAK_ASAN_OPTIONS, when set, replaces the soak's own sanitizer options (ASAN_OPTIONS).
 # Usage: soak.sh MINUTES [DIFFICULTY 0..3, default 0] [SEED, default 1]
 # Builds build-asan first when its game is missing (YF_SOAK_BUILD=DIR picks another build).
@@ -35,14 +36,30 @@ ASAN_OPTIONS=${YF_SOAK_ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=16:alloca
   --data-dir "$out/data" > "$out/stdout.txt" 2> "$out/stderr.txt" &
 pid=$!
 peak() { awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0; }
+in_use() { awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0; }
 end_at=$(( started + minutes * 60 ))
 # The first peak is taken once a whole round has been played and the level loaded again (the
 # level's largest moments and its reload are then in it), and a minute in at the earliest.
-while { [ "$(date +%s)" -lt $(( started + 60 )) ] || ! grep -q '^bot round 1:' "$out/stdout.txt"; } &&
-  [ "$(date +%s)" -lt "$end_at" ] && kill -0 "$pid" 2> /dev/null; do sleep 5; done
-start_kb=$(peak)
-start_min=$(( ($(date +%s) - started + 30) / 60 ))
-while [ "$(date +%s)" -lt "$end_at" ] && kill -0 "$pid" 2> /dev/null; do sleep 5; done
+# A peak only ever rises, and each round's largest moment differs, so beside it the memory in
+# use is sampled at the same point of every round after the first (10 s of wall time after the
+# level is loaded again): that is what grows when something is kept from round to round.
+start_kb=""
+start_min=0
+rounds_seen=0
+sample_at=0
+round_kb=()
+while [ "$(date +%s)" -lt "$end_at" ] && kill -0 "$pid" 2> /dev/null; do
+  now=$(date +%s)
+  n=$(grep -c '^bot round' "$out/stdout.txt" || true)
+  if [ "$n" -gt "$rounds_seen" ]; then rounds_seen=$n; sample_at=$(( now + 10 )); fi
+  if [ -z "$start_kb" ] && [ "$rounds_seen" -ge 1 ] && [ "$now" -ge $(( started + 60 )) ]; then
+    start_kb=$(peak)
+    start_min=$(( (now - started + 30) / 60 ))
+  fi
+  if [ "$sample_at" -gt 0 ] && [ "$now" -ge "$sample_at" ]; then round_kb+=("$(in_use)"); sample_at=0; fi
+  sleep 1
+done
+[ -n "$start_kb" ] || start_kb=$(peak)
 alive=yes
 kill -0 "$pid" 2> /dev/null || alive=no
 end_kb=$(peak)
@@ -58,6 +75,11 @@ echo "soak: $minutes min of wall time, difficulty $difficulty, seed $seed"
 echo "rounds $rounds, victories $victories, defeats $defeats, kills $kills"
 echo "game time played: $(tail -1 "$out/stdout.txt" | sed -n 's/.*at \([0-9.]*\) s of the run/\1 s/p')"
 echo "peak memory: $start_kb kB after the first round ($start_min min in), $end_kb kB at the end ($(awk -v a="$start_kb" -v b="$end_kb" 'BEGIN { if (a > 0) printf "%+.1f %%", (b - a) * 100 / a; else print "?" }'))"
+if [ "${#round_kb[@]}" -ge 2 ]; then
+  first=${round_kb[0]}
+  last=${round_kb[${#round_kb[@]}-1]}
+  echo "memory in use 10 s into rounds 2..$(( ${#round_kb[@]} + 1 )): ${round_kb[*]} kB; first to last $(awk -v a="$first" -v b="$last" 'BEGIN { printf "%+.1f %%", (b - a) * 100 / a }')"
+fi
 echo "still running at the end: $alive; sanitizer reports and warnings: $reports"
 if [ "$reports" != 0 ]; then head -40 "$out/stderr.txt"; fi
 rm -rf "$out"
