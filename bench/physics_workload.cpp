@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -462,19 +463,27 @@ class RayingUnits {
 __attribute__((noinline)) void MovedRays(RayingUnits& units) { units.Frame(true); }
 __attribute__((noinline)) void StillRays(RayingUnits& units) { units.Frame(false); }
 
-void BM_MovedUnitsCastingRays(benchmark::State& state) {
-  RayingUnits units(int(state.range(0)));
+// Runs both sides in turn in every iteration, so machine load falls on both alike; the total
+// microseconds of each.
+template <class First, class Second>
+std::pair<double, double> TimeInTurn(benchmark::State& state, First&& first, Second&& second) {
   using Clock = std::chrono::steady_clock;
-  double moved = 0, still = 0;
+  double firstTime = 0, secondTime = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    MovedRays(units);
+    first();
     const auto t1 = Clock::now();
-    StillRays(units);
+    second();
     const auto t2 = Clock::now();
-    moved += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    still += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    firstTime += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    secondTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
   }
+  return {firstTime, secondTime};
+}
+
+void BM_MovedUnitsCastingRays(benchmark::State& state) {
+  RayingUnits units(int(state.range(0)));
+  const auto [moved, still] = TimeInTurn(state, [&] { MovedRays(units); }, [&] { StillRays(units); });
   const double n = double(state.iterations());
   state.counters["moved_us"] = moved / n;
   state.counters["rays_alone_us"] = still / n;
@@ -485,7 +494,7 @@ BENCHMARK(BM_MovedUnitsCastingRays)->Arg(500)->Unit(benchmark::kMicrosecond)->Mi
 
 constexpr int kWarmUpFrames = 50;
 
-// Both sides in one run, frame by frame in turn, so machine load falls on both alike.
+// Both sides in one run, frame by frame in turn.
 void BM_SideBySide(benchmark::State& state) {
   const int units = int(state.range(0));
   EngineArena engineSide(units);
@@ -495,17 +504,7 @@ void BM_SideBySide(benchmark::State& state) {
     engineSide.Frame();
     direct.Frame();
   }
-  using Clock = std::chrono::steady_clock;
-  double engineTime = 0, directTime = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    engineSide.Frame();
-    const auto t1 = Clock::now();
-    direct.Frame();
-    const auto t2 = Clock::now();
-    engineTime += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    directTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
-  }
+  const auto [engineTime, directTime] = TimeInTurn(state, [&] { engineSide.Frame(); }, [&] { direct.Frame(); });
   const double n = double(state.iterations());
   state.counters["engine_us"] = engineTime / n;
   state.counters["direct_us"] = directTime / n;
