@@ -83,6 +83,8 @@ bool Navigation::BuildNavMesh(Scene& scene) {
 
 bool Navigation::hasNavMesh() const { return nav_->hasMesh(); }
 
+int Navigation::meshesBuilt() const { return nav_->recastBuilds(); }
+
 bool Navigation::NearestPoint(Vec3 p, float searchRadius, Vec3& out) const {
   if (!std::isfinite(searchRadius) || searchRadius < 0) return false;
   return nav_->Snap(p, Vec3(searchRadius, std::max(searchRadius, 4.0f), searchRadius), out);

@@ -19,9 +19,12 @@ class Navigation : public EngineService {
   ~Navigation() override;
 
   // Builds the mesh from the static colliders of `scene` (settings from its NavMeshSettings,
-  // if any). Called when a scene loads; call again after changing level geometry.
+  // if any). Called when a scene loads; call again after changing level geometry. The same
+  // geometry and settings as the last build (a level loaded again) reuse that mesh.
   bool BuildNavMesh(Scene& scene);
   bool hasNavMesh() const;
+  // How many meshes have been built from the level's triangles (reuses not counted).
+  int meshesBuilt() const;
   // The mesh point nearest to `p` within `searchRadius` horizontally, if any.
   bool NearestPoint(Vec3 p, float searchRadius, Vec3& out) const;
 

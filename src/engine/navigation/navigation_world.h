@@ -29,6 +29,15 @@ struct AgentRecord {
 struct NavMeshBuildSettings {
   float agentRadius = 0.5f, agentHeight = 2, maxClimb = 0.4f, maxSlope = 45, cellSize = 0.3f,
         cellHeight = 0.2f;
+  bool operator==(const NavMeshBuildSettings&) const = default;
+};
+
+// The Detour data of the last mesh built, with what it was built from.
+struct BuiltMesh {
+  std::vector<float> verts;
+  std::vector<int> tris;
+  NavMeshBuildSettings settings;
+  std::vector<unsigned char> data;
 };
 
 class NavigationWorld {
@@ -41,6 +50,8 @@ class NavigationWorld {
   bool hasMesh() const { return mesh_ != nullptr; }
   const dtNavMesh* mesh() const { return mesh_; }
   bool built() const { return attempted_; }
+  // How many times Recast has built a mesh (not counting reuses of the last one).
+  int recastBuilds() const { return recastBuilds_; }
   void Clear();
 
   void AddAgent(NavAgent& a);
@@ -69,6 +80,8 @@ class NavigationWorld {
   int capacity_ = 0;
   dtQueryFilter filter_;
   bool attempted_ = false;
+  int recastBuilds_ = 0;
+  std::unique_ptr<BuiltMesh> lastBuild_;  // kept across scenes: a level loaded again reuses it
   std::vector<std::unique_ptr<AgentRecord>> agents_;
 };
 

@@ -1,8 +1,11 @@
 // Recast: from triangles to a single-tile Detour navigation mesh.
 #include <Recast.h>
+#include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/core/log.h"
@@ -32,18 +35,10 @@ struct RecastBuild {
   }
 };
 
-}  // namespace
-
-bool NavigationWorld::Build(const std::vector<float>& verts, const std::vector<int>& tris,
-                            const NavMeshBuildSettings& s) {
-  Clear();
-  attempted_ = true;
+// Recast's build of the Detour data for one tile covering all the triangles, into `out`.
+bool BuildTileData(const std::vector<float>& verts, const std::vector<int>& tris, const NavMeshBuildSettings& s,
+                   std::vector<unsigned char>& out) {
   const int nv = int(verts.size() / 3), nt = int(tris.size() / 3);
-  if (nt == 0) return false;
-  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || !(s.agentRadius >= 0)) {
-    Log::Warning("NavMeshSettings: cell sizes and agent height must be above 0; no navigation mesh built");
-    return false;
-  }
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -65,7 +60,6 @@ bool NavigationWorld::Build(const std::vector<float>& verts, const std::vector<i
                  std::to_string(cfg.height) + " cells; raise cellSize. No navigation mesh built");
     return false;
   }
-
   RecastBuild b;
   std::vector<unsigned char> areas(size_t(nt), 0);
   if (!rcCreateHeightfield(&b.ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
@@ -108,8 +102,42 @@ bool NavigationWorld::Build(const std::vector<float>& verts, const std::vector<i
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&p, &data, &dataSize)) return false;
+  out.assign(data, data + dataSize);
+  dtFree(data);
+  return true;
+}
+
+}  // namespace
+
+bool NavigationWorld::Build(const std::vector<float>& verts, const std::vector<int>& tris,
+                            const NavMeshBuildSettings& s) {
+  Clear();
+  attempted_ = true;
+  if (tris.size() < 3) return false;
+  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || !(s.agentRadius >= 0)) {
+    Log::Warning("NavMeshSettings: cell sizes and agent height must be above 0; no navigation mesh built");
+    return false;
+  }
+  // Restarting a level gives Recast the same triangles again: the mesh it built last time is
+  // used as it stands, which spares most of a reload's time and its largest passing allocations.
+  const bool same = lastBuild_ && lastBuild_->settings == s && lastBuild_->verts == verts && lastBuild_->tris == tris;
+  if (!same) {
+    lastBuild_.reset();
+    auto next = std::make_unique<BuiltMesh>();
+    ++recastBuilds_;
+    if (!BuildTileData(verts, tris, s, next->data)) return false;
+    next->verts = verts;
+    next->tris = tris;
+    next->settings = s;
+    lastBuild_ = std::move(next);
+  }
+  // Detour keeps and frees its own copy.
+  const int size = int(lastBuild_->data.size());
+  auto* data = static_cast<unsigned char*>(dtAlloc(size_t(size), DT_ALLOC_PERM));
+  if (!data) return false;
+  std::memcpy(data, lastBuild_->data.data(), size_t(size));
   mesh_ = dtAllocNavMesh();
-  if (dtStatusFailed(mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+  if (dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
     dtFree(data);
     FreeMesh();
     return false;

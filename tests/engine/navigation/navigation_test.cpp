@@ -192,5 +192,38 @@ TEST_F(Navigation, MeshIsBuiltWhenASceneLoadsWithItsSettings) {
   EXPECT_GT(p.x, 102);
 }
 
+// A restart hands Recast the same triangles: the last mesh is reused, and any change to the
+// geometry or the settings builds a new one.
+TEST_F(Navigation, TheSameGeometryReusesTheLastMeshAndAnyChangeBuildsAnew) {
+  engine::GameObject* block = Box("Block", {0, 1, 0}, {4, 2, 4});
+  auto onFloorAtMiddle = [&] {
+    Vec3 p;
+    return nav->NearestPoint({0, 0, 0}, 0.5f, p) && Flat(p, {0, 0, 0}) < 0.1f && std::abs(p.y) < 0.3f;
+  };
+  Build();
+  EXPECT_EQ(nav->meshesBuilt(), 1);
+  EXPECT_FALSE(onFloorAtMiddle());
+
+  Build();  // the level loaded again
+  EXPECT_EQ(nav->meshesBuilt(), 1);
+  NavAgent* a = Agent({-10, 0, -10});
+  a->SetDestination({10, 0, 10});
+  StepSeconds(12);
+  EXPECT_LT(Flat(a->transform().position(), {10, 0, 10}), 0.5f);  // the reused mesh walks as the first did
+
+  block->SetActive(false);
+  Build();
+  EXPECT_EQ(nav->meshesBuilt(), 2);
+  EXPECT_TRUE(onFloorAtMiddle());
+
+  auto* settings = Create("Settings")->AddComponent<engine::NavMeshSettings>();
+  settings->agentRadius = 2;
+  Build();
+  EXPECT_EQ(nav->meshesBuilt(), 3);
+  Vec3 p;
+  ASSERT_TRUE(nav->NearestPoint({19.9f, 0, 0}, 5, p));
+  EXPECT_LE(p.x, 18.05f);  // wide agents keep 2 from the floor's edge
+}
+
 }  // namespace
 }  // namespace yftest
