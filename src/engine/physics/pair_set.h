@@ -29,6 +29,12 @@ class PairSet {
       }
     }
   }
+  // Room for `n` keys, so that many inserts never grow the set.
+  void Reserve(size_t n) {
+    size_t want = slots_.empty() ? 64 : slots_.size();
+    while (want < 2 * (n + 1)) want *= 2;
+    if (want > slots_.size()) Rehash(want);
+  }
   void Clear() {
     if (count_ == 0) return;
     std::fill(slots_.begin(), slots_.end(), 0);
@@ -42,10 +48,11 @@ class PairSet {
 
  private:
   size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1); }
-  void Grow() {
+  void Grow() { Rehash(slots_.empty() ? 64 : slots_.size() * 2); }
+  void Rehash(size_t slots) {
     std::vector<uint64_t> old;
     old.swap(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
+    slots_.assign(slots, 0);
     count_ = 0;
     for (uint64_t k : old) {
       if (k) Insert(k);

@@ -83,8 +83,6 @@ PhysicsWorld::PhysicsWorld(Physics& service) : service_(service) {
   // An object moved between steps looks for its new pairs at the next step, with all the others,
   // not at once: a query after a move pays only for the tree update.
   broadphase_->m_deferedcollide = true;
-  newContacts_.reserve(64);
-  fresh_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() { Clear(); }
@@ -248,6 +246,19 @@ void PhysicsWorld::ResolveStructure() {
   for (auto& b : bodies_) {
     if (b->needsBuild) BuildBody(*b);
   }
+  ReserveQueryLists();
+}
+
+// A query lists each collision object at most once (a tree walk holds at most two nodes per
+// object), so lists with room for every registered one never grow during a query; they grow
+// here, when colliders come, with room to spare for the next ones.
+void PhysicsWorld::ReserveQueryLists() {
+  const size_t n = colliders_.size() + bodies_.size();
+  if (candidateScratch_.capacity() >= n) return;
+  candidateScratch_.reserve(2 * n);
+  overlapScratch_.reserve(2 * n);
+  rayScratch_.reserve(2 * n);
+  treeScratch_.reserve(4 * n);
 }
 
 void PhysicsWorld::ApplyFieldChanges() {
@@ -580,8 +591,12 @@ void PhysicsWorld::WriteBackDynamic() {
 
 void PhysicsWorld::CollectContacts() {
   touchingNow_.Clear();
-  fresh_.clear();
   const int n = dispatcher_->getNumManifolds();
+  // A manifold gives at most one pair: with room for as many, a step allocates only when the
+  // level has more pairs near each other than ever before.
+  touchingNow_.Reserve(size_t(n));
+  const size_t before = newContacts_.size();
+  if (newContacts_.capacity() < before + size_t(n)) newContacts_.reserve(std::max(before + size_t(n), 2 * newContacts_.capacity()));
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
@@ -615,13 +630,13 @@ void PhysicsWorld::CollectContacts() {
     pair.b = rb->object;
     pair.bodyA = ra->body ? ra->body->object : ra->object;
     pair.bodyB = rb->body ? rb->body->object : rb->object;
-    fresh_.push_back(pair);
+    newContacts_.push_back(pair);
   }
   touching_.swap(touchingNow_);
   // One entry per pair (the set let each in once), in the order of the colliders'
   // registration, the same every run. Only the pairs that began this step are sorted.
-  std::sort(fresh_.begin(), fresh_.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
-  newContacts_.insert(newContacts_.end(), fresh_.begin(), fresh_.end());
+  std::sort(newContacts_.begin() + std::ptrdiff_t(before), newContacts_.end(),
+            [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
 }
 
 void PhysicsWorld::TakeNewContacts(std::vector<ContactPair>& out) {

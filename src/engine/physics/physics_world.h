@@ -146,6 +146,7 @@ class PhysicsWorld {
 
  private:
   void ResolveStructure();
+  void ReserveQueryLists();
   void FollowMoves();
   void Moved(MoveWatch& w);
   void StartWatching(MoveWatch& w, GameObject& o);
@@ -184,7 +185,6 @@ class PhysicsWorld {
 
   PairSet touching_;     // pairs in contact after the last step
   PairSet touchingNow_;  // being gathered by this step
-  std::vector<ContactPair> fresh_;
   std::vector<ContactPair> newContacts_;
 };
 
