@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/physics/physics.h"
@@ -188,6 +189,40 @@ TEST_F(PhysicsQueries, QueriesSeeObjectsMovedByGameCodeAtOnce) {
   box->GetComponent<engine::BoxCollider>()->size = {1, 30, 1};
   Step(2);  // field changes take effect at the next physics step
   EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+}
+
+// A walked collider's broadphase box reaches ahead of it; rays still meet the collider itself,
+// whether a step ran between the moves or not, and after it jumped back.
+TEST_F(PhysicsQueries, AWalkedColliderIsHitWhereItIsNotWhereItsBoundsReach) {
+  struct Case {
+    const char* what;
+    bool kinematicBody;
+    int framesPerStep;  // 0: no physics step during the walk
+  };
+  const Case cases[] = {{"static collider", false, 0}, {"static collider", false, 3},
+                        {"kinematic body", true, 0},   {"kinematic body", true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ", a step every " + std::to_string(c.framesPerStep) + " frames");
+    engine::GameObject* walker = Box("Walker", {0, 0, 5}, {1, 1, 1});
+    if (c.kinematicBody) walker->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    Step(1);
+    engine::RaycastHit hit;
+    for (int frame = 1; frame <= 60; ++frame) {
+      const float front = 0.5f + 0.05f * float(frame);  // the walker's leading face, along x
+      walker->transform().SetPosition({front - 0.5f, 0, 5});
+      // Just inside the leading face, then just ahead of it (inside the box its leaf reaches to).
+      ASSERT_TRUE(physics.Raycast({front - 0.01f, 0, 0}, {0, 0, 1}, hit, 100)) << "frame " << frame;
+      EXPECT_EQ(hit.object, walker);
+      EXPECT_FALSE(physics.Raycast({front + 0.01f, 0, 0}, {0, 0, 1}, hit, 100)) << "frame " << frame;
+      if (c.framesPerStep && frame % c.framesPerStep == 0) Step(1);
+    }
+    walker->transform().SetPosition({-10, 0, 5});  // a jump back
+    EXPECT_FALSE(physics.Raycast({3, 0, 0}, {0, 0, 1}, hit, 100));
+    ASSERT_TRUE(physics.Raycast({-10, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.object, walker);
+    world.Destroy(walker);
+    Step(1);
+  }
 }
 
 TEST_F(PhysicsQueries, OverlapSphereFindsEveryColliderTriggersIncludedAndHonoursTheMask) {
