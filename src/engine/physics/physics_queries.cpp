@@ -141,45 +141,66 @@ struct PrimitiveRay : btBroadphaseRayCallback {
     return true;
   }
 
-  // Where the ray enters a tree node's bounds (0 when it starts inside), if before m_lambda_max.
+  // Where the ray enters a tree node's bounds (0 when it starts inside), if before m_lambda_max:
+  // the slab test without branches, the walk's inner loop.
   bool Enters(const btDbvtNode* node, btScalar& t) const {
-    const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-    if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, t, 0, m_lambda_max)) return false;
-    t = std::max(t, btScalar(0));
-    return true;
+    const btVector3& lo = node->volume.Mins();
+    const btVector3& hi = node->volume.Maxs();
+    btScalar near = 0, far = m_lambda_max;
+    for (int i = 0; i < 3; ++i) {
+      const btScalar a = (lo[i] - from[i]) * m_rayDirectionInverse[i];
+      const btScalar b = (hi[i] - from[i]) * m_rayDirectionInverse[i];
+      near = std::max(near, std::min(a, b));
+      far = std::min(far, std::max(a, b));
+    }
+    t = near;
+    return near <= far && near < m_lambda_max;
   }
 
   // Walks both trees of the broadphase nearest branch first, skipping every branch that starts
   // beyond the nearest hit found: a nearest-hit ray through a crowd tests the few shapes in
-  // front, not every one its line crosses.
+  // front, not every one its line crosses. The walk goes on into the nearer child at once and
+  // keeps only the farther one for later.
   void NearestFirst(btDbvtBroadphase& broadphase, std::vector<std::pair<const btDbvtNode*, btScalar>>& stack) {
     stack.clear();
+    const btDbvtNode* roots[2] = {nullptr, nullptr};
+    btScalar rootT[2] = {0, 0};
+    int found = 0;
     for (const btDbvt& tree : broadphase.m_sets) {
-      btScalar t;
-      if (tree.m_root && Enters(tree.m_root, t)) stack.emplace_back(tree.m_root, t);
+      if (tree.m_root && Enters(tree.m_root, rootT[found])) roots[found++] = tree.m_root;
     }
-    // The two roots: the nearer last, so it is taken first.
-    if (stack.size() == 2 && stack[0].second < stack[1].second) std::swap(stack[0], stack[1]);
-    while (!stack.empty()) {
-      const auto [node, t] = stack.back();
-      stack.pop_back();
-      if (t >= m_lambda_max) continue;
-      if (node->isleaf()) {
-        process(static_cast<const btBroadphaseProxy*>(node->data));
-        if (collector.m_closestHitFraction == 0) return;
+    // The two roots: the nearer first.
+    if (found == 2 && rootT[1] < rootT[0]) std::swap(roots[0], roots[1]), std::swap(rootT[0], rootT[1]);
+    if (found == 2) stack.emplace_back(roots[1], rootT[1]);
+    const btDbvtNode* node = found ? roots[0] : nullptr;
+    btScalar t = rootT[0];
+    while (true) {
+      if (node && t < m_lambda_max) {
+        if (node->isleaf()) {
+          process(static_cast<const btBroadphaseProxy*>(node->data));
+          if (collector.m_closestHitFraction == 0) return;
+          node = nullptr;
+          continue;
+        }
+        btScalar t0, t1;
+        const bool in0 = Enters(node->childs[0], t0), in1 = Enters(node->childs[1], t1);
+        if (in0 && in1) {
+          const bool firstNearer = t0 <= t1;
+          stack.emplace_back(node->childs[firstNearer ? 1 : 0], firstNearer ? t1 : t0);
+          node = node->childs[firstNearer ? 0 : 1];
+          t = firstNearer ? t0 : t1;
+        } else if (in0 || in1) {
+          node = node->childs[in0 ? 0 : 1];
+          t = in0 ? t0 : t1;
+        } else {
+          node = nullptr;
+        }
         continue;
       }
-      btScalar t0, t1;
-      const bool in0 = Enters(node->childs[0], t0), in1 = Enters(node->childs[1], t1);
-      if (in0 && in1) {
-        const bool firstNearer = t0 <= t1;
-        stack.emplace_back(node->childs[firstNearer ? 1 : 0], firstNearer ? t1 : t0);
-        stack.emplace_back(node->childs[firstNearer ? 0 : 1], firstNearer ? t0 : t1);
-      } else if (in0) {
-        stack.emplace_back(node->childs[0], t0);
-      } else if (in1) {
-        stack.emplace_back(node->childs[1], t1);
-      }
+      if (stack.empty()) return;
+      node = stack.back().first;
+      t = stack.back().second;
+      stack.pop_back();
     }
   }
 };
