@@ -105,11 +105,12 @@ struct PrimitiveRay : btBroadphaseRayCallback {
     m_lambda_max = length = dir.dot(to - from);
   }
 
-  // A hit goes to the collector.
+  // A hit the collector's filter lets through goes to the collector.
   void Test(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& xf, int child) {
     btScalar t;
     btVector3 n;
-    if (SegmentEnters(shape, xf.invXform(from), xf.invXform(to), t, n) == 1 && t < collector.m_closestHitFraction) {
+    if (SegmentEnters(shape, xf.invXform(from), xf.invXform(to), t, n) == 1 && t < collector.m_closestHitFraction &&
+        collector.needsCollision(const_cast<btCollisionObject*>(o)->getBroadphaseHandle())) {
       btCollisionWorld::LocalShapeInfo info;
       info.m_shapePart = -1;
       info.m_triangleIndex = child;
@@ -121,10 +122,12 @@ struct PrimitiveRay : btBroadphaseRayCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     if (collector.m_closestHitFraction == 0) return false;
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!collector.needsCollision(o->getBroadphaseHandle())) return true;
     const btCollisionShape* shape = o->getCollisionShape();
+    // A shape tested here meets the collector's filter only where the ray hits it (its hits
+    // pass the same filter): most of the shapes a ray's line passes near it misses.
     const bool general = !ExactlyTested(*shape);
     if (general) {
+      if (!collector.needsCollision(o->getBroadphaseHandle())) return true;
       btCollisionObjectWrapper w(nullptr, shape, o, o->getWorldTransform(), -1, -1);
       btCollisionWorld::rayTestSingleInternal(fromXf, toXf, &w, collector);
     } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
