@@ -15,11 +15,8 @@ namespace {
 constexpr float kTouchDistance = 0.001f;
 constexpr float kFriction = 0.6f;
 // How far past its bounds a moved object's leaf in Bullet's broadphase reaches (see
-// RefreshBounds): Bullet's own margin all round, and ahead of it room for as many more moves
-// like its last one, unless that one was a jump (a teleport).
-constexpr btScalar kMoveMargin = 0.05f;
-constexpr btScalar kMovesAhead = 20;
-constexpr btScalar kLongestMove = 1;
+// RefreshBounds): a few frames of a walking unit's moves.
+constexpr btScalar kMoveMargin = 0.25f;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
   if (a > b) std::swap(a, b);
@@ -337,11 +334,10 @@ void PhysicsWorld::PlaceOwn(ColliderRecord& r, Vec3 position, Quat rotation) {
 }
 
 // Bullet keeps each leaf of its moving tree a little larger than the object; an object placed
-// inside that box changes nothing in the tree. Bullet's own margin is about a walking unit's
-// move in a frame, so a unit moved every frame would take its leaf out of the tree and put it
-// back every other frame. A leaf left behind here reaches ahead in the direction of the last
-// move instead, so a walking unit changes the tree once in many frames. Queries see a longer
-// box and still test the shape itself.
+// inside that box changes nothing in the tree. Bullet's own margin is smaller than a walking
+// unit's move in a frame, so the leaf of an object placed from outside is grown by kMoveMargin
+// here instead: a unit moved every frame changes the tree once in some frames, not every
+// frame. Queries see a slightly larger box and still test the shape itself.
 void PhysicsWorld::RefreshBounds(btCollisionObject& o) {
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
@@ -358,8 +354,6 @@ void PhysicsWorld::RefreshBounds(btCollisionObject& o) {
   btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
   if (!proxy->leaf->volume.Contain(box)) {
     box.Expand(btVector3(kMoveMargin, kMoveMargin, kMoveMargin));
-    const btVector3 move = lo - proxy->m_aabbMin;  // since the last placement
-    if (move.length2() < kLongestMove * kLongestMove) box.SignedExpand(move * kMovesAhead);
     broadphase_->m_sets[0].update(proxy->leaf, box);
     broadphase_->m_needcleanup = true;  // pairs it left are looked for at the next step
   }
