@@ -357,21 +357,9 @@ void PhysicsWorld::RefreshBounds(btCollisionObject& o) {
     broadphase_->m_sets[0].update(proxy->leaf, box);
     broadphase_->m_needcleanup = true;  // pairs it left are looked for at the next step
   }
-  // The rest as Bullet's own update does it: the exact bounds, which the object keeps when it
-  // comes to rest in the tree of still ones, and the object counted as moved in this round (an
-  // object left unmoved for some steps goes to that tree).
+  // The exact bounds, which the object keeps when it comes to rest in the tree of still ones.
   proxy->m_aabbMin = lo;
   proxy->m_aabbMax = hi;
-  btDbvtProxy*& from = broadphase_->m_stageRoots[proxy->stage];
-  if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
-  else from = proxy->links[1];
-  if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
-  btDbvtProxy*& to = broadphase_->m_stageRoots[broadphase_->m_stageCurrent];
-  proxy->links[0] = nullptr;
-  proxy->links[1] = to;
-  if (to) to->links[0] = proxy;
-  to = proxy;
-  proxy->stage = broadphase_->m_stageCurrent;
 }
 
 // ---- building -----------------------------------------------------------------------------
