@@ -14,18 +14,15 @@ namespace {
 // A pair starts touching at this distance; it keeps touching while Bullet keeps its points.
 constexpr float kTouchDistance = 0.001f;
 constexpr float kFriction = 0.6f;
-// How far past its bounds a moved object's leaf in Bullet's broadphase reaches (see
-// RefreshBounds): a few frames of a walking unit's moves.
-constexpr btScalar kMoveMargin = 0.25f;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
   if (a > b) std::swap(a, b);
   return (uint64_t(a) << 32) | b;
 }
 
-// Bullet's basis from a quaternion divides by its squared length, so a rotation read off a
-// transform (unit length already) or a product of such needs no normalising first.
-btTransform Placement(Vec3 position, Quat rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
+btTransform Placement(Vec3 position, Quat rotation) {
+  return btTransform(ToBt(glm::normalize(rotation)), ToBt(position));
+}
 
 // The object's world placement, or false (with a warning) when game code made it non-finite;
 // such a placement never reaches Bullet.
@@ -297,15 +294,17 @@ void PhysicsWorld::FollowMoves() {
       Vec3 p;
       Quat q;
       if (!FinitePlacement(*o, p, q)) continue;  // a dynamic body puts its object back after the step
-      const btTransform t = Placement(b.offset == Vec3(0) ? p : p + q * b.offset, q);
-      // A kinematic body's placement is its target: Bullet derives its velocity at the next
-      // step from where the last step left it (the interpolation placement).
-      b.body->setWorldTransform(t);
-      if (!b.kinematic) {
+      const btTransform t = Placement(p + q * b.offset, q);
+      if (b.kinematic) {
+        // The motion state carries the target; Bullet derives the body's velocity from it.
+        b.motion->setWorldTransform(t);
+        b.body->setWorldTransform(t);
+      } else {
+        b.body->setWorldTransform(t);
         b.body->setInterpolationWorldTransform(t);
         b.body->activate(true);
       }
-      RefreshBounds(*b.body);
+      world_->updateSingleAabb(b.body.get());
     } else if (ColliderRecord* rp = w.collider) {
       GameObject* o = rp->object.Get();
       Vec3 p;
@@ -330,36 +329,7 @@ void PhysicsWorld::PlaceOwn(ColliderRecord& r, Vec3 position, Quat rotation) {
   }
   r.own->setWorldTransform(t);
   r.own->setInterpolationWorldTransform(t);
-  RefreshBounds(*r.own);
-}
-
-// Bullet keeps each leaf of its moving tree a little larger than the object; an object placed
-// inside that box changes nothing in the tree. Bullet's own margin is smaller than a walking
-// unit's move in a frame, so the leaf of an object placed from outside is grown by kMoveMargin
-// here instead: a unit moved every frame changes the tree once in some frames, not every
-// frame. Queries see a slightly larger box and still test the shape itself.
-void PhysicsWorld::RefreshBounds(btCollisionObject& o) {
-  btVector3 lo, hi;
-  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-  lo -= threshold;  // as Bullet's own bounds, for its contact threshold
-  hi += threshold;
-  auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
-  // Objects resting in the tree of still objects, and ones too large to move (Bullet takes
-  // those out of the simulation with a warning), go through Bullet's own update.
-  if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT || (hi - lo).length2() >= btScalar(1e12)) {
-    world_->updateSingleAabb(&o);
-    return;
-  }
-  btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-  if (!proxy->leaf->volume.Contain(box)) {
-    box.Expand(btVector3(kMoveMargin, kMoveMargin, kMoveMargin));
-    broadphase_->m_sets[0].update(proxy->leaf, box);
-    broadphase_->m_needcleanup = true;  // pairs it left are looked for at the next step
-  }
-  // The exact bounds, which the object keeps when it comes to rest in the tree of still ones.
-  proxy->m_aabbMin = lo;
-  proxy->m_aabbMax = hi;
+  world_->updateSingleAabb(r.own.get());
 }
 
 // ---- building -----------------------------------------------------------------------------
@@ -448,7 +418,8 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
 
   b.kinematic = rb.isKinematic;
   const btTransform t = Placement(bodyPos + bodyRot * b.offset, bodyRot);
-  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+  if (b.kinematic) b.motion = std::make_unique<btDefaultMotionState>(t);
+  btRigidBody::btRigidBodyConstructionInfo info(0, b.motion.get(), shape);
   info.m_startWorldTransform = t;
   info.m_friction = kFriction;
   b.body = std::make_unique<btRigidBody>(info);
@@ -524,6 +495,7 @@ void PhysicsWorld::UnbuildBody(BodyRecord& b) {
   b.body.reset();
   b.compound.reset();
   b.placeholder.reset();
+  b.motion.reset();
 }
 
 btRigidBody* PhysicsWorld::BodyOf(const Rigidbody& rb) {

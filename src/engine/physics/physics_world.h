@@ -69,6 +69,7 @@ struct BodyRecord {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btSphereShape> placeholder;  // a body without colliders
+  std::unique_ptr<btDefaultMotionState> motion;
   std::vector<ColliderRecord*> colliders;      // solid colliders, in child order
   bool needsBuild = true;
   bool kinematic = false;
@@ -131,8 +132,6 @@ class PhysicsWorld {
   // Character controller support.
   ColliderRecord* ControllerRecord(CharacterController& cc);
   void PlaceOwn(ColliderRecord& r, Vec3 position, Quat rotation);
-  // Tells the broadphase where a placed object now lies.
-  void RefreshBounds(btCollisionObject& o);
 
   size_t bodyCount() const { return bodies_.size(); }
   size_t movedCount() const { return moved_.size(); }  // records waiting to be placed again
