@@ -7,11 +7,6 @@
 
 namespace engine {
 
-namespace {
-// How far from a requested destination the mesh is searched for the point to head for.
-const Vec3 kDestinationExtents{10, 20, 10};
-}  // namespace
-
 void NavAgent::OnEnable() {
   if (NavigationWorld* n = NavBackendOf(*this)) n->AddAgent(*this);
 }
@@ -29,7 +24,7 @@ bool NavAgent::SetDestination(Vec3 target) {
   NavigationWorld* n = NavBackendOf(*this);
   if (!n || !record_) return false;
   Vec3 snapped;
-  if (!n->Snap(target, kDestinationExtents, snapped)) {
+  if (!n->SnapDestination(*record_, target, snapped)) {
     // Nowhere to go near there: the agent stays put.
     hasDestination_ = false;
     n->CancelDestination(*record_);

@@ -15,6 +15,8 @@ constexpr float kArrival = 0.1f;  // an agent this near its destination has arri
 constexpr float kNudge = 0.25f;   // a move of the agent's object shorter than this is no teleport
 // How far from a point the mesh is searched for it (half sizes).
 const Vec3 kPlaceExtents{2, 4, 2};
+// How far from a requested destination the mesh is searched for the point to head for.
+const Vec3 kDestinationExtents{10, 20, 10};
 
 // Obstacle avoidance samples 5 directions on 2 rings, refined once: 11 samples an agent where
 // Detour's default takes 70; enough for units that walk in loose packs towards the player.
@@ -72,6 +74,7 @@ void NavigationWorld::FreeMesh() {
   for (auto& r : agents_) {
     r->crowdIndex = -1;
     r->requested = false;
+    r->destinationRef = 0;  // a polygon of the mesh that is gone
   }
 }
 
@@ -217,6 +220,13 @@ const dtCrowdAgent* NavigationWorld::CrowdAgent(const AgentRecord& r) const {
   return ag && ag->active ? ag : nullptr;
 }
 
+bool NavigationWorld::SnapDestination(AgentRecord& r, Vec3 target, Vec3& out) {
+  dtPolyRef ref = 0;
+  const bool found = Snap(target, kDestinationExtents, out, &ref);
+  r.destinationRef = found ? ref : 0;
+  return found;
+}
+
 bool NavigationWorld::RequestDestination(AgentRecord& r) {
   const dtCrowdAgent* ag = CrowdAgent(r);
   if (!ag) return false;
@@ -225,9 +235,10 @@ bool NavigationWorld::RequestDestination(AgentRecord& r) {
       Distance(Vec3(ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]), d) < 0.05f) {
     return true;  // already heading there
   }
-  dtPolyRef ref = 0;
-  Vec3 snapped;
-  if (!Snap(d, Vec3(0.5f, 4, 0.5f), snapped, &ref)) return false;
+  // The destination lies on the mesh already, on the polygon it was snapped onto.
+  dtPolyRef ref = r.destinationRef;
+  Vec3 snapped = d;
+  if (!ref && !Snap(d, Vec3(0.5f, 4, 0.5f), snapped, &ref)) return false;
   const float target[3] = {snapped.x, snapped.y, snapped.z};
   r.requested = crowd_->requestMoveTarget(r.crowdIndex, ref, target);
   return r.requested;

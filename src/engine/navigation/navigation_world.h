@@ -22,6 +22,7 @@ struct AgentRecord {
   uint64_t stamp = 0;       // placement stamp after the last write
   bool requested = false;   // the crowd holds its destination
   bool avoiding = false;    // in the crowd's obstacle avoidance (only while it has somewhere to go)
+  dtPolyRef destinationRef = 0;  // the polygon the agent's destination was snapped onto (0: unknown)
   Vec3 written{0};          // the position last written to the object
   float speed = -1, acceleration = -1, radius = -1, height = -1;
 };
@@ -59,7 +60,10 @@ class NavigationWorld {
   void Update(float dt);
 
   // Agent calls.
+  // The mesh point nearest to `p` within the half extents (as Detour finds it), and its polygon.
   bool Snap(Vec3 p, Vec3 halfExtents, Vec3& out, dtPolyRef* ref = nullptr) const;
+  // Snaps an agent's new destination and keeps its polygon for the crowd.
+  bool SnapDestination(AgentRecord& r, Vec3 target, Vec3& out);
   // The mesh's walkable climb (its one tile's), 0 without a mesh.
   float ClimbHeight() const;
   bool RequestDestination(AgentRecord& r);

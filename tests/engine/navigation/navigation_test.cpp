@@ -106,6 +106,27 @@ TEST_F(Navigation, DestinationsNearTheMeshSnapToTheNearestLevel) {
   }
 }
 
+// The crowd plans a destination on the polygon it was snapped onto; a mesh built anew under a
+// walking agent has other polygons, and the agent still gets there.
+TEST_F(Navigation, AWalkingAgentReachesItsDestinationOverAMeshBuiltAnewUnderIt) {
+  Build();
+  NavAgent* agent = Agent({-10, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({10, 0.8f, 0}));
+  const Vec3 destination = agent->destination();
+  StepSeconds(1);
+  Box("Wall", {0, 1, 0}, {1, 2, 16});  // across its way, from z = -8 to 8
+  Build();
+  bool crossedWall = false;
+  for (int i = 0; i < 60 * 20 && agent->hasPath(); ++i) {
+    Step();
+    const Vec3 p = agent->transform().position();
+    if (std::fabs(p.x) < 0.5f + agent->radius && std::fabs(p.z) < 8) crossedWall = true;
+  }
+  EXPECT_FALSE(crossedWall);
+  EXPECT_FALSE(agent->hasPath()) << "arrived";
+  EXPECT_LT(Flat(agent->transform().position(), destination), 0.2f);
+}
+
 TEST_F(Navigation, DestinationFarOffTheMeshLeavesTheAgentStandingWithoutNaN) {
   Build();
   NavAgent* agent = Agent({0, 0, 0});
