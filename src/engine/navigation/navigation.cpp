@@ -84,6 +84,7 @@ bool Navigation::BuildNavMesh(Scene& scene) {
 bool Navigation::hasNavMesh() const { return nav_->hasMesh(); }
 
 int Navigation::meshesBuilt() const { return nav_->recastBuilds(); }
+long Navigation::pathsPlanned() const { return nav_->pathsPlanned(); }
 
 bool Navigation::NearestPoint(Vec3 p, float searchRadius, Vec3& out) const {
   if (!std::isfinite(searchRadius) || searchRadius < 0) return false;

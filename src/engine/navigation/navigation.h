@@ -25,6 +25,9 @@ class Navigation : public EngineService {
   bool hasNavMesh() const;
   // How many meshes have been built from the level's triangles (reuses not counted).
   int meshesBuilt() const;
+  // How many paths the agents' orders have had planned (a path stretched to a destination
+  // moved a little is not a new plan).
+  long pathsPlanned() const;
   // The mesh point nearest to `p` within `searchRadius` horizontally, if any.
   bool NearestPoint(Vec3 p, float searchRadius, Vec3& out) const;
 

@@ -13,6 +13,10 @@ namespace {
 constexpr float kMaxAgentRadius = 2;
 constexpr float kArrival = 0.1f;  // an agent this near its destination has arrived
 constexpr float kNudge = 0.25f;   // a move of the agent's object shorter than this is no teleport
+// A destination moved no further than this from where the agent's path was last planned to
+// is reached by stretching that path.
+constexpr float kStretch = 2;
+float ArrivalDistance(const NavAgent& a) { return std::max(a.stoppingDistance, kArrival); }
 // How far from a point the mesh is searched for it (half sizes).
 const Vec3 kPlaceExtents{2, 4, 2};
 // How far from a requested destination the mesh is searched for the point to head for.
@@ -239,9 +243,42 @@ bool NavigationWorld::RequestDestination(AgentRecord& r) {
   dtPolyRef ref = r.destinationRef;
   Vec3 snapped = d;
   if (!ref && !Snap(d, Vec3(0.5f, 4, 0.5f), snapped, &ref)) return false;
+  if (r.requested && Stretch(r, ref, snapped)) return true;
+  // An idle agent ordered to where it stands has arrived: nothing to plan, and the step's
+  // arrival check ends the order as it ends any other.
+  if (ag->targetState == DT_CROWDAGENT_TARGET_NONE &&
+      Distance(snapped, Vec3(ag->npos[0], ag->npos[1], ag->npos[2])) <= ArrivalDistance(*r.agent)) {
+    r.requested = false;
+    return true;
+  }
   const float target[3] = {snapped.x, snapped.y, snapped.z};
   r.requested = crowd_->requestMoveTarget(r.crowdIndex, ref, target);
+  if (r.requested) {
+    r.planned = snapped;
+    ++pathsPlanned_;
+  }
   return r.requested;
+}
+
+// A unit chasing something orders a destination a little off the last one nearly every frame.
+// A new plan makes the crowd drop the walls it has gathered round the agent and search them out
+// again in the step, the dearest part of a chasing unit's step; moving the end of the path along
+// the mesh keeps them, and the path the agent follows stays whole (the corridor is cut back
+// where the new end leaves it, or extended through the polygons crossed on the way).
+bool NavigationWorld::Stretch(AgentRecord& r, dtPolyRef ref, Vec3 to) {
+  dtCrowdAgent* ag = crowd_->getEditableAgent(r.crowdIndex);
+  if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+      ag->partial || ag->corridor.getLastPoly() != ag->targetRef || Distance(to, r.planned) > kStretch) {
+    return false;
+  }
+  const float end[3] = {to.x, to.y, to.z};
+  if (!ag->corridor.moveTargetPosition(end, query_, crowd_->getFilter(ag->params.queryFilterType))) return false;
+  const float* reached = ag->corridor.getTarget();
+  // Stopped short of the point (a wall between) or ended in another polygon: plan afresh.
+  if (reached[0] != end[0] || reached[2] != end[2] || ag->corridor.getLastPoly() != ref) return false;
+  for (int i = 0; i < 3; ++i) ag->targetPos[i] = end[i];
+  ag->targetRef = ref;
+  return true;
 }
 
 void NavigationWorld::CancelDestination(AgentRecord& r) {
@@ -312,7 +349,7 @@ void NavigationWorld::Update(float dt) {
       o->transform().SetRotation(angle <= maxTurn ? want : Slerp(o->transform().rotation(), want, maxTurn / angle));
     }
     if (a.hasDestination_ && !a.stopped_ &&
-        Distance(pos, a.destination_) <= std::max(a.stoppingDistance, kArrival)) {
+        Distance(pos, a.destination_) <= ArrivalDistance(a)) {
       Arrive(r);
     } else if (a.hasDestination_ && !a.stopped_ && !r.requested) {
       RequestDestination(r);

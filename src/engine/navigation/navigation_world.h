@@ -24,6 +24,7 @@ struct AgentRecord {
   bool avoiding = false;    // in the crowd's obstacle avoidance (only while it has somewhere to go)
   dtPolyRef destinationRef = 0;  // the polygon the agent's destination was snapped onto (0: unknown)
   Vec3 written{0};          // the position last written to the object
+  Vec3 planned{0};          // the destination the crowd last planned a path to
   float speed = -1, acceleration = -1, radius = -1, height = -1;
 };
 
@@ -53,6 +54,7 @@ class NavigationWorld {
   bool built() const { return attempted_; }
   // How many times Recast has built a mesh (not counting reuses of the last one).
   int recastBuilds() const { return recastBuilds_; }
+  long pathsPlanned() const { return pathsPlanned_; }
   void Clear();
 
   void AddAgent(NavAgent& a);
@@ -76,6 +78,9 @@ class NavigationWorld {
   void EnsureCapacity();
   dtCrowdAgentParams ParamsFor(AgentRecord& r) const;
   void UpdateAvoidance(AgentRecord& r);
+  // Moves the end of the agent's path to `to` (in polygon `ref`) along the mesh; false when
+  // the point is too far from the last planned one or the path cannot reach it so.
+  bool Stretch(AgentRecord& r, dtPolyRef ref, Vec3 to);
   void Arrive(AgentRecord& r);
 
   dtNavMesh* mesh_ = nullptr;
@@ -85,6 +90,7 @@ class NavigationWorld {
   dtQueryFilter filter_;
   bool attempted_ = false;
   int recastBuilds_ = 0;
+  long pathsPlanned_ = 0;
   std::unique_ptr<BuiltMesh> lastBuild_;  // kept across scenes: a level loaded again reuses it
   std::vector<std::unique_ptr<AgentRecord>> agents_;
 };

@@ -127,6 +127,70 @@ TEST_F(Navigation, AWalkingAgentReachesItsDestinationOverAMeshBuiltAnewUnderIt) 
   EXPECT_LT(Flat(agent->transform().position(), destination), 0.2f);
 }
 
+// A unit chasing something orders a destination a little further on every frame: the path is
+// stretched to each, and planned again only once the destination has strayed two from where the
+// last plan led.
+TEST_F(Navigation, ADestinationMovedEveryFrameIsFollowedWithFewPlans) {
+  Build();
+  NavAgent* agent = Agent({-10, 0, -6});
+  StepSeconds(0.2);
+  const long before = nav->pathsPlanned();
+  Vec3 goal{4, 0, -6};
+  int orders = 0;
+  for (; goal.z < 6; goal.z += 0.02f, ++orders) {  // 1.2 a second, slower than the agent
+    ASSERT_TRUE(agent->SetDestination(goal));
+    Step();
+  }
+  StepSeconds(5);
+  EXPECT_FALSE(agent->hasPath()) << "arrived";
+  EXPECT_LT(Flat(agent->transform().position(), goal), 0.2f);
+  EXPECT_GT(orders, 500);
+  EXPECT_LE(nav->pathsPlanned() - before, 12 / 2 + 2) << "a plan each two the destination strays";
+}
+
+// Stretched round the end of a wall from one side to the other, the path still keeps the agent
+// off the wall.
+TEST_F(Navigation, ADestinationMovedRoundAWallIsFollowedRoundIt) {
+  Box("Wall", {0, 1, -2}, {0.4f, 2, 16});  // x from -0.2 to 0.2, z from -10 to 6
+  Build();
+  NavAgent* agent = Agent({-6, 0, -8});
+  bool crossedWall = false;
+  Vec3 goal{-3, 0, 0};
+  auto order = [&] {
+    ASSERT_TRUE(agent->SetDestination(goal));
+    Step();
+    const Vec3 p = agent->transform().position();
+    if (std::fabs(p.x) < 0.2f + agent->radius - 0.05f && p.z < 6) crossedWall = true;
+  };
+  for (; goal.z < 9; goal.z += 0.02f) order();  // up the west side, past the wall's end
+  for (; goal.x < 3; goal.x += 0.02f) order();  // across
+  for (; goal.z > 0; goal.z -= 0.02f) order();  // and down the east side
+  StepSeconds(6);
+  EXPECT_FALSE(crossedWall);
+  EXPECT_LT(Flat(agent->transform().position(), goal), 0.2f);
+}
+
+// An idle agent ordered to where it stands has arrived: nothing is planned and it stays put.
+TEST_F(Navigation, AnIdleAgentOrderedToWhereItStandsArrivesWithoutAPlan) {
+  Build();
+  NavAgent* agent = Agent({2, 0, 3});
+  StepSeconds(0.2);
+  const Vec3 here = agent->transform().position();
+  const long before = nav->pathsPlanned();
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(agent->SetDestination(here));
+    EXPECT_TRUE(agent->hasPath()) << "until the step's arrival check";
+    const auto steps = world.time().fixedStepCount;
+    while (world.time().fixedStepCount == steps) Step();
+    EXPECT_FALSE(agent->hasPath());
+  }
+  EXPECT_EQ(nav->pathsPlanned(), before);
+  EXPECT_LT(engine::Distance(agent->transform().position(), here), 1e-3f);
+  EXPECT_EQ(agent->velocity(), Vec3(0));
+  ASSERT_TRUE(agent->SetDestination(here + Vec3(3, 0, 0)));  // somewhere else: planned
+  EXPECT_EQ(nav->pathsPlanned(), before + 1);
+}
+
 TEST_F(Navigation, DestinationFarOffTheMeshLeavesTheAgentStandingWithoutNaN) {
   Build();
   NavAgent* agent = Agent({0, 0, 0});
