@@ -2,6 +2,10 @@
 #include <cmath>
 #include <string>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -90,6 +94,9 @@ struct PrimitiveRay : btBroadphaseRayCallback {
   btTransform fromXf, toXf;
   btCollisionWorld::RayResultCallback& collector;
   btScalar length;
+#ifdef __SSE2__
+  __m128 origin4, inverse4;  // the ray's start and inverse direction for the slab test, lane 3 unused
+#endif
 
   PrimitiveRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& c)
       : from(f), to(t), collector(c) {
@@ -103,6 +110,16 @@ struct PrimitiveRay : btBroadphaseRayCallback {
       m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
     m_lambda_max = length = dir.dot(to - from);
+#ifdef __SSE2__
+    // A component too small for its inverse to stay finite counts as 0: an infinite inverse
+    // times a bound through the origin would make a NaN of the slab.
+    btScalar inverse[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+      inverse[i] = btFabs(dir[i]) * BT_LARGE_FLOAT < 1 ? btScalar(BT_LARGE_FLOAT) : m_rayDirectionInverse[i];
+    }
+    origin4 = _mm_setr_ps(from.x(), from.y(), from.z(), 0);
+    inverse4 = _mm_loadu_ps(inverse);
+#endif
   }
 
   // A hit the collector's filter lets through goes to the collector.
@@ -145,8 +162,23 @@ struct PrimitiveRay : btBroadphaseRayCallback {
   }
 
   // Where the ray enters a tree node's bounds (0 when it starts inside), if before m_lambda_max:
-  // the slab test without branches, the walk's inner loop.
+  // the slab test without branches, the walk's inner loop. The three axes go side by side in
+  // one register where the processor has them (the same sums, so the same answers).
   bool Enters(const btDbvtNode* node, btScalar& t) const {
+#ifdef __SSE2__
+    const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node->volume.Mins().m_floats), origin4), inverse4);
+    const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node->volume.Maxs().m_floats), origin4), inverse4);
+    // Lanes 0 to 2 only: the bounds' fourth lane holds nothing.
+    const __m128 nearAxes = _mm_min_ps(a, b), farAxes = _mm_max_ps(a, b);
+    const __m128 nearest = _mm_max_ss(_mm_max_ss(_mm_max_ss(nearAxes, _mm_shuffle_ps(nearAxes, nearAxes, 1)),
+                                                 _mm_shuffle_ps(nearAxes, nearAxes, 2)),
+                                      _mm_setzero_ps());
+    const __m128 farthest = _mm_min_ss(_mm_min_ss(_mm_min_ss(farAxes, _mm_shuffle_ps(farAxes, farAxes, 1)),
+                                                  _mm_shuffle_ps(farAxes, farAxes, 2)),
+                                       _mm_set_ss(m_lambda_max));
+    t = _mm_cvtss_f32(nearest);
+    return t <= _mm_cvtss_f32(farthest) && t < m_lambda_max;
+#else
     const btVector3& lo = node->volume.Mins();
     const btVector3& hi = node->volume.Maxs();
     btScalar near = 0, far = m_lambda_max;
@@ -158,6 +190,7 @@ struct PrimitiveRay : btBroadphaseRayCallback {
     }
     t = near;
     return near <= far && near < m_lambda_max;
+#endif
   }
 
   // Walks both trees of the broadphase nearest branch first, skipping every branch that starts
