@@ -167,9 +167,10 @@ bool OnMask(const btCollisionObject* o, int mask) {
 // queries test them, in the broadphase's order.
 struct LayerRayHits : btBroadphaseRayCallback {
   btVector3 from, to;
+  engine::WorldSegment segment;
   int mask;
   std::vector<std::pair<const btCollisionObject*, btScalar>> hits;
-  LayerRayHits(const btVector3& f, const btVector3& t, int m) : from(f), to(t), mask(m) {
+  LayerRayHits(const btVector3& f, const btVector3& t, int m) : from(f), to(t), segment(f, t), mask(m) {
     const btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
@@ -180,7 +181,7 @@ struct LayerRayHits : btBroadphaseRayCallback {
   void Test(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& xf) {
     btScalar t;
     btVector3 n;
-    if (engine::SegmentEnters(shape, xf.invXform(from), xf.invXform(to), t, n) == 1) hits.emplace_back(o, t);
+    if (engine::SegmentEnters(shape, xf, segment, t, n) == 1) hits.emplace_back(o, t);
   }
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);

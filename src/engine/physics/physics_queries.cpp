@@ -91,6 +91,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 // by Bullet's own per-object test. Hits reach the collector as Bullet would hand them.
 struct PrimitiveRay : btBroadphaseRayCallback {
   btVector3 from, to;
+  WorldSegment segment;
   btTransform fromXf, toXf;
   btCollisionWorld::RayResultCallback& collector;
   btScalar length;
@@ -99,7 +100,7 @@ struct PrimitiveRay : btBroadphaseRayCallback {
 #endif
 
   PrimitiveRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& c)
-      : from(f), to(t), collector(c) {
+      : from(f), to(t), segment(f, t), collector(c) {
     fromXf.setIdentity();
     fromXf.setOrigin(from);
     toXf.setIdentity();
@@ -122,11 +123,13 @@ struct PrimitiveRay : btBroadphaseRayCallback {
 #endif
   }
 
-  // A hit the collector's filter lets through goes to the collector.
-  void Test(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& xf, int child) {
+  // A hit the collector's filter lets through goes to the collector. SegmentEnters' answer:
+  // -1 for a shape it leaves to Bullet.
+  int Test(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& xf, int child) {
     btScalar t;
     btVector3 n;
-    if (SegmentEnters(shape, xf.invXform(from), xf.invXform(to), t, n) == 1 && t < collector.m_closestHitFraction &&
+    const int enters = SegmentEnters(shape, xf, segment, t, n);
+    if (enters == 1 && t < collector.m_closestHitFraction &&
         collector.needsCollision(const_cast<btCollisionObject*>(o)->getBroadphaseHandle())) {
       btCollisionWorld::LocalShapeInfo info;
       info.m_shapePart = -1;
@@ -134,6 +137,7 @@ struct PrimitiveRay : btBroadphaseRayCallback {
       btCollisionWorld::LocalRayResult result(o, child >= 0 ? &info : nullptr, xf.getBasis() * n, t);
       collector.addSingleResult(result, true);
     }
+    return enters;
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
@@ -141,19 +145,19 @@ struct PrimitiveRay : btBroadphaseRayCallback {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     const btCollisionShape* shape = o->getCollisionShape();
     // A shape tested here meets the collector's filter only where the ray hits it (its hits
-    // pass the same filter): most of the shapes a ray's line passes near it misses.
-    const bool general = !ExactlyTested(*shape);
-    if (general) {
+    // pass the same filter): most of the shapes a ray's line passes near it misses. A
+    // compound is tested here only if all its children are; a lone shape is left to Bullet
+    // when SegmentEnters says so.
+    const bool compound = shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+    if (compound && ExactlyTested(*shape)) {
+      const auto* children = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < children->getNumChildShapes(); ++i) {
+        Test(o, *children->getChildShape(i), o->getWorldTransform() * children->getChildTransform(i), i);
+      }
+    } else if (compound || Test(o, *shape, o->getWorldTransform(), -1) < 0) {
       if (!collector.needsCollision(o->getBroadphaseHandle())) return true;
       btCollisionObjectWrapper w(nullptr, shape, o, o->getWorldTransform(), -1, -1);
       btCollisionWorld::rayTestSingleInternal(fromXf, toXf, &w, collector);
-    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-      const auto* compound = static_cast<const btCompoundShape*>(shape);
-      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-        Test(o, *compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i);
-      }
-    } else {
-      Test(o, *shape, o->getWorldTransform(), -1);
     }
     // Nothing beyond the nearest hit so far matters to a nearest-hit query (an all-hits query
     // keeps its fraction at 1).

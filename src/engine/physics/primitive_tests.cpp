@@ -85,6 +85,37 @@ int SegmentEnters(const btCollisionShape& shape, const btVector3& a, const btVec
   }
 }
 
+namespace {
+
+// Whether a segment surely finds no way into a capsule: it starts well inside it, or its line
+// passes clear of the infinite cylinder about the capsule's axis, which holds the capsule.
+// Worked out in world space, without the inverse placement. The margins stay well above the
+// rounding of these sums and of the exact test (whose rounding grows with the square of the
+// distance from the segment's start), so a segment turned away here is one the exact test
+// finds no hit for.
+bool SurelyNoHit(const btCapsuleShape& capsule, const btTransform& xf, const WorldSegment& s) {
+  const btScalar r = capsule.getRadius(), h = capsule.getHalfHeight(), reach = h + r;
+  const btVector3 axis = xf.getBasis().getColumn(capsule.getUpAxis());
+  const btVector3 p = xf.getOrigin() - s.a;  // from the segment's start to the capsule's middle
+  const btVector3 side = p - axis * btClamped(p.dot(axis), -h, h);
+  if (side.length2() < r * r * btScalar(0.998) - btScalar(1e-5) * r * reach) return true;
+  const btVector3 n = s.d.cross(axis);
+  // p.n is how far the lines pass from each other, times |n|.
+  const btScalar margin = btScalar(1.5e-5) * ((p.length2() + reach * reach) / r + r);
+  return btFabs(p.dot(n)) > (r + margin) * btSqrt(n.length2()) + margin * s.length;
+}
+
+}  // namespace
+
+int SegmentEnters(const btCollisionShape& shape, const btTransform& xf, const WorldSegment& s, btScalar& t,
+                  btVector3& normal) {
+  if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && shape.getLocalScaling() == btVector3(1, 1, 1) &&
+      SurelyNoHit(static_cast<const btCapsuleShape&>(shape), xf, s)) {
+    return 0;
+  }
+  return SegmentEnters(shape, xf.invXform(s.a), xf.invXform(s.b), t, normal);
+}
+
 bool ExactlyTested(const btCollisionShape& shape) {
   if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
     const auto& compound = static_cast<const btCompoundShape&>(shape);

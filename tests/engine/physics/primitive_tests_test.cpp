@@ -144,3 +144,71 @@ TEST(PrimitiveTests, ARayStartingInsideOrEndingShortIsNoHit) {
 }
 
 }  // namespace
+
+// The world-space form turns some capsules away before the exact test: its answers must be the
+// exact test's own, bit for bit, most of all where the two could part (rays grazing the side or
+// an end, starting on the surface, along the axis, far from the origin).
+TEST(PrimitiveTests, TheWorldSpaceTestAnswersAsTheExactTestInTheCapsulesSpace) {
+  btCapsuleShape upright(0.4f, 0.8f);
+  btCapsuleShapeX lying(0.3f, 2.0f);
+  btCapsuleShapeZ thin(0.05f, 6.0f);
+  btSphereShape sphere(0.7f);
+  btBoxShape box(btVector3(0.5f, 1.5f, 2));
+  btCapsuleShape scaled(0.4f, 0.8f);
+  scaled.setLocalScaling(btVector3(2, 1, 2));
+  btCollisionShape* shapes[] = {&upright, &lying, &thin, &sphere, &box, &scaled};
+  std::mt19937 rng(23);
+  auto range = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto unit = [&] { return btVector3(range(-1, 1), range(-1, 1), range(-1, 1)).normalized(); };
+  int hits = 0;
+  for (btCollisionShape* shape : shapes) {
+    const bool capsule = shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+    const auto* cap = capsule ? static_cast<const btCapsuleShape*>(shape) : nullptr;
+    const btScalar r = capsule ? cap->getRadius() : 1, h = capsule ? cap->getHalfHeight() : 1;
+    for (float place : {0.0f, 40.0f, 900.0f}) {  // near the origin, across an arena, far out
+      for (int i = 0; i < 3000; ++i) {
+        const btTransform xf(btQuaternion(unit(), range(0, 6)), btVector3(range(-1, 1), range(-1, 1), range(-1, 1)) * place);
+        const btVector3 axis = xf.getBasis().getColumn(capsule ? cap->getUpAxis() : 1);
+        btVector3 a, b;
+        const int kind = i % 4;
+        if (kind == 0) {  // a line passing the axis at about the radius, in any direction
+          const btVector3 dir = unit();
+          btVector3 off = dir.cross(axis);
+          if (off.length2() < 1e-6f) off = axis.cross(btVector3(1, 0, 0)).length2() > 1e-6f ? axis.cross(btVector3(1, 0, 0)) : axis.cross(btVector3(0, 1, 0));
+          const btVector3 at = xf.getOrigin() + axis * range(-h - r, h + r) + off.normalized() * r * (1 + range(-1e-4f, 1e-4f));
+          a = at - dir * range(0.5f, 30);
+          b = at + dir * range(-0.2f, 30);
+        } else if (kind == 1) {  // starting on or just off the surface
+          const btVector3 out = unit();
+          const btVector3 onAxis = xf.getOrigin() + axis * range(-h, h);
+          btVector3 radial = out - axis * out.dot(axis);
+          if (radial.length2() < 1e-6f) radial = axis.cross(btVector3(0, 0, 1));
+          a = onAxis + radial.normalized() * r * (1 + range(-3e-3f, 3e-3f));
+          b = a + unit() * range(0.1f, 20);
+        } else if (kind == 2) {  // nearly along the axis, beside it or through the ends
+          const btVector3 dir = (axis + unit() * range(0, 1e-3f)).normalized();
+          btVector3 radial = unit().cross(axis);
+          if (radial.length2() < 1e-6f) radial = axis.cross(btVector3(0, 1, 0));
+          const btVector3 at = xf.getOrigin() + radial.normalized() * r * range(0.9f, 1.1f);
+          a = at - dir * range(h + r, 20);
+          b = at + dir * range(0, 20);
+        } else {  // from anywhere near past the shape
+          a = xf.getOrigin() + unit() * range(0, 25);
+          b = a + (xf.getOrigin() + unit() * range(0, 2) - a) * range(0.5f, 3);
+        }
+        if ((b - a).length2() < 1e-8f) continue;
+        btScalar tw = -1, te = -1;
+        btVector3 nw(9, 9, 9), ne(9, 9, 9);
+        const int world = engine::SegmentEnters(*shape, xf, engine::WorldSegment(a, b), tw, nw);
+        const int exact = SegmentEnters(*shape, xf.invXform(a), xf.invXform(b), te, ne);
+        ASSERT_EQ(world, exact) << shape->getName() << " case " << i << " placed " << place;
+        if (exact == 1) {
+          ++hits;
+          EXPECT_EQ(tw, te);
+          EXPECT_EQ(nw, ne);
+        }
+      }
+    }
+  }
+  EXPECT_GT(hits, 1000);
+}
