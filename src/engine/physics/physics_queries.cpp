@@ -165,82 +165,93 @@ struct PrimitiveRay : btBroadphaseRayCallback {
     return true;
   }
 
-  // Where the ray enters a tree node's bounds (0 when it starts inside), if before m_lambda_max:
-  // the slab test without branches, the walk's inner loop. The three axes go side by side in
-  // one register where the processor has them (the same sums, so the same answers).
-  bool Enters(const btDbvtNode* node, btScalar& t) const {
+  // Which of two tree nodes' bounds the ray enters before m_lambda_max (bit 0 the first, bit 1
+  // the second) and where (0 when it starts inside): the slab test without branches, the
+  // walk's inner loop. Where the processor has SSE the two boxes' three axes go side by side
+  // in registers (the same sums, minima and maxima, so the same answers).
+  struct Entries {
+    int in;
+    btScalar first, second;
+  };
+  Entries EntersEach(const btDbvtNode* first, const btDbvtNode* second) const {
 #ifdef __SSE2__
-    const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node->volume.Mins().m_floats), origin4), inverse4);
-    const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node->volume.Maxs().m_floats), origin4), inverse4);
-    // Lanes 0 to 2 only: the bounds' fourth lane holds nothing.
-    const __m128 nearAxes = _mm_min_ps(a, b), farAxes = _mm_max_ps(a, b);
-    const __m128 nearest = _mm_max_ss(_mm_max_ss(_mm_max_ss(nearAxes, _mm_shuffle_ps(nearAxes, nearAxes, 1)),
-                                                 _mm_shuffle_ps(nearAxes, nearAxes, 2)),
-                                      _mm_setzero_ps());
-    const __m128 farthest = _mm_min_ss(_mm_min_ss(_mm_min_ss(farAxes, _mm_shuffle_ps(farAxes, farAxes, 1)),
-                                                  _mm_shuffle_ps(farAxes, farAxes, 2)),
-                                       _mm_set_ss(m_lambda_max));
-    t = _mm_cvtss_f32(nearest);
-    return t <= _mm_cvtss_f32(farthest) && t < m_lambda_max;
+    const __m128 a0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(first->volume.Mins().m_floats), origin4), inverse4);
+    const __m128 b0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(first->volume.Maxs().m_floats), origin4), inverse4);
+    const __m128 a1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(second->volume.Mins().m_floats), origin4), inverse4);
+    const __m128 b1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(second->volume.Maxs().m_floats), origin4), inverse4);
+    const __m128 near0 = _mm_min_ps(a0, b0), far0 = _mm_max_ps(a0, b0);
+    const __m128 near1 = _mm_min_ps(a1, b1), far1 = _mm_max_ps(a1, b1);
+    // Lanes 0 to 2 of each (the bounds' fourth lane holds nothing), reduced to lane 0 for the
+    // first box and lane 2 for the second: x and y beside z, then x beside y.
+    __m128 nearest = _mm_max_ps(_mm_movelh_ps(near0, near1), _mm_shuffle_ps(near0, near1, _MM_SHUFFLE(2, 2, 2, 2)));
+    nearest = _mm_max_ps(_mm_max_ps(nearest, _mm_shuffle_ps(nearest, nearest, _MM_SHUFFLE(2, 3, 0, 1))), _mm_setzero_ps());
+    __m128 farthest = _mm_min_ps(_mm_movelh_ps(far0, far1), _mm_shuffle_ps(far0, far1, _MM_SHUFFLE(2, 2, 2, 2)));
+    const __m128 limit = _mm_set1_ps(m_lambda_max);
+    farthest = _mm_min_ps(_mm_min_ps(farthest, _mm_shuffle_ps(farthest, farthest, _MM_SHUFFLE(2, 3, 0, 1))), limit);
+    const int in = _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(nearest, farthest), _mm_cmplt_ps(nearest, limit)));
+    return {(in & 1) | ((in >> 1) & 2), _mm_cvtss_f32(nearest), _mm_cvtss_f32(_mm_movehl_ps(nearest, nearest))};
 #else
-    const btVector3& lo = node->volume.Mins();
-    const btVector3& hi = node->volume.Maxs();
-    btScalar near = 0, far = m_lambda_max;
-    for (int i = 0; i < 3; ++i) {
-      const btScalar a = (lo[i] - from[i]) * m_rayDirectionInverse[i];
-      const btScalar b = (hi[i] - from[i]) * m_rayDirectionInverse[i];
-      near = std::max(near, std::min(a, b));
-      far = std::min(far, std::max(a, b));
-    }
-    t = near;
-    return near <= far && near < m_lambda_max;
+    auto enters = [&](const btDbvtNode* node, btScalar& t) {
+      const btVector3& lo = node->volume.Mins();
+      const btVector3& hi = node->volume.Maxs();
+      btScalar near = 0, far = m_lambda_max;
+      for (int i = 0; i < 3; ++i) {
+        const btScalar a = (lo[i] - from[i]) * m_rayDirectionInverse[i];
+        const btScalar b = (hi[i] - from[i]) * m_rayDirectionInverse[i];
+        near = std::max(near, std::min(a, b));
+        far = std::min(far, std::max(a, b));
+      }
+      t = near;
+      return near <= far && near < m_lambda_max;
+    };
+    Entries e;
+    e.in = int(enters(first, e.first)) | int(enters(second, e.second)) << 1;
+    return e;
 #endif
   }
 
   // Walks both trees of the broadphase nearest branch first, skipping every branch that starts
   // beyond the nearest hit found: a nearest-hit ray through a crowd tests the few shapes in
-  // front, not every one its line crosses. The walk goes on into the nearer child at once and
-  // keeps only the farther one for later.
+  // front, not every one its line crosses. The walk goes on into the nearer of two nodes at
+  // once (the first on a tie) and keeps only the farther one for later.
   void NearestFirst(btDbvtBroadphase& broadphase, std::vector<std::pair<const btDbvtNode*, btScalar>>& stack) {
     stack.clear();
-    const btDbvtNode* roots[2] = {nullptr, nullptr};
-    btScalar rootT[2] = {0, 0};
-    int found = 0;
-    for (const btDbvt& tree : broadphase.m_sets) {
-      if (tree.m_root && Enters(tree.m_root, rootT[found])) roots[found++] = tree.m_root;
-    }
-    // The two roots: the nearer first.
-    if (found == 2 && rootT[1] < rootT[0]) std::swap(roots[0], roots[1]), std::swap(rootT[0], rootT[1]);
-    if (found == 2) stack.emplace_back(roots[1], rootT[1]);
-    const btDbvtNode* node = found ? roots[0] : nullptr;
-    btScalar t = rootT[0];
+    const btDbvtNode* first = broadphase.m_sets[0].m_root;
+    const btDbvtNode* second = broadphase.m_sets[1].m_root;
+    if (!first && !second) return;
+    // The two roots are the first pair; a missing one stands in for by the other, its answer
+    // left out.
+    Entries e = EntersEach(first ? first : second, second ? second : first);
+    e.in &= (first ? 1 : 0) | (second ? 2 : 0);
+    const btDbvtNode* node = nullptr;
     while (true) {
-      if (node && t < m_lambda_max) {
-        if (node->isleaf()) {
-          process(static_cast<const btBroadphaseProxy*>(node->data));
-          if (collector.m_closestHitFraction == 0) return;
-          node = nullptr;
-          continue;
-        }
-        btScalar t0, t1;
-        const bool in0 = Enters(node->childs[0], t0), in1 = Enters(node->childs[1], t1);
-        if (in0 && in1) {
-          const bool firstNearer = t0 <= t1;
-          stack.emplace_back(node->childs[firstNearer ? 1 : 0], firstNearer ? t1 : t0);
-          node = node->childs[firstNearer ? 0 : 1];
-          t = firstNearer ? t0 : t1;
-        } else if (in0 || in1) {
-          node = node->childs[in0 ? 0 : 1];
-          t = in0 ? t0 : t1;
-        } else {
-          node = nullptr;
-        }
+      // A node just found to start before the nearest hit is opened at once: no hit has come
+      // since.
+      if (e.in == 3) {
+        const bool firstNearer = e.first <= e.second;
+        stack.emplace_back(firstNearer ? second : first, firstNearer ? e.second : e.first);
+        node = firstNearer ? first : second;
+      } else if (e.in) {
+        node = e.in == 1 ? first : second;
+      } else {
+        // Else the nearest node kept that still starts before the nearest hit.
+        btScalar t;
+        do {
+          if (stack.empty()) return;
+          node = stack.back().first;
+          t = stack.back().second;
+          stack.pop_back();
+        } while (!(t < m_lambda_max));
+      }
+      if (node->isleaf()) {
+        process(static_cast<const btBroadphaseProxy*>(node->data));
+        if (collector.m_closestHitFraction == 0) return;
+        e.in = 0;
         continue;
       }
-      if (stack.empty()) return;
-      node = stack.back().first;
-      t = stack.back().second;
-      stack.pop_back();
+      first = node->childs[0];
+      second = node->childs[1];
+      e = EntersEach(first, second);
     }
   }
 };
