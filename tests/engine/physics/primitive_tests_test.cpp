@@ -77,7 +77,7 @@ TEST(PrimitiveTests, RaysMeetSpheresBoxesAndCapsulesOnTheirSurfaceWhereBulletsGe
       if (SignedDistance(*shape, la) <= 0) continue;  // starts inside: no hit for either
       const float length = (b - a).length();
       btScalar tb = 0, te = 0;
-      btVector3 nb, ne;
+      btVector3 nb(0, 0, 0), ne(0, 0, 0);
       const bool bullet = BulletHit(*shape, xf, a, b, tb, nb);
       const int exact = SegmentEnters(*shape, la, lb, te, ne);
       ASSERT_GE(exact, 0);
