@@ -17,6 +17,12 @@ constexpr float kNudge = 0.25f;   // a move of the agent's object shorter than t
 // is reached by stretching that path.
 constexpr float kStretch = 2;
 float ArrivalDistance(const NavAgent& a) { return std::max(a.stoppingDistance, kArrival); }
+// How far round an agent (in its radii) the crowd looks for others to keep apart from and steer
+// round, and for walls. Detour looks through its grid for the first 32 agents in the square and
+// keeps the nearest 6 of those: a square wide enough to hold far more than 32 in a pack hands
+// an agent some that are not the ones it touches, so the pack overlaps more and every search
+// in it costs more.
+constexpr float kNeighbourRange = 6;
 // Each agent looks for a straighter way along its path (a ray over the mesh towards the corner
 // after next) every this many steps, a share of the agents in each step: a shortcut is found a
 // few hundredths of a second later, at a quarter of the rays.
@@ -149,7 +155,7 @@ dtCrowdAgentParams NavigationWorld::ParamsFor(AgentRecord& r) const {
   p.height = std::max(nonNegative(a.height, 2), 0.01f);
   p.maxAcceleration = nonNegative(a.acceleration, 8);
   p.maxSpeed = nonNegative(a.speed, 3.5f);
-  p.collisionQueryRange = p.radius * 12;
+  p.collisionQueryRange = p.radius * kNeighbourRange;
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
   r.avoiding = WantsAvoidance(a);
