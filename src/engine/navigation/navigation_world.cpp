@@ -17,6 +17,16 @@ constexpr float kNudge = 0.25f;   // a move of the agent's object shorter than t
 // is reached by stretching that path.
 constexpr float kStretch = 2;
 float ArrivalDistance(const NavAgent& a) { return std::max(a.stoppingDistance, kArrival); }
+// How far round an agent (in its radii) the crowd looks for others to keep apart from and steer
+// round, and for walls. Detour looks through its grid for the first 32 agents in the square and
+// keeps the nearest 6 of those: a square wide enough to hold far more than 32 in a pack hands
+// an agent some that are not the ones it touches, so the pack overlaps more and every search
+// in it costs more.
+constexpr float kNeighbourRange = 6;
+// Each agent looks for a straighter way along its path (a ray over the mesh towards the corner
+// after next) every this many steps, a share of the agents in each step: a shortcut is found a
+// few hundredths of a second later, at a quarter of the rays.
+constexpr long kShortcutEvery = 4;
 // How far from a point the mesh is searched for it (half sizes).
 const Vec3 kPlaceExtents{2, 4, 2};
 // How far from a requested destination the mesh is searched for the point to head for.
@@ -145,12 +155,12 @@ dtCrowdAgentParams NavigationWorld::ParamsFor(AgentRecord& r) const {
   p.height = std::max(nonNegative(a.height, 2), 0.01f);
   p.maxAcceleration = nonNegative(a.acceleration, 8);
   p.maxSpeed = nonNegative(a.speed, 3.5f);
-  p.collisionQueryRange = p.radius * 12;
+  p.collisionQueryRange = p.radius * kNeighbourRange;
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
   r.avoiding = WantsAvoidance(a);
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
-                  (r.avoiding ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+                  (r.avoiding ? DT_CROWD_OBSTACLE_AVOIDANCE : 0) | (ShortcutTurn(r) ? DT_CROWD_OPTIMIZE_VIS : 0);
   p.obstacleAvoidanceType = 0;
   return p;
 }
@@ -159,6 +169,18 @@ void NavigationWorld::UpdateAvoidance(AgentRecord& r) {
   if (r.crowdIndex < 0 || r.avoiding == WantsAvoidance(*r.agent)) return;
   const dtCrowdAgentParams p = ParamsFor(r);
   crowd_->updateAgentParameters(r.crowdIndex, &p);
+}
+
+bool NavigationWorld::ShortcutTurn(const AgentRecord& r) const { return (steps_ + r.crowdIndex) % kShortcutEvery == 0; }
+
+void NavigationWorld::UpdateShortcutTurn(AgentRecord& r) {
+  dtCrowdAgent* ag = r.crowdIndex >= 0 ? crowd_->getEditableAgent(r.crowdIndex) : nullptr;
+  if (!ag) return;
+  if (ShortcutTurn(r)) {
+    ag->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+  } else {
+    ag->params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
+  }
 }
 
 bool NavigationWorld::Snap(Vec3 p, Vec3 halfExtents, Vec3& out, dtPolyRef* refOut) const {
@@ -211,6 +233,7 @@ bool NavigationWorld::Place(AgentRecord& r, Vec3 position) {
   const float pos[3] = {onMesh.x, onMesh.y, onMesh.z};
   r.crowdIndex = crowd_->addAgent(pos, &params);
   if (r.crowdIndex < 0) return false;
+  UpdateShortcutTurn(r);  // its turn comes with its index
   o->transform().SetPosition(onMesh);
   r.written = onMesh;
   r.stamp = Stamp(*o);
@@ -299,6 +322,7 @@ void NavigationWorld::Arrive(AgentRecord& r) {
 
 void NavigationWorld::Update(float dt) {
   if (!crowd_ || !(dt > 0) || !std::isfinite(dt)) return;
+  ++steps_;
   for (auto& rp : agents_) {
     AgentRecord& r = *rp;
     GameObject* o = r.object.Get();
@@ -323,6 +347,7 @@ void NavigationWorld::Update(float dt) {
       crowd_->updateAgentParameters(r.crowdIndex, &p);
     }
     UpdateAvoidance(r);
+    UpdateShortcutTurn(r);
   }
   crowd_->update(dt, nullptr);
   for (auto& rp : agents_) {

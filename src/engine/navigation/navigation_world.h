@@ -78,6 +78,10 @@ class NavigationWorld {
   void EnsureCapacity();
   dtCrowdAgentParams ParamsFor(AgentRecord& r) const;
   void UpdateAvoidance(AgentRecord& r);
+  // Whether the agent looks for a shortcut along its path in this step (a share of the agents
+  // does in each).
+  bool ShortcutTurn(const AgentRecord& r) const;
+  void UpdateShortcutTurn(AgentRecord& r);
   // Moves the end of the agent's path to `to` (in polygon `ref`) along the mesh; false when
   // the point is too far from the last planned one or the path cannot reach it so.
   bool Stretch(AgentRecord& r, dtPolyRef ref, Vec3 to);
@@ -91,6 +95,7 @@ class NavigationWorld {
   bool attempted_ = false;
   int recastBuilds_ = 0;
   long pathsPlanned_ = 0;
+  long steps_ = 0;
   std::unique_ptr<BuiltMesh> lastBuild_;  // kept across scenes: a level loaded again reuses it
   std::vector<std::unique_ptr<AgentRecord>> agents_;
 };
