@@ -10,7 +10,7 @@
 //
 //   bench_enemy_hunt --benchmark_filter=RealUnits     50 and 500 of the game's units
 //   bench_enemy_hunt --benchmark_filter=HuntingFrame  50 and 500 simple hunters
-//   bench_enemy_hunt --benchmark_filter=SameFrames    500 of each over a fixed run of frames
+//   bench_enemy_hunt --benchmark_filter=SameFrames    50 and 500 of each over a fixed run of frames
 //   bench_enemy_hunt --benchmark_filter=TestLevel     the level alone: time and allocations
 #include <benchmark/benchmark.h>
 
@@ -179,7 +179,7 @@ BENCHMARK(BM_HuntingFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->Mi
 // The same 600 frames (2 to 12 seconds in) in every run, so builds can be set side by side by
 // time: a timed run's length otherwise follows the build's speed, and later frames cost more.
 void BM_HuntingFrameSameFrames(benchmark::State& state) { RunFrames(state, int(state.range(0)), 120); }
-BENCHMARK(BM_HuntingFrameSameFrames)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_HuntingFrameSameFrames)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // Ten seconds in: the game's units have come near and attack the player.
 void BM_RealUnitsHuntingFrame(benchmark::State& state) {
@@ -190,7 +190,7 @@ BENCHMARK(BM_RealUnitsHuntingFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrose
 // The same 300 frames (10 to 15 seconds in) in every run, for instruction counts of builds side
 // by side.
 void BM_RealUnitsSameFrames(benchmark::State& state) { RunFrames(state, int(state.range(0)), 600, Units::kGameUnits); }
-BENCHMARK(BM_RealUnitsSameFrames)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_RealUnitsSameFrames)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // Three minutes in: the generators have filled the arena up to the enemy cap.
 void BM_TestLevelFrame(benchmark::State& state) { RunFrames(state, 0, 3 * 60 * 60); }
