@@ -160,7 +160,8 @@ dtCrowdAgentParams NavigationWorld::ParamsFor(AgentRecord& r) const {
   p.separationWeight = 2;
   r.avoiding = WantsAvoidance(a);
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
-                  (r.avoiding ? DT_CROWD_OBSTACLE_AVOIDANCE : 0) | (ShortcutTurn(r) ? DT_CROWD_OPTIMIZE_VIS : 0);
+                  (r.avoiding ? DT_CROWD_OBSTACLE_AVOIDANCE : 0) |
+                  (ShortcutTurn(r) ? DT_CROWD_OPTIMIZE_VIS : 0);
   p.obstacleAvoidanceType = 0;
   return p;
 }
@@ -171,7 +172,9 @@ void NavigationWorld::UpdateAvoidance(AgentRecord& r) {
   crowd_->updateAgentParameters(r.crowdIndex, &p);
 }
 
-bool NavigationWorld::ShortcutTurn(const AgentRecord& r) const { return (steps_ + r.crowdIndex) % kShortcutEvery == 0; }
+bool NavigationWorld::ShortcutTurn(const AgentRecord& r) const {
+  return (steps_ + r.crowdIndex) % kShortcutEvery == 0;
+}
 
 void NavigationWorld::UpdateShortcutTurn(AgentRecord& r) {
   dtCrowdAgent* ag = r.crowdIndex >= 0 ? crowd_->getEditableAgent(r.crowdIndex) : nullptr;
@@ -295,7 +298,8 @@ bool NavigationWorld::Stretch(AgentRecord& r, dtPolyRef ref, Vec3 to) {
     return false;
   }
   const float end[3] = {to.x, to.y, to.z};
-  if (!ag->corridor.moveTargetPosition(end, query_, crowd_->getFilter(ag->params.queryFilterType))) return false;
+  const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
+  if (!ag->corridor.moveTargetPosition(end, query_, filter)) return false;
   const float* reached = ag->corridor.getTarget();
   // Stopped short of the point (a wall between) or ended in another polygon: plan afresh.
   if (reached[0] != end[0] || reached[2] != end[2] || ag->corridor.getLastPoly() != ref) return false;
