@@ -159,9 +159,9 @@ dtCrowdAgentParams NavigationWorld::ParamsFor(AgentRecord& r) const {
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
   r.avoiding = WantsAvoidance(a);
+  // The shortcut flag is the agent's turn, set by UpdateShortcutTurn once it has its index.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
-                  (r.avoiding ? DT_CROWD_OBSTACLE_AVOIDANCE : 0) |
-                  (ShortcutTurn(r) ? DT_CROWD_OPTIMIZE_VIS : 0);
+                  (r.avoiding ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
   p.obstacleAvoidanceType = 0;
   return p;
 }
@@ -172,14 +172,10 @@ void NavigationWorld::UpdateAvoidance(AgentRecord& r) {
   crowd_->updateAgentParameters(r.crowdIndex, &p);
 }
 
-bool NavigationWorld::ShortcutTurn(const AgentRecord& r) const {
-  return (steps_ + r.crowdIndex) % kShortcutEvery == 0;
-}
-
 void NavigationWorld::UpdateShortcutTurn(AgentRecord& r) {
   dtCrowdAgent* ag = r.crowdIndex >= 0 ? crowd_->getEditableAgent(r.crowdIndex) : nullptr;
   if (!ag) return;
-  if (ShortcutTurn(r)) {
+  if ((steps_ + r.crowdIndex) % kShortcutEvery == 0) {
     ag->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
   } else {
     ag->params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;

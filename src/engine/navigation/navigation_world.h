@@ -78,9 +78,8 @@ class NavigationWorld {
   void EnsureCapacity();
   dtCrowdAgentParams ParamsFor(AgentRecord& r) const;
   void UpdateAvoidance(AgentRecord& r);
-  // Whether the agent looks for a shortcut along its path in this step (a share of the agents
-  // does in each).
-  bool ShortcutTurn(const AgentRecord& r) const;
+  // Lets the agent look for a shortcut along its path in this step if it is its turn (a share
+  // of the agents does in each); after every change of its crowd parameters.
   void UpdateShortcutTurn(AgentRecord& r);
   // Moves the end of the agent's path to `to` (in polygon `ref`) along the mesh; false when
   // the point is too far from the last planned one or the path cannot reach it so.
