@@ -90,8 +90,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 // Bullet's ray traversal, with primitive shapes tested exactly by SegmentEnters and the rest
 // by Bullet's own per-object test. Hits reach the collector as Bullet would hand them.
 struct PrimitiveRay : btBroadphaseRayCallback {
-  btVector3 from, to;
-  WorldSegment segment;
+  WorldSegment segment;  // the ray, from segment.a to segment.b
   btTransform fromXf, toXf;
   btCollisionWorld::RayResultCallback& collector;
   btScalar length;
@@ -100,17 +99,17 @@ struct PrimitiveRay : btBroadphaseRayCallback {
 #endif
 
   PrimitiveRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& c)
-      : from(f), to(t), segment(f, t), collector(c) {
+      : segment(f, t), collector(c) {
     fromXf.setIdentity();
-    fromXf.setOrigin(from);
+    fromXf.setOrigin(f);
     toXf.setIdentity();
-    toXf.setOrigin(to);
-    btVector3 dir = (to - from).normalized();
+    toXf.setOrigin(t);
+    btVector3 dir = (t - f).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
       m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
-    m_lambda_max = length = dir.dot(to - from);
+    m_lambda_max = length = dir.dot(t - f);
 #ifdef __SSE2__
     // A component too small for its inverse to stay finite counts as 0: an infinite inverse
     // times a bound through the origin would make a NaN of the slab.
@@ -118,7 +117,7 @@ struct PrimitiveRay : btBroadphaseRayCallback {
     for (int i = 0; i < 3; ++i) {
       inverse[i] = btFabs(dir[i]) * BT_LARGE_FLOAT < 1 ? btScalar(BT_LARGE_FLOAT) : m_rayDirectionInverse[i];
     }
-    origin4 = _mm_setr_ps(from.x(), from.y(), from.z(), 0);
+    origin4 = _mm_setr_ps(f.x(), f.y(), f.z(), 0);
     inverse4 = _mm_loadu_ps(inverse);
 #endif
   }
@@ -196,8 +195,8 @@ struct PrimitiveRay : btBroadphaseRayCallback {
       const btVector3& hi = node->volume.Maxs();
       btScalar near = 0, far = m_lambda_max;
       for (int i = 0; i < 3; ++i) {
-        const btScalar a = (lo[i] - from[i]) * m_rayDirectionInverse[i];
-        const btScalar b = (hi[i] - from[i]) * m_rayDirectionInverse[i];
+        const btScalar a = (lo[i] - segment.a[i]) * m_rayDirectionInverse[i];
+        const btScalar b = (hi[i] - segment.a[i]) * m_rayDirectionInverse[i];
         near = std::max(near, std::min(a, b));
         far = std::min(far, std::max(a, b));
       }
