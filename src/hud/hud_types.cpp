@@ -1,6 +1,7 @@
 #include "hud/hud_types.h"
 
 #include "hud/ad_canvas.h"
+#include "hud/crosshair.h"
 #include "hud/health_bar.h"
 #include "hud/hurt_flash.h"
 #include "hud/user_interface.h"
@@ -12,6 +13,7 @@ void RegisterHudTypes() {
   UserInterface::Register();
   AdCanvas::Register();
   HurtFlash::Register();
+  Crosshair::Register();
 }
 
 }  // namespace yf
