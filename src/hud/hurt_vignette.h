@@ -21,7 +21,7 @@ class HurtVignette : public engine::Component {
   float minFlashAlpha = 0.3f;   // the flash of the smallest loss
   float fullFlashShare = 0.15f;  // a loss of this share of the starting health flashes at the peak
   float lowHealth = 0.3f;       // below this health fraction the steady tint shows
-  float lowHealthAlpha = 0.35f;  // the steady tint at no health; half of it just below lowHealth
+  float lowHealthAlpha = 0.45f;  // the steady tint at no health; half of it just below lowHealth
 
   void Start();
   void Update();

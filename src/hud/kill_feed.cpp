@@ -8,7 +8,8 @@ void KillFeed::Register() {
   engine::Reflect<KillFeed>("KillFeed")
       .Field("lines", &KillFeed::lines)
       .Field("holdSeconds", &KillFeed::holdSeconds)
-      .Field("fadeSeconds", &KillFeed::fadeSeconds);
+      .Field("fadeSeconds", &KillFeed::fadeSeconds)
+      .Operation("AddNotice", &KillFeed::AddNotice);
 }
 
 std::string KillFeed::NoticeText(const std::string& name, int points) {
@@ -22,8 +23,10 @@ void KillFeed::Start() {
   Update();
 }
 
-void KillFeed::AddKill(const std::string& name, int points) {
-  notices.insert(notices.begin(), Notice{NoticeText(name, points), time().gameTime});
+void KillFeed::AddKill(const std::string& name, int points) { AddNotice(NoticeText(name, points)); }
+
+void KillFeed::AddNotice(std::string text) {
+  notices.insert(notices.begin(), Notice{std::move(text), time().gameTime});
   if (notices.size() > lines.size()) notices.resize(lines.size());
   Update();
 }

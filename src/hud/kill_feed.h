@@ -22,6 +22,8 @@ class KillFeed : public engine::Component {
   void Start();
   void Update();
   void AddKill(const std::string& name, int points);
+  // A notice line as given, for level scripts.
+  void AddNotice(std::string text);
 
   // "Snow Brute +10"; a kill worth nothing shows the name alone.
   static std::string NoticeText(const std::string& name, int points);

@@ -46,10 +46,12 @@ void Arc(ImDrawList& dl, ImVec2 c, float radius, float angleDegrees, Color color
                        ImVec2(c.x + dir.x * base - side.x * w, c.y + dir.y * base - side.y * w), ToU32(color));
 }
 
-// A radial gradient over a grid of vertices: clear in the middle, full colour at the corners,
-// rising smoothly (smoothstep) from a third of the way out, so no edge shows anywhere.
+// A gradient over a grid of vertices: clear over the middle, full colour along the edges,
+// rising smoothly (smoothstep) over the outer part. The distance is a squircle's
+// (|x|^4 + |y|^4)^(1/4), so the edges' middles darken nearly as much as the corners.
 void Vignette(ImDrawList& dl, float x0, float y0, float x1, float y1, Color color) {
-  constexpr int kCols = 24, kRows = 14;
+  constexpr int kCols = 32, kRows = 18;
+  constexpr float kClear = 0.55f;  // share of the half size left clear around the centre
   const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
   dl.PrimReserve(kCols * kRows * 6, (kCols + 1) * (kRows + 1));
   const ImDrawIdx first = ImDrawIdx(dl._VtxCurrentIdx);
@@ -57,8 +59,8 @@ void Vignette(ImDrawList& dl, float x0, float y0, float x1, float y1, Color colo
     for (int q = 0; q <= kCols; ++q) {
       const float u = float(q) / kCols, v = float(r) / kRows;
       const float dx = (u - 0.5f) * 2, dy = (v - 0.5f) * 2;
-      const float d = std::sqrt(dx * dx + dy * dy) / std::sqrt(2.0f);  // 0 centre, 1 corner
-      const float t = std::clamp((d - 0.32f) / 0.48f, 0.0f, 1.0f);
+      const float d = std::sqrt(std::sqrt(dx * dx * dx * dx + dy * dy * dy * dy));  // 1 on the edges
+      const float t = std::clamp((d - kClear) / (1 - kClear), 0.0f, 1.0f);
       const float a = t * t * (3 - 2 * t);
       dl.PrimWriteVtx(ImVec2(x0 + (x1 - x0) * u, y0 + (y1 - y0) * v), uv, ToU32(Color(color.x, color.y, color.z, color.w * a)));
     }
