@@ -154,6 +154,22 @@ TEST_F(FeedbackTest, ThePlayersBlastCountsAsTheirs) {
   EXPECT_EQ(Line(0), "Fuel Barrel +3") << "the display name of the level data";
 }
 
+TEST_F(FeedbackTest, AHitScanRayMarksTheFirstThingItCanHurtOnceAShot) {
+  yf::Weapon* w = HitScanGun("Freeze Gun");
+  w->rateOfFire = 0.5f;
+  player->weapons = {w};
+  Target("Near", {0, 0, 4}, 100)->explosionImmune = true;  // its effect cannot hurt this one
+  Target("Far", {0, 0, 8}, 100);
+  Target("Farther", {0, 0, 12}, 100);
+  Step();
+  HoldFire(true);
+  Step(2);
+  HoldFire(false);
+  Step();
+  EXPECT_EQ(marker->hitsShown, 1);
+  EXPECT_EQ(marker->killsShown, 0);
+}
+
 TEST_F(FeedbackTest, TheHitMarkerFadesOnTheGameClockAndHoldsWhileItStands) {
   player->weapons = {ProjectileGun("Gun")};
   auto* target = Target("Gift", {0, 0, 5}, 100);
