@@ -36,7 +36,7 @@ constexpr KindLook kKinds[] = {
     // scrap takes a colour of the festive palette unless the level gives one.
     {"confetti", 70, 0, 0.11f, 6.0f, 0.3f, -2.2f, 0.3f, 2.6f, {0, 0, 0, 0}},
     // Ice shards: fast, heavy pieces that fly out and drop at once.
-    {"shards", 45, 0, 0.12f, 7.5f, 0.3f, -14.0f, 0.5f, 0.4f, {0.72f, 0.90f, 1.0f, 1}},
+    {"shards", 45, 0, 0.16f, 7.5f, 0.3f, -14.0f, 0.5f, 0.4f, {0.38f, 0.70f, 1.0f, 1}},
 };
 
 constexpr Color kConfettiPalette[] = {
