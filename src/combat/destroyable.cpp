@@ -70,7 +70,8 @@ void Destroyable::TakeDamage(float damageAmount, engine::GameObject* attacker, e
   // The player hears and sees every hit of their own (shot, ray, beam or blast) and each kill.
   CustomPlayer* dealer = attacker ? attacker->GetComponent<CustomPlayer>() : nullptr;
   if (health > 0) {
-    if (dealer) dealer->DealtDamage(DisplayName(), 0, false);
+    // A touch that takes nothing (a blast's damage rounds down to 0) is no hit.
+    if (dealer && damageAmount > 0) dealer->DealtDamage(DisplayName(), 0, false);
     return;
   }
   Die(attacker, shot, isGrenadeExplode);

@@ -131,6 +131,7 @@ TEST_F(FeedbackTest, OnlyThePlayersOwnDamageCounts) {
     ShootAt(target, 3, c.shooter);
   }
   target->TakeDamage(3, nullptr, nullptr, false, false);  // a burning object's own end, say
+  target->TakeDamage(0, playerObject, nullptr, false, false);  // the player's blast, rounded to 0
   EXPECT_FLOAT_EQ(target->health, 1);
   EXPECT_EQ(marker->hitsShown, 0);
   ShootAt(target, 3, enemy);  // killed by an enemy: no marker, no notice
