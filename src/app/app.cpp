@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/assets_location.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/scenario.h"
@@ -21,7 +22,8 @@ int RunWindowed(const AppOptions& options) { return RunWindowedGame(options); }
 int RunApp(int argc, char** argv) {
   AppOptions options;
   std::string error;
-  switch (ParseCommandLine(argc, argv, options, error)) {
+  const CommandAction action = ParseCommandLine(argc, argv, options, error);
+  switch (action) {
     case CommandAction::Help:
       std::fputs(UsageText(), stdout);
       return 0;
@@ -32,10 +34,18 @@ int RunApp(int argc, char** argv) {
       std::fprintf(stderr, "yulefire: %s\n\n%s", error.c_str(), UsageText());
       return 2;
     case CommandAction::CheckScenario:
-      return CheckScenarioCommand(options.scenarioFile, options);
     case CommandAction::Run:
       break;
   }
+  // The game's data is looked for once, up front, so a game that cannot find it says where it
+  // looked instead of failing on its first scene.
+  const AssetsLookup assets = FindAssets(options.assetsDir);
+  if (assets.dir.empty()) {
+    std::fprintf(stderr, "yulefire: %s\n", AssetsNotFoundMessage(assets).c_str());
+    return 1;
+  }
+  options.assetsDir = assets.dir;
+  if (action == CommandAction::CheckScenario) return CheckScenarioCommand(options.scenarioFile, options);
   return options.headless ? RunHeadlessCommand(options) : RunWindowed(options);
 }
 

@@ -7,7 +7,7 @@ namespace yf {
 
 struct AppOptions {
   bool headless = false;
-  std::string assetsDir = YF_ASSETS_DIR;
+  std::string assetsDir;      // --assets DIR; "" : found beside the executable (app/assets_location.h)
   std::string dataDir;        // "" : the platform's per-user directory (or YF_DATA_DIR)
   std::string scene;          // a shipped scene name or a scene file path; "" : "MainMenu"
   double seconds = -1;        // run length; < 0 : not given

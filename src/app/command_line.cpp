@@ -31,6 +31,8 @@ const char* UsageText() {
          "  --help                 show this text\n"
          "  --version              show the game's version\n"
          "  --data-dir DIR         where preferences and controls files live\n"
+         "  --assets DIR           where the game's scenes and shaders are (default: found\n"
+         "                         beside the game, see docs/platforms.md)\n"
          "  --seed N               seed of the game's random draws (default 1)\n"
          "  --bot                  the player bot plays, through the same inputs as a player\n"
          "\n"
@@ -110,6 +112,9 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
     } else if (a == "--data-dir") {
       if (!value(v)) return CommandAction::Error;
       o.dataDir = std::string(v);
+    } else if (a == "--assets") {
+      if (!value(v)) return CommandAction::Error;
+      o.assetsDir = std::string(v);
     } else if (a == "--input") {
       if (!value(v)) return CommandAction::Error;
       o.inputScript = std::string(v);

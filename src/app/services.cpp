@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/assets_location.h"
 #include "engine/ads/local_ad_network.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/app_lifecycle.h"
@@ -43,7 +44,7 @@ void InstallServices(engine::World& world, const AppOptions& options) {
   world.AddService(std::make_unique<engine::Navigation>());
   world.AddService(std::make_unique<engine::Physics>());
 
-  world.AddService(std::make_unique<engine::SceneManager>(world, options.assetsDir));
+  world.AddService(std::make_unique<engine::SceneManager>(world, AssetsDirFor(options)));
   // GUI pass, renderer, widgets and audio (null back ends and the dummy audio driver headless).
   engine::InstallPresentation(world, options.headless);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/assets_location.h"
 #include "app/bot_driver.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
@@ -34,7 +35,7 @@ int RunWindowedGame(const AppOptions& options) {
   wo.gles = options.gles;
   wo.dpi = options.dpi;
   wo.vsync = options.vsync && options.screenshotFile.empty();
-  wo.shaderDir = options.assetsDir + "/shaders";
+  wo.shaderDir = AssetsDirFor(options) + "/shaders";
   std::string error;
   auto window = engine::Window::Open(wo, &error);
   if (!window) {

@@ -73,6 +73,7 @@ void RegisterCombatTypes() {
       .Field("freezeSound", &Destroyable::freezeSound)
       .Field("hitSound", &Destroyable::hitSound)
       .Field("adoptShotVel", &Destroyable::adoptShotVel)
+      .Field("displayName", &Destroyable::displayName)
       .Operation("LightOnFire", &Destroyable::LightOnFire)
       .Operation("ShowHealth", &Destroyable::ShowHealth)
       .Operation("DestroyAfterTime", &Destroyable::DestroyAfterTime)

@@ -2,6 +2,7 @@
 
 #include "combat/create_object_on_destroy.h"
 #include "combat/object_groups.h"
+#include "combat/readable_name.h"
 #include "combat/shot.h"
 #include "combat/spawn.h"
 #include "enemies/ai_unit.h"
@@ -66,8 +67,19 @@ void Destroyable::TakeDamage(float damageAmount, engine::GameObject* attacker, e
 
   if (!frozen && freezeBeam && frozenHealth <= 0 && freezable) Freeze();
 
-  if (health > 0) return;
+  // The player hears and sees every hit of their own (shot, ray, beam or blast) and each kill.
+  CustomPlayer* dealer = attacker ? attacker->GetComponent<CustomPlayer>() : nullptr;
+  if (health > 0) {
+    // A touch that takes nothing (a blast's damage rounds down to 0) is no hit.
+    if (dealer && damageAmount > 0) dealer->DealtDamage(DisplayName(), 0, false);
+    return;
+  }
   Die(attacker, shot, isGrenadeExplode);
+  if (dealer) dealer->DealtDamage(DisplayName(), score, true);
+}
+
+std::string Destroyable::DisplayName() const {
+  return displayName.empty() ? ReadableName(gameObject().name) : displayName;
 }
 
 void Destroyable::Freeze() {

@@ -34,6 +34,7 @@ class Destroyable : public engine::Component {
   std::string freezeSound;                  // clip played once on freezing
   std::string hitSound;                     // clip played whenever a shot lands on it
   bool adoptShotVel = false;                // the death explosion flies on with the killing shot
+  std::string displayName;                  // what the HUD calls it; empty: read from its name
 
   void Start();
   void Update();
@@ -56,6 +57,8 @@ class Destroyable : public engine::Component {
   bool isShowingHealth() const { return showingHealth; }
   bool isDead() const { return deathRun; }
   float fullHealth() const { return originalHealth; }
+  // `displayName`, or the object's name made readable ("SnowBrute 3" reads "Snow Brute").
+  std::string DisplayName() const;
   const StatusBar* statusBar() const { return healthBar.get(); }
 
  private:

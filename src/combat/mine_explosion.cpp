@@ -19,7 +19,7 @@ void MineExplosion::FixedUpdate() {
   for (engine::Collider* collider : hits_) {
     engine::GameObject& hit = collider->gameObject();
     if (isEvil) {
-      if (auto* player = hit.GetComponent<CustomPlayer>()) player->TakeDamage(damage);
+      if (auto* player = hit.GetComponent<CustomPlayer>()) player->TakeDamageFrom(damage, transform().position());
       continue;
     }
     auto* target = hit.GetComponent<Destroyable>();

@@ -39,7 +39,7 @@ void AIUnit::Strike() {
     Invoke("StopAttack", kStrikeSeconds);
   }
   // The strike lands whether or not anything shows it.
-  if (CustomPlayer* player = targetPlayer.Get()) player->TakeDamage(kStrikeDamage);
+  if (CustomPlayer* player = targetPlayer.Get()) player->TakeDamageFrom(kStrikeDamage, transform().position());
 }
 
 void AIUnit::FireProjectile() {

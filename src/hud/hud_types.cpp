@@ -3,7 +3,10 @@
 #include "hud/ad_canvas.h"
 #include "hud/crosshair.h"
 #include "hud/health_bar.h"
-#include "hud/hurt_flash.h"
+#include "hud/damage_indicator.h"
+#include "hud/hit_marker.h"
+#include "hud/hurt_vignette.h"
+#include "hud/kill_feed.h"
 #include "hud/user_interface.h"
 
 namespace yf {
@@ -12,7 +15,10 @@ void RegisterHudTypes() {
   HealthBar::Register();
   UserInterface::Register();
   AdCanvas::Register();
-  HurtFlash::Register();
+  HurtVignette::Register();
+  HitMarker::Register();
+  DamageIndicator::Register();
+  KillFeed::Register();
   Crosshair::Register();
 }
 

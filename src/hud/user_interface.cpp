@@ -31,6 +31,9 @@ void UserInterface::Register() {
       .Field("gameOverSubText", &UserInterface::gameOverSubText)
       .Field("pauseMenu", &UserInterface::pauseMenu)
       .Field("rewaredCanvas", &UserInterface::rewaredCanvas)
+      .Field("hitMarker", &UserInterface::hitMarker)
+      .Field("killFeed", &UserInterface::killFeed)
+      .Field("damageIndicator", &UserInterface::damageIndicator)
       .Field("playerScore", &UserInterface::playerScore)
       .Field("userPause", &UserInterface::userPause)
       .Field("player", &UserInterface::player)
@@ -132,6 +135,17 @@ void UserInterface::ExitButtonClick() {
 void UserInterface::HandleWeaponChange() {
   engine::GameObject* p = player.Get();
   if (CustomPlayer* custom = p ? p->GetComponent<CustomPlayer>() : nullptr) custom->SwitchWeapons();
+}
+
+void UserInterface::ShowDamageDealt(const std::string& what, int points, bool kill) {
+  if (HitMarker* marker = hitMarker.Get()) marker->ShowHit(kill);
+  if (kill) {
+    if (KillFeed* feed = killFeed.Get()) feed->AddKill(what, points);
+  }
+}
+
+void UserInterface::ShowDamageFrom(engine::Vec3 source) {
+  if (DamageIndicator* arcs = damageIndicator.Get()) arcs->ShowHitFrom(source);
 }
 
 }  // namespace yf

@@ -7,7 +7,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
+#include "hud/damage_indicator.h"
 #include "hud/health_bar.h"
+#include "hud/hit_marker.h"
+#include "hud/kill_feed.h"
 
 namespace yf {
 
@@ -26,6 +29,10 @@ class UserInterface : public engine::Component {
   engine::ComponentHandle<engine::Text> gameOverSubText;
   engine::ObjectHandle pauseMenu;
   engine::ObjectHandle rewaredCanvas;  // a HUD group hidden when the HUD starts
+  // Feedback (optional): the hit marker, the kill notices, the damage arcs.
+  engine::ComponentHandle<HitMarker> hitMarker;
+  engine::ComponentHandle<KillFeed> killFeed;
+  engine::ComponentHandle<DamageIndicator> damageIndicator;
 
   // State of the current game.
   int playerScore = 0;
@@ -48,6 +55,10 @@ class UserInterface : public engine::Component {
   void RestartGame();
   void ExitButtonClick();
   void HandleWeaponChange();
+  // The player's own damage landed on `what`; a kill also names it with its points.
+  void ShowDamageDealt(const std::string& what, int points, bool kill);
+  // The player was hurt by something at `source`.
+  void ShowDamageFrom(engine::Vec3 source);
 
  private:
   void ClearMessage();  // reached only as the delayed call "ClearMessage"

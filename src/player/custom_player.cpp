@@ -9,6 +9,7 @@
 #include "engine/data/validation.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "hud/user_interface.h"
 #include "input/configured_joystick.h"
 
@@ -97,16 +98,39 @@ void CustomPlayer::TakeDamage(float damageAmount) {
   if (hud) hud->UpdateHealth(startHealth > 0 ? health / startHealth : 0);
 }
 
+void CustomPlayer::TakeDamageFrom(float damageAmount, engine::Vec3 source) {
+  if (UserInterface* hud = Hud()) hud->ShowDamageFrom(source);
+  TakeDamage(damageAmount);
+}
+
+void CustomPlayer::DealtDamage(const std::string& what, int points, bool kill) {
+  if (UserInterface* hud = Hud()) hud->ShowDamageDealt(what, points, kill);
+}
+
+namespace {
+
+// Where a shot came from: its shooter while there is one, else a little back along its flight.
+engine::Vec3 SourceOf(const engine::GameObject& shotObject, const Shot& shot) {
+  if (const engine::GameObject* shooter = shot.parent.Get()) return shooter->transform().position();
+  const engine::Vec3 at = shotObject.transform().position();
+  if (const auto* body = shotObject.GetComponent<engine::Rigidbody>()) return at - body->velocity() * 0.25f;
+  return at;
+}
+
+}  // namespace
+
 void CustomPlayer::HandleHit(engine::GameObject& attacker) {
   // A shot hurts once: one that another target (or another of our colliders) consumed does
   // nothing more, and the extra damage of an "Explosion" shot comes with its first touch only.
   auto* shot = attacker.GetComponent<Shot>();
   const bool firstTouch = !shot || !shot->consumed();
   if (shot && shot->shotTeam != team && shot->Consume()) {
-    TakeDamage(shot->damage);
+    TakeDamageFrom(shot->damage, SourceOf(attacker, *shot));
     world().Destroy(&attacker);
   }
-  if (attacker.CompareTag("Explosion") && firstTouch) TakeDamage(kExplosionDamage);
+  if (attacker.CompareTag("Explosion") && firstTouch) {
+    TakeDamageFrom(kExplosionDamage, attacker.transform().position());
+  }
 }
 
 void CustomPlayer::OnTriggerEnter(engine::GameObject& other) {

@@ -42,7 +42,12 @@ class CustomPlayer : public engine::Component {
   void AddAmmo(std::string targetWeapon, int inputAmmo);  // a continue reward
   void AddAmmo(std::string targetWeapon);                 // an ammunition pickup
   void TakeDamage(float damageAmount);
+  // Damage from a source with a place (a shot, a strike, a blast): the HUD points at it.
+  void TakeDamageFrom(float damageAmount, engine::Vec3 source);
   void HandleHit(engine::GameObject& attacker);
+  // The player's own shot, ray, beam or blast damaged `what` (and, with `kill`, destroyed it for
+  // `points`): the HUD's hit marker and kill notice.
+  void DealtDamage(const std::string& what, int points, bool kill);
 
   // Run-time state, read by the HUD and tests.
   int currentWeaponIndex() const { return weaponIndex; }

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "hud/user_interface.h"
 #include "input/configured_joystick.h"
+#include "player/custom_player.h"
 
 namespace yf {
 
@@ -105,11 +106,22 @@ void Weapon::FireHitScan() {
   UpdateAmmo(-1);
   if (auto* audio = GetComponent<engine::AudioSource>()) audio->Play();
   // In the order the query reports them; a platform ends the ray.
+  bool marked = false;
   for (const engine::RaycastHit& hit : hits) {
     if (!hit.object) continue;
     if (hit.object->CompareTag("Platform")) break;
     if (waterEffect && hit.object->CompareTag("Water")) SpawnAsTemplate(waterEffect, hit.point);
     Spawn(scene(), hitEffect, hit.point, hit.object->transform().rotation());
+    // The ray's effect does the damage (and credits nobody); the shooter still sees that the
+    // ray landed on something it can hurt, once a shot.
+    const auto* target = hit.object->GetComponent<Destroyable>();
+    if (!marked && target && !target->explosionImmune && !target->isDead()) {
+      marked = true;
+      engine::GameObject* owner = parent.Get();
+      if (auto* shooter = owner ? owner->GetComponent<CustomPlayer>() : nullptr) {
+        shooter->DealtDamage(target->DisplayName(), 0, false);
+      }
+    }
   }
 }
 

@@ -60,6 +60,13 @@ constexpr Recipe kRecipes[] = {
     {"whistle", 2.4f, Wave::Sine, 900, 2700, 0.9f, 0.15f, 5000, 0.08f, 1.6f, 6, false, 0.45f},
     {"crackle", 1.0f, Wave::Crackle, 90, 90, 1.0f, 0.1f, 6000, 0, 0, 0, true, 0.8f},
     {"menuClick", 0.05f, Wave::Sine, 1100, 900, 1.0f, 0.1f, 4000, 0.001f, 0.012f, 0, false, 0.5f},
+    // Feedback: the player's hit and kill markers, a unit struck, deaths of props by kind.
+    {"hitMarker", 0.06f, Wave::Sine, 1500, 1150, 0.9f, 0.15f, 5000, 0.001f, 0.014f, 0, false, 0.32f},
+    {"killMarker", 0.30f, Wave::Triangle, 880, 1320, 1.0f, 0.05f, 6000, 0.002f, 0.09f, 0, false, 0.5f},
+    {"thud", 0.14f, Wave::Sine, 140, 70, 0.6f, 0.5f, 600, 0.002f, 0.04f, 0, false, 0.7f},
+    {"snowPuff", 0.50f, Wave::Sine, 120, 60, 0.15f, 1.0f, 1200, 0.004f, 0.12f, 0, false, 0.8f},
+    {"paperTear", 0.35f, Wave::Sine, 300, 200, 0.05f, 1.0f, 7000, 0.003f, 0.10f, 35, false, 0.6f},
+    {"iceShatter", 0.45f, Wave::Crackle, 500, 150, 0.8f, 0.3f, 9000, 0.001f, 0.12f, 0, false, 0.7f},
 };
 
 float WaveAt(Wave wave, float phase) {  // phase 0..1

@@ -34,7 +34,15 @@ constexpr KindLook kKinds[] = {
     {"fountain", 0, 160, 0.07f, 6.0f, 0.05f, -9.8f, 0.6f, 0, {1.0f, 0.85f, 0.4f, 1}},
     // A soft glow: faint dots that stay where they are born, swelling and fading (a pickup's halo).
     {"glow", 0, 5, 0.7f, 0.0f, 0.02f, 0.0f, 1.0f, 0, {1.0f, 1.0f, 0.9f, 0.3f}},
+    // Torn wrapping paper and ribbon: thrown up, braked hard by the air, fluttering down; each
+    // scrap takes a colour of the festive palette unless the level gives one.
+    {"confetti", 70, 0, 0.11f, 6.0f, 0.3f, -2.2f, 0.3f, 2.6f, {0, 0, 0, 0}},
+    // Ice shards: fast, heavy pieces that fly out and drop at once.
+    {"shards", 45, 0, 0.16f, 7.5f, 0.3f, -14.0f, 0.5f, 0.4f, {0.38f, 0.70f, 1.0f, 1}},
 };
+
+constexpr Color kConfettiPalette[] = {
+    {0.90f, 0.12f, 0.15f, 1}, {0.10f, 0.62f, 0.25f, 1}, {1.0f, 0.80f, 0.20f, 1}, {0.98f, 0.98f, 1.0f, 1}};
 
 const KindLook& LookOf(const std::string& kind) {
   for (const auto& k : kKinds) {
@@ -104,6 +112,7 @@ void ParticleEffect::Emit(int count) {
   const Color tint = color.w > 0 ? color : look.color;
   const Vec3 origin = transform().position();
   const bool falling = kind == "snowfall";
+  const bool thrownUp = kind == "fire" || kind == "fountain" || kind == "confetti";
   for (int i = 0; i < count && particles_.size() < kMaxParticles; ++i) {
     Particle p;
     const Vec3 dir = SafeNormalize(Vec3(r.Range(-1.f, 1.f), r.Range(-1.f, 1.f), r.Range(-1.f, 1.f)));
@@ -114,10 +123,10 @@ void ParticleEffect::Emit(int count) {
     } else {
       p.position = origin + dir * area * r.Value();
       p.velocity = dir * baseSpeed * r.Range(look.minSpeed, 1.0f);
-      if (kind == "fire" || kind == "fountain") p.velocity.y = std::abs(p.velocity.y) + baseSpeed * 0.5f;
+      if (thrownUp) p.velocity.y = std::abs(p.velocity.y) + baseSpeed * 0.5f;
     }
     p.size = baseSize * r.Range(0.7f, 1.3f);
-    p.color = tint;
+    p.color = tint.w > 0 ? tint : kConfettiPalette[size_t(r.Range(0, 4))];
     p.lifetime = std::max(0.05f, lifetime * r.Range(0.7f, 1.0f));
     particles_.push_back(p);
   }

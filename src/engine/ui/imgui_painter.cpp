@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/input/sdl_events.h"
 #include "engine/render/window.h"
+#include "engine/ui/hud_icons.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 
@@ -253,7 +254,8 @@ class ImGuiPainter : public WidgetPainter {
       }
       case WidgetKind::Image: {
         const auto& im = *static_cast<Image*>(widget);
-        if (im.icon == "circle") {
+        if (PaintHudIcon(*dl, a.x, a.y, b.x, b.y, im, S(scale_))) {
+        } else if (im.icon == "circle") {
           dl->AddCircleFilled(ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2), std::min(b.x - a.x, b.y - a.y) / 2, ToU32(im.color));
         } else if (im.icon == "snowflake") {
           const ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);

@@ -299,7 +299,7 @@ std::string Dropdown::selectedText() const {
 }
 
 void Image::Register() {
-  Reflect<Image>("Image").Field("color", &Image::color).Field("icon", &Image::icon);
+  Reflect<Image>("Image").Field("color", &Image::color).Field("icon", &Image::icon).Field("angle", &Image::angle);
 }
 
 void Panel::Register() {

@@ -162,8 +162,11 @@ class Image : public Component {
  public:
   static void Register();
   Color color{1, 1, 1, 1};
-  // "" plain colour, "snowflake", "gamepad", "circle" (simple drawn icons).
+  // "" plain colour, "snowflake", "gamepad", "circle" (simple drawn icons); HUD feedback:
+  // "ticks" (four diagonal ticks around the centre), "arc" (a ring segment at `angle`),
+  // "ring" (a whole thin ring), "vignette" (edges fading smoothly towards the centre).
   std::string icon;
+  float angle = 0;  // "arc": where it points, degrees clockwise from straight up
 };
 
 class Panel : public Component {
