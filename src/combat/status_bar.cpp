@@ -49,7 +49,8 @@ void StatusBar::Display() const {
   const float left = p.x - width * 0.5f;
   const float top = (screenHeight - p.y) - yPos * 0.5f * k;
   const float frame = kFrame * k;
-  engine::Gui::DrawTexture(world, {left - frame, top - frame, width + 2 * frame, height + 2 * frame}, backing);
+  engine::Gui::DrawTexture(world, {left - frame, top - frame, width + 2 * frame, height + 2 * frame},
+                           backing);
   engine::Gui::DrawTexture(world, {left, top, width, height}, barTexture);
   engine::Gui::DrawTexture(world, {left, top, (100 - status) * width / 100, height}, barContrast);
 }

@@ -5,7 +5,9 @@
 namespace yf {
 
 void Crosshair::Register() {
-  engine::Reflect<Crosshair>("Crosshair").Field("bars", &Crosshair::bars).Operation("ApplyStored", &Crosshair::ApplyStored);
+  engine::Reflect<Crosshair>("Crosshair")
+      .Field("bars", &Crosshair::bars)
+      .Operation("ApplyStored", &Crosshair::ApplyStored);
 }
 
 void Crosshair::Start() { ApplyStored(); }

@@ -10,7 +10,7 @@
 
 namespace yf {
 
-inline constexpr Setting<int> kCrosshairColorSetting{"CrosshairColor", 0};  // index into the palette
+inline constexpr Setting<int> kCrosshairColorSetting{"CrosshairColor", 0};     // index into the palette
 inline constexpr Setting<float> kCrosshairSizeSetting{"CrosshairSize", 1.0f};  // scale of the shape
 
 struct CrosshairColor {
@@ -30,10 +30,13 @@ inline const std::array<CrosshairColor, 6> kCrosshairPalette{{
 inline constexpr float kSmallestCrosshair = 0.5f;
 inline constexpr float kLargestCrosshair = 2.5f;
 
-inline int ClampedCrosshairColor(int index) { return std::clamp(index, 0, int(kCrosshairPalette.size()) - 1); }
+inline int ClampedCrosshairColor(int index) {
+  return std::clamp(index, 0, int(kCrosshairPalette.size()) - 1);
+}
 
 inline float ClampedCrosshairSize(float size) {
-  return std::isfinite(size) ? std::clamp(size, kSmallestCrosshair, kLargestCrosshair) : kCrosshairSizeSetting.fallback;
+  return std::isfinite(size) ? std::clamp(size, kSmallestCrosshair, kLargestCrosshair)
+                             : kCrosshairSizeSetting.fallback;
 }
 
 inline int StoredCrosshairColor(const engine::World& world) {

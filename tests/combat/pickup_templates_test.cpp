@@ -1,9 +1,9 @@
 // The shipped pickups look like pickups and never like a prop: each floats an icon that turns
 // and bobs over a glowing pad, with a halo, and none is a wrapped box; each is a trigger on the
 // layer that weapon rays and the look ray do not see, with nothing that takes damage.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "combat/destroyable.h"
 #include "combat/pickup.h"
@@ -16,7 +16,8 @@
 
 namespace {
 
-const char* const kPickups[] = {"HealthGift", "OrnamentAmmo", "IcicleAmmo", "RocketAmmo", "FreezeAmmo", "LaserAmmo"};
+const char* const kPickups[] = {"HealthGift", "OrnamentAmmo", "IcicleAmmo",
+                                "RocketAmmo", "FreezeAmmo",   "LaserAmmo"};
 
 class PickupTemplatesTest : public yftest::ShippedTemplatesWorld {
  protected:
@@ -24,8 +25,8 @@ class PickupTemplatesTest : public yftest::ShippedTemplatesWorld {
     std::string objects = R"({"name": "Player", "position": [0, 0, -50]})";
     float x = 0;
     for (const char* name : kPickups) {
-      objects += R"(, {"template": ")" + std::string(name) + R"(", "name": ")" + name + R"(", "position": [)" +
-                 std::to_string(x) + ", 0, 0]}";
+      objects += R"(, {"template": ")" + std::string(name) + R"(", "name": ")" + name +
+                 R"(", "position": [)" + std::to_string(x) + ", 0, 0]}";
       x += 5;
     }
     Play("templates/arena_props.json", objects);
@@ -75,15 +76,16 @@ TEST_F(PickupTemplatesTest, EachFloatsATurningBobbingIconOverAGlowingPad) {
     engine::GameObject* pad = world.scene().FindByPath(std::string(name) + "/Pad");
     ASSERT_NE(pad, nullptr);
     ASSERT_NE(pad->GetComponent<engine::MeshRenderer>(), nullptr);
-    EXPECT_GT(pad->GetComponent<engine::MeshRenderer>()->emission.x + pad->GetComponent<engine::MeshRenderer>()->emission.y, 0.3f);
+    EXPECT_GT(pad->GetComponent<engine::MeshRenderer>()->emission.x +
+                  pad->GetComponent<engine::MeshRenderer>()->emission.y,
+              0.3f);
     engine::GameObject* glow = world.scene().FindByPath(std::string(name) + "/Glow");
     ASSERT_NE(glow, nullptr);
     ASSERT_NE(glow->GetComponent<engine::ParticleEffect>(), nullptr);
     EXPECT_EQ(glow->GetComponent<engine::ParticleEffect>()->kind, "glow");
 
-    ForEachMesh(*p, [&](engine::MeshRenderer& m) {
-      EXPECT_NE(m.texture, "wrappingPaper") << "not a present";
-    });
+    ForEachMesh(*p,
+                [&](engine::MeshRenderer& m) { EXPECT_NE(m.texture, "wrappingPaper") << "not a present"; });
   }
 }
 

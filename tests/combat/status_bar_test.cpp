@@ -103,7 +103,8 @@ TEST_F(StatusBarTest, ReadableAtEveryDistanceAndLargerClose) {
   struct Case {
     float depth;
     float width;  // 0: between the smallest and the largest, narrower than the case before
-  } cases[] = {{1, smallest * yf::StatusBar::kMostGrowth}, {10, 0}, {15, smallest}, {25, smallest}, {200, smallest}};
+  } cases[] = {
+      {1, smallest * yf::StatusBar::kMostGrowth}, {10, 0}, {15, smallest}, {25, smallest}, {200, smallest}};
   float before = smallest * yf::StatusBar::kMostGrowth + 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.depth);

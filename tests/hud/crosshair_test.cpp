@@ -49,7 +49,9 @@ class CrosshairTest : public yftest::WorldFixture {
     r->offsetMax = {grow, grow, 0};
     return o->AddComponent<engine::Image>();
   }
-  float BarWidth() const { return bar->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().width; }
+  float BarWidth() const {
+    return bar->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().width;
+  }
 
   engine::Preferences* prefs = nullptr;
   yf::Crosshair* crosshair = nullptr;

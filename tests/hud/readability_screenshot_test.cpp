@@ -8,10 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "support/window_shot.h"
 
@@ -43,7 +42,8 @@ std::string CrosshairYard() {
      "components": [{"type": "Camera", "isMain": true, "fieldOfView": 60, "backgroundColor": [0.72, 0.8, 0.9, 1]}]},
     {"name": "Snow", "components": [{"type": "MeshRenderer", "mesh": "plane",
                                       "color": [0.86, 0.9, 0.95, 1], "scale": [5, 1, 5]}]},
-    )" + text + "]}";
+    )" + text +
+         "]}";
 }
 
 class ReadabilityScreenshot : public yftest::ScreenshotSuite<ReadabilityScreenshot> {
@@ -65,7 +65,9 @@ class ReadabilityScreenshot : public yftest::ScreenshotSuite<ReadabilityScreensh
  protected:
   static bool Dark(Rgb c) { return c.r + c.g + c.b < 1.2f; }
   // Light and neutral: the bars, not the bluish snow.
-  static bool White(Rgb c) { return c.r > 0.93f && c.g > 0.93f && c.b > 0.93f && std::abs(c.r - c.b) < 0.04f; }
+  static bool White(Rgb c) {
+    return c.r > 0.93f && c.g > 0.93f && c.b > 0.93f && std::abs(c.r - c.b) < 0.04f;
+  }
   static bool Yellow(Rgb c) { return c.r > 0.9f && c.g > 0.8f && c.b < 0.45f; }
   static bool Green(Rgb c) { return c.g > 0.8f && c.r < 0.35f && c.b < 0.35f; }
   static bool Red(Rgb c) { return c.r > 0.8f && c.g < 0.35f && c.b < 0.35f; }
@@ -91,13 +93,19 @@ class ReadabilityScreenshot : public yftest::ScreenshotSuite<ReadabilityScreensh
       int run = 0;
       for (int x = 0; x <= p.w; ++x) {
         const bool in = x < p.w && (Green(p.At(x, y)) || Red(p.At(x, y)));
-        if (in) { ++run; continue; }
+        if (in) {
+          ++run;
+          continue;
+        }
         if (run >= 40) {
           const int left = x - run, right = x - 1;
           auto near = std::find_if(bars.begin(), bars.end(), [&](const Bar& b) {
             return b.bottom >= y - 1 && std::abs(b.left - left) < 4;
           });
-          if (near != bars.end()) near->bottom = y; else bars.push_back({y, y, left, right});
+          if (near != bars.end())
+            near->bottom = y;
+          else
+            bars.push_back({y, y, left, right});
         }
         run = 0;
       }
