@@ -47,7 +47,8 @@ void StatusBar::Display() const {
   const float height = thickness * k * width / smallest;
   // Projected y counts up from the bottom; GUI rectangles count down from the top.
   const float left = p.x - width * 0.5f;
-  const float top = (screenHeight - p.y) - yPos * 0.5f * k;
+  const float top =
+      std::min((screenHeight - p.y) - yPos * 0.5f * k, screenHeight - kBottomStrip * k - height);
   const float frame = kFrame * k;
   engine::Gui::DrawTexture(world, {left - frame, top - frame, width + 2 * frame, height + 2 * frame},
                            backing);

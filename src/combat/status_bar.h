@@ -19,8 +19,8 @@ class StatusBar {
   void UpdateStatus(float newStatus) { status = newStatus; }
   float currentStatus() const { return status; }
   // Draws the backing, the bar and its contrast part centred over the object's projected point,
-  // yPos / 2 reference pixels above it. Nothing is drawn for an object behind the camera, whose
-  // projection would land mirrored on screen.
+  // yPos / 2 reference pixels above it, but never lower than the bottom strip. Nothing is drawn
+  // for an object behind the camera, whose projection would land mirrored on screen.
   void Display() const;
 
   // The readable size's rule: the bar's smallest size in reference pixels, the width in world
@@ -31,6 +31,9 @@ class StatusBar {
   static constexpr float kWorldLength = 1.4f;
   static constexpr float kMostGrowth = 2;
   static constexpr float kFrame = 2;
+  // The strip along the bottom edge that a floating bar never sinks into: the player's own
+  // health bar lives there, and a brute striking from close by must not seem to be it.
+  static constexpr float kBottomStrip = 80;
 
  private:
   engine::Texture2x2 barTexture;

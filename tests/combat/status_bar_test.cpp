@@ -147,6 +147,15 @@ TEST_F(StatusBarTest, ScreenYCountsFromTheBottom) {
   EXPECT_FLOAT_EQ(Bar().bar.y, (600 - sy) - 50 * Scale());
 }
 
+TEST_F(StatusBarTest, ACloseObjectsBarStaysAboveTheBottomStrip) {
+  target->transform().SetPosition({0, -2, 3});  // a foot at the bottom edge, right in front
+  Holder(100, 60);
+  Step();
+  const Drawn d = Bar();
+  EXPECT_FLOAT_EQ(d.bar.y + d.bar.height, 600 - yf::StatusBar::kBottomStrip * Scale())
+      << "lifted clear of the player's own health bar";
+}
+
 TEST_F(StatusBarTest, NothingIsDrawnForAnObjectBehindTheCamera) {
   target->transform().SetPosition({0, 0, -10});
   Holder(100, 50);
