@@ -7,6 +7,7 @@
 #include "combat/mine_explosion.h"
 #include "combat/pickup.h"
 #include "combat/shot.h"
+#include "combat/turntable.h"
 #include "engine/data/validation.h"
 #include "engine/physics/rigidbody.h"
 
@@ -85,6 +86,8 @@ void RegisterCombatTypes() {
       .Field("frozen", &CreateObjectOnDestroy::frozen);
 
   engine::Reflect<DestroyByTime>("DestroyByTime").Field("destroyTime", &DestroyByTime::destroyTime);
+
+  engine::Reflect<Turntable>("Turntable").Field("degreesPerSecond", &Turntable::degreesPerSecond);
 
   engine::Reflect<Shot>("Shot")
       .Field("shotSpeed", &Shot::shotSpeed)

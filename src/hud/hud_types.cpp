@@ -1,6 +1,7 @@
 #include "hud/hud_types.h"
 
 #include "hud/ad_canvas.h"
+#include "hud/crosshair.h"
 #include "hud/health_bar.h"
 #include "hud/damage_indicator.h"
 #include "hud/hit_marker.h"
@@ -18,6 +19,7 @@ void RegisterHudTypes() {
   HitMarker::Register();
   DamageIndicator::Register();
   KillFeed::Register();
+  Crosshair::Register();
 }
 
 }  // namespace yf

@@ -1,5 +1,6 @@
 #include "menu/menu_types.h"
 
+#include "menu/crosshair_settings.h"
 #include "menu/desktop_settings.h"
 #include "menu/main_menu.h"
 
@@ -8,6 +9,7 @@ namespace yf {
 void RegisterMenuTypes() {
   MainMenu::Register();
   DesktopSettings::Register();
+  CrosshairSettings::Register();
 }
 
 }  // namespace yf

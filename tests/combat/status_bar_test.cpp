@@ -1,4 +1,5 @@
-// The floating bar: where its two rectangles land on screen, and when nothing is drawn.
+// The floating bar: where its backing, bar and contrast part land on screen, how big it is drawn
+// at each distance, and when nothing is drawn.
 #include "combat/status_bar.h"
 
 #include <memory>
@@ -8,10 +9,14 @@
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/gui.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 
 using engine::Rect;
+
+const engine::Color kGreen{0, 1, 0, 1};
+const engine::Color kRed{1, 0, 0, 1};
 
 // Owns a bar over its own object and draws it in every GUI pass.
 class BarHolder : public engine::Component {
@@ -41,34 +46,80 @@ class StatusBarTest : public yftest::CombatFixture {
     h->bar->UpdateStatus(status);
     return h;
   }
-  void ExpectRect(const engine::GuiDrawCommand& c, Rect r, engine::Color color) {
-    EXPECT_FLOAT_EQ(c.rect.x, r.x);
-    EXPECT_FLOAT_EQ(c.rect.y, r.y);
-    EXPECT_FLOAT_EQ(c.rect.width, r.width);
-    EXPECT_FLOAT_EQ(c.rect.height, r.height);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.pixels[i], color);
+  // The three rectangles of one bar: the dark backing, the bar, its contrast part.
+  struct Drawn {
+    Rect backing, bar, contrast;
+  };
+  Drawn Bar() {
+    EXPECT_EQ(gui->commands().size(), 3u);
+    if (gui->commands().size() != 3) return {};
+    const auto& c = gui->commands();
+    EXPECT_EQ(c[1].color(), kGreen);
+    EXPECT_EQ(c[2].color(), kRed);
+    EXPECT_LT(c[0].color().x + c[0].color().y + c[0].color().z, 0.5f) << "the backing is dark";
+    EXPECT_GT(c[0].color().w, 0.5f);
+    return {c[0].rect, c[1].rect, c[2].rect};
   }
+  float Scale() const { return engine::UiScale(world); }
 
   engine::GuiPass* gui = nullptr;
   engine::GameObject* camera = nullptr;
   engine::GameObject* target = nullptr;
 };
 
-const engine::Color kGreen{0, 1, 0, 1};
-const engine::Color kRed{1, 0, 0, 1};
-
 TEST_F(StatusBarTest, RedPartGrowsFromTheLeftAsStatusFalls) {
   struct Case {
     float status;
-    float redWidth;
-  } cases[] = {{100, 0}, {25, 30}, {0, 40}};
+    float redShare;
+  } cases[] = {{100, 0}, {25, 0.75f}, {0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     BarHolder* h = Holder(100, c.status);
     Step();
-    ASSERT_EQ(gui->commands().size(), 2u);
-    ExpectRect(gui->commands()[0], {380, 250, 40, 4}, kGreen);
-    ExpectRect(gui->commands()[1], {380, 250, c.redWidth, 4}, kRed);
+    const Drawn d = Bar();
+    EXPECT_FLOAT_EQ(d.bar.x + d.bar.width / 2, 400) << "centred over the object";
+    EXPECT_FLOAT_EQ(d.contrast.x, d.bar.x) << "red starts at the left end";
+    EXPECT_FLOAT_EQ(d.contrast.y, d.bar.y);
+    EXPECT_FLOAT_EQ(d.contrast.height, d.bar.height);
+    EXPECT_NEAR(d.contrast.width, c.redShare * d.bar.width, 1e-3);
+    h->bar.reset();
+  }
+}
+
+TEST_F(StatusBarTest, TheBackingFramesTheBar) {
+  Holder(100, 40);
+  Step();
+  const Drawn d = Bar();
+  const float frame = yf::StatusBar::kFrame * Scale();
+  EXPECT_FLOAT_EQ(d.backing.x, d.bar.x - frame);
+  EXPECT_FLOAT_EQ(d.backing.y, d.bar.y - frame);
+  EXPECT_FLOAT_EQ(d.backing.width, d.bar.width + 2 * frame);
+  EXPECT_FLOAT_EQ(d.backing.height, d.bar.height + 2 * frame);
+}
+
+TEST_F(StatusBarTest, ReadableAtEveryDistanceAndLargerClose) {
+  const float smallest = yf::StatusBar::kLength * Scale();
+  const float thinnest = yf::StatusBar::kThickness * Scale();
+  struct Case {
+    float depth;
+    float width;  // 0: between the smallest and the largest, narrower than the case before
+  } cases[] = {
+      {1, smallest * yf::StatusBar::kMostGrowth}, {10, 0}, {15, smallest}, {25, smallest}, {200, smallest}};
+  float before = smallest * yf::StatusBar::kMostGrowth + 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    target->transform().SetPosition({0, 0, c.depth});
+    BarHolder* h = Holder(100, 50);
+    Step();
+    const Drawn d = Bar();
+    if (c.width > 0) {
+      EXPECT_NEAR(d.bar.width, c.width, 1e-3);
+    } else {
+      EXPECT_GT(d.bar.width, smallest);
+      EXPECT_LT(d.bar.width, before);
+    }
+    EXPECT_NEAR(d.bar.height / d.bar.width, thinnest / smallest, 1e-4) << "it keeps its shape";
+    before = d.bar.width;
     h->bar.reset();
   }
 }
@@ -76,14 +127,13 @@ TEST_F(StatusBarTest, RedPartGrowsFromTheLeftAsStatusFalls) {
 TEST_F(StatusBarTest, OffsetSetsTheHeightAboveTheObject) {
   struct Case {
     float yPos;
-    float top;  // half the offset above the projected point at y 300 from the top
-  } cases[] = {{100, 250}, {60, 270}};
+  } cases[] = {{100}, {60}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.yPos);
     BarHolder* h = Holder(c.yPos, 100);
     Step();
-    ASSERT_EQ(gui->commands().size(), 2u);
-    EXPECT_FLOAT_EQ(gui->commands()[0].rect.y, c.top);
+    // Half the offset (in reference pixels) above the projected point at y 300 from the top.
+    EXPECT_FLOAT_EQ(Bar().bar.y, 300 - c.yPos * 0.5f * Scale());
     h->bar.reset();
   }
 }
@@ -92,10 +142,18 @@ TEST_F(StatusBarTest, ScreenYCountsFromTheBottom) {
   target->transform().SetPosition({0, 2, 10});  // above the centre: higher on screen
   Holder(100, 100);
   Step();
-  ASSERT_EQ(gui->commands().size(), 2u);
   const float sy = camera->GetComponent<engine::Camera>()->WorldToScreenPoint({0, 2, 10}).y;
   EXPECT_GT(sy, 300);
-  EXPECT_FLOAT_EQ(gui->commands()[0].rect.y, (600 - sy) - 50);
+  EXPECT_FLOAT_EQ(Bar().bar.y, (600 - sy) - 50 * Scale());
+}
+
+TEST_F(StatusBarTest, ACloseObjectsBarStaysAboveTheBottomStrip) {
+  target->transform().SetPosition({0, -2, 3});  // a foot at the bottom edge, right in front
+  Holder(100, 60);
+  Step();
+  const Drawn d = Bar();
+  EXPECT_FLOAT_EQ(d.bar.y + d.bar.height, 600 - yf::StatusBar::kBottomStrip * Scale())
+      << "lifted clear of the player's own health bar";
 }
 
 TEST_F(StatusBarTest, NothingIsDrawnForAnObjectBehindTheCamera) {
@@ -128,9 +186,8 @@ TEST_F(StatusBarTest, DestroyableDrawsItsBarOnlyWhileShown) {
   d->TakeDamage(7.5f, nullptr, nullptr, false, false);
   d->ShowHealth();
   Step();
-  ASSERT_EQ(gui->commands().size(), 2u);
-  ExpectRect(gui->commands()[0], {380, 250, 40, 4}, kGreen);
-  ExpectRect(gui->commands()[1], {380, 250, 30, 4}, kRed);
+  const Drawn drawn = Bar();
+  EXPECT_NEAR(drawn.contrast.width, 0.75f * drawn.bar.width, 1e-3) << "7.5 of 10 lost";
   StepSeconds(0.6);
   EXPECT_TRUE(gui->commands().empty());
 }

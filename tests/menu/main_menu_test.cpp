@@ -13,6 +13,7 @@
 #include "engine/storage/scratch_dir.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
+#include "hud/crosshair.h"
 #include "input/configure_controls.h"
 #include "menu/screen_settings.h"
 #include "support/world_fixture.h"
@@ -81,6 +82,32 @@ TEST_F(MainMenuTest, EveryStepIsSavedToTheDiskEvenWhenTheClampKeepsTheValue) {
   EXPECT_EQ(OnDisk().GetInt("Difficulty", -1), 3);
   EXPECT_EQ(OnDisk().GetInt("UnitCap", -1), 500);
   EXPECT_FLOAT_EQ(OnDisk().GetFloat("lookSense", -1), 1.0f);
+}
+
+TEST_F(MainMenuTest, TheCrosshairsColourAndSizeAreSavedToTheDiskAtOnce) {
+  OpenMenu();
+  Click("Menu/MainPanel/Settings");
+  Step();
+  auto* color = Widget<engine::Dropdown>("Menu/SettingsPanel/CrosshairColor");
+  auto* size = Widget<engine::Slider>("Menu/SettingsPanel/CrosshairSize");
+  ASSERT_NE(color, nullptr);
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(color->selectedText(), "White") << "nothing stored: the default";
+
+  std::filesystem::remove(scratch.File(engine::Preferences::kFileName));
+  color->SetValue(3);
+  ASSERT_TRUE(scratch.Exists(engine::Preferences::kFileName)) << "the choice saved the store";
+  EXPECT_EQ(OnDisk().GetInt("CrosshairColor", -1), 3);
+
+  std::filesystem::remove(scratch.File(engine::Preferences::kFileName));
+  size->SetValue(1.7341f);
+  ASSERT_TRUE(scratch.Exists(engine::Preferences::kFileName));
+  EXPECT_FLOAT_EQ(OnDisk().GetFloat("CrosshairSize", -1), 1.73f) << "kept in hundredths";
+  EXPECT_EQ(Widget<engine::Text>("Menu/SettingsPanel/CrosshairSizeValue")->text, "1.73");
+  auto* preview = scene().FindByPath("Menu/SettingsPanel/CrosshairPreview/Crosshair")->GetComponent<yf::Crosshair>();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->shownColor(), 3) << "the preview follows the choice";
+  EXPECT_FLOAT_EQ(preview->shownSize(), 1.73f);
 }
 
 TEST_F(MainMenuTest, TheLoadingScreenIsDrawnForAFrameBeforeTheLevelLoads) {

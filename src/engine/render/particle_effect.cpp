@@ -32,6 +32,8 @@ constexpr KindLook kKinds[] = {
     {"burst", 160, 0, 0.16f, 8.0f, 0.1f, -2.5f, 0.85f, 1.3f, {1.0f, 0.25f, 0.3f, 1}},
     // A firework fountain: sparks sprayed upwards that arc back down.
     {"fountain", 0, 160, 0.07f, 6.0f, 0.05f, -9.8f, 0.6f, 0, {1.0f, 0.85f, 0.4f, 1}},
+    // A soft glow: faint dots that stay where they are born, swelling and fading (a pickup's halo).
+    {"glow", 0, 5, 0.7f, 0.0f, 0.02f, 0.0f, 1.0f, 0, {1.0f, 1.0f, 0.9f, 0.3f}},
     // Torn wrapping paper and ribbon: thrown up, braked hard by the air, fluttering down; each
     // scrap takes a colour of the festive palette unless the level gives one.
     {"confetti", 70, 0, 0.11f, 6.0f, 0.3f, -2.2f, 0.3f, 2.6f, {0, 0, 0, 0}},

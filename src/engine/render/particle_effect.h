@@ -22,7 +22,8 @@ class ParticleEffect : public Component {
   static void Register();
 
   // "explosion", "fire", "sparks", "snowPuff", "snowfall", "burst" (a firework's coloured
-  // stars), "fountain" (sparks sprayed upwards).
+  // stars), "fountain" (sparks sprayed upwards),
+  // "glow" (still, faint dots that swell and fade: a halo).
   std::string kind = "explosion";
   float lifetime = 1;     // how long each particle lives, seconds
   float rate = 0;         // particles per second emitted continuously (0: the kind's rate)

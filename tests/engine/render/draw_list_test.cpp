@@ -187,6 +187,21 @@ TEST_F(DrawListTest, AFireworkBurstIsAShellOfStarsThatBrakesAndAFountainSpraysUp
   }
 }
 
+TEST_F(DrawListTest, AGlowIsFaintDotsThatStayWhereTheyAreBorn) {
+  auto* glow = Create("Halo")->AddComponent<ParticleEffect>();
+  glow->kind = "glow";
+  glow->lifetime = 1.2f;
+  glow->transform().SetPosition({2, 1, 3});
+  Step(60);
+  ASSERT_FALSE(glow->particles().empty()) << "it glows on";
+  EXPECT_TRUE(glow->isPlaying());
+  for (const Particle& p : glow->particles()) {
+    EXPECT_EQ(p.velocity, Vec3(0)) << "still: no speed, no gravity";
+    EXPECT_LT(glm::distance(p.position, Vec3(2, 1, 3)), 0.05f);
+    EXPECT_LT(p.color.w, 0.5f) << "faint";
+  }
+}
+
 TEST_F(DrawListTest, ARendererWhoseMeshOrTextureChangesJoinsItsNewBatch) {
   auto* a = AddMesh("A", "box");
   AddMesh("B", "box");
