@@ -3,6 +3,7 @@
 #include "hud/ad_canvas.h"
 #include "hud/health_bar.h"
 #include "hud/hurt_flash.h"
+#include "hud/shield_countdown.h"
 #include "hud/user_interface.h"
 
 namespace yf {
@@ -12,6 +13,7 @@ void RegisterHudTypes() {
   UserInterface::Register();
   AdCanvas::Register();
   HurtFlash::Register();
+  ShieldCountdown::Register();
 }
 
 }  // namespace yf

@@ -87,7 +87,12 @@ void CustomPlayer::ShowWeaponText() {
   if (w && hud) hud->SetWeaponText(w->HudText());
 }
 
+void CustomPlayer::Shield(float seconds) { shieldedUntil = float(time().gameTime) + seconds; }
+
+float CustomPlayer::shieldSecondsLeft() const { return std::max(0.0f, shieldedUntil - float(time().gameTime)); }
+
 void CustomPlayer::TakeDamage(float damageAmount) {
+  if (shieldSecondsLeft() > 0) return;
   health -= damageAmount;
   UserInterface* hud = Hud();
   if (health <= 0) {
@@ -183,6 +188,7 @@ void CustomPlayer::Register() {
       .Field("userInterface", &CustomPlayer::userInterface)
       .Field("raycastPoint", &CustomPlayer::raycastPoint)
       .Field("team", &CustomPlayer::team)
+      .Field("shieldedUntil", &CustomPlayer::shieldedUntil)
       .Operation("UpdateScore", &CustomPlayer::UpdateScore)
       .Operation("SwitchWeapons", &CustomPlayer::SwitchWeapons)
       .Operation("TakeDamage", &CustomPlayer::TakeDamage)

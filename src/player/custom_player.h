@@ -43,6 +43,10 @@ class CustomPlayer : public engine::Component {
   void AddAmmo(std::string targetWeapon);                 // an ammunition pickup
   void TakeDamage(float damageAmount);
   void HandleHit(engine::GameObject& attacker);
+  // Nothing hurts the player for the next `seconds` of game time (the continue's grace).
+  void Shield(float seconds);
+  // Game seconds of shield left; 0 when nothing shields the player.
+  float shieldSecondsLeft() const;
 
   // Run-time state, read by the HUD and tests.
   int currentWeaponIndex() const { return weaponIndex; }
@@ -55,6 +59,7 @@ class CustomPlayer : public engine::Component {
   void CastLookRay();
   UserInterface* Hud() const;
 
+  float shieldedUntil = 0;  // game time at which the shield ends
   int weaponIndex = 0;
   float startHealth = 0;
   engine::ComponentHandle<ConfiguredJoystick> gamePad;
