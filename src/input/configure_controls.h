@@ -39,7 +39,7 @@ class ConfigureControls : public engine::Component {
   // Tells the player that the bindings could not be saved (empty while nothing failed).
   engine::ComponentHandle<engine::Text> saveErrorText;
   static constexpr const char* kSaveFailedMessage =
-      "The bindings could not be saved.\nThey are kept here: press\nSave and back to try again.";
+      "Could not save the bindings.\nSave and back tries again.";
 
   // The panel is open and learning is armed.
   bool menuActive() const { return menuActive_; }
