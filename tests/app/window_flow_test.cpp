@@ -71,8 +71,6 @@ exit $code
 // units ahead whose rockets burst at point blank (a blast that hurts only the player: 40 per
 // step); the arena's HUD, with the defeat dialog's Resume moved to the middle of the screen.
 const fs::path kDefeatYard = fs::path(YF_TEST_FIXTURES_DIR) / "window_defeat_yard.json";
-// The main menu with a demonstration that begins after 3 s of no input instead of 30.
-const fs::path kAttractMenu = fs::path(YF_TEST_FIXTURES_DIR) / "window_attract_menu.json";
 
 class WindowFlow : public yftest::WindowSessionTest {
  protected:
@@ -122,7 +120,15 @@ TEST_F(WindowFlow, EscOnTheDefeatDialogShowsNoPausePanel) {
 }
 
 TEST_F(WindowFlow, AMinuteOfTheDemonstrationStoresNoHighScore) {
-  ASSERT_EQ(Play("attract", 60, kAttractMenu), 0) << "the windowed session failed; see " << (out_ / "attract.log");
+  // The shipped main menu, its demonstration beginning after 3 s of no input instead of 30.
+  std::string menu = ReadText(fs::path(YF_ASSETS_DIR) / "scenes" / "MainMenu.json");
+  const std::string idle = R"("idleSeconds": 30)";
+  const size_t at = menu.find(idle);
+  ASSERT_NE(at, std::string::npos) << "the menu's AttractMode waits 30 s";
+  menu.replace(at, idle.size(), R"("idleSeconds": 3)");
+  const fs::path attractMenu = out_ / "attract_menu.json";
+  std::ofstream(attractMenu) << menu;
+  ASSERT_EQ(Play("attract", 60, attractMenu), 0) << "the windowed session failed; see " << (out_ / "attract.log");
   const json dump = LoadJson(out_ / "attract.json");
   ASSERT_TRUE(dump.is_object()) << "see " << (out_ / "attract.log");
   // The demonstration played and scored: its score is kept in memory only, for itself.
