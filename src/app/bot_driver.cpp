@@ -10,7 +10,7 @@ std::shared_ptr<PlayerBot> StartBot(engine::World& world, uint64_t seed) {
     std::weak_ptr<PlayerBot> weak = bot;
     input->SetFeeder([weak](engine::World& w, engine::InputFeed& feed) {
       if (auto b = weak.lock()) b->Play(w, feed);
-    });
+    }, "bot");
   }
   return bot;
 }

@@ -125,10 +125,11 @@ int RunWindowedGame(const AppOptions& options) {
     }
     recorder.reset();
     if (bot) StopBot(world);
-    // The windowed run's dump also says what it drew with.
+    // The windowed run's dump also says what it drew with, and what the bot played.
     auto dumped = [&] {
       nlohmann::json state = DumpState(world);
       state["window"] = {{"glVersion", window->glVersion()}, {"gles", window->gles()}};
+      if (bot) state["bot"] = BotRecord(*bot);
       return engine::JsonText(state, 2) + "\n";
     };
     if (!options.dumpFile.empty() && !WriteTextFile(options.dumpFile, dumped())) {

@@ -6,6 +6,7 @@
 #include "engine/core/reflect.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/storage/preferences.h"
 
 namespace yf {
 
@@ -19,6 +20,14 @@ struct Attract {
   bool ended = false;
 };
 
+constexpr const char* kAttractFeeder = "attract";
+
+// Ends a running demonstration: the bot's feed, and the store's scratch values.
+void EndDemonstration(engine::World& world) {
+  if (auto* input = world.Service<engine::Input>()) input->SetFeeder({});
+  if (auto* prefs = world.Service<engine::Preferences>()) prefs->EndScratch();
+}
+
 }  // namespace
 
 void AttractMode::Register() {
@@ -26,9 +35,10 @@ void AttractMode::Register() {
 }
 
 void AttractMode::Start() {
-  // Back on the menu: whatever played before lets go.
   if (auto* input = world().Service<engine::Input>()) {
-    input->SetFeeder({});
+    // Back on the menu: a demonstration that played before lets go. A bot the player started
+    // himself (--bot) plays on from the menu.
+    if (input->feederOwner() == kAttractFeeder) EndDemonstration(world());
     lastActivity_ = input->personActivity();
   }
   idleSince_ = world().time().realTime;
@@ -47,6 +57,9 @@ void AttractMode::Update() {
   auto attract = std::make_shared<Attract>();
   attract->activityAtStart = input->personActivity();
   attract->bot.SetRestarts(true);
+  // The demonstration's scores and whatever else it changes are not the player's: the store
+  // keeps them in memory only, and forgets them when the demonstration ends.
+  if (auto* prefs = world().Service<engine::Preferences>()) prefs->BeginScratch();
   input->SetFeeder([attract](engine::World& w, engine::InputFeed& feed) {
     if (attract->ended) return;
     const auto* in = w.Service<engine::Input>();
@@ -57,11 +70,12 @@ void AttractMode::Update() {
       if (feed.TouchIsDown(PlayerBot::kStickFinger)) feed.TouchUp(PlayerBot::kStickFinger);
       if (feed.TouchIsDown(PlayerBot::kLookFinger)) feed.TouchUp(PlayerBot::kLookFinger);
       w.SetTimeScale(1);
+      if (auto* prefs = w.Service<engine::Preferences>()) prefs->EndScratch();
       if (auto* scenes = w.Service<engine::SceneManager>()) scenes->LoadScene("MainMenu");
       return;
     }
     attract->bot.Play(w, feed);
-  });
+  }, kAttractFeeder);
 }
 
 }  // namespace yf

@@ -12,6 +12,12 @@ inline void Show(const engine::ObjectHandle& object, bool shown) {
   if (engine::GameObject* o = object.Get()) o->SetActive(shown);
 }
 
+// Whether the object exists and is shown (active with all its parents).
+inline bool Shown(const engine::ObjectHandle& object) {
+  const engine::GameObject* o = object.Get();
+  return o && o->activeInHierarchy();
+}
+
 // Activates or deactivates every listed object that still exists.
 inline void SetActiveAll(const std::vector<engine::ObjectHandle>& objects, bool active) {
   for (const engine::ObjectHandle& h : objects) {

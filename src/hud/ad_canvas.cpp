@@ -5,17 +5,13 @@
 #include "combat/object_groups.h"
 #include "engine/input/input.h"
 #include "engine/storage/preferences.h"
+#include "hud/continue_grace.h"
 #include "hud/user_interface.h"
 #include "player/custom_player.h"
 
 namespace yf {
 
 namespace {
-
-bool Shown(const engine::ObjectHandle& object) {
-  const auto* o = object.Get();
-  return o && o->activeInHierarchy();
-}
 
 template <class T>
 T* ComponentOf(const engine::ObjectHandle& object) {
@@ -91,6 +87,8 @@ void AdCanvas::StopTime() {
 void AdCanvas::GiveTimeBack() {
   if (!stoppedTime) return;
   stoppedTime = false;
+  // A pause or a game over that came while the flow waited holds the clock now: it stays.
+  if (const auto* hud = ComponentOf<UserInterface>(userInterface); hud && hud->holdsTime()) return;
   world().SetTimeScale(1);
 }
 
@@ -139,7 +137,11 @@ void AdCanvas::ActivateDeactivateContDialog(bool activate) { Show(continueDialog
 
 void AdCanvas::AddAmmo(std::string inWeapon) {
   if (auto it = ammoAssociations.find(inWeapon); it != ammoAssociations.end()) {
-    if (auto* custom = ComponentOf<CustomPlayer>(player)) custom->AddAmmo(inWeapon, it->second);
+    if (auto* custom = ComponentOf<CustomPlayer>(player)) {
+      custom->AddAmmo(inWeapon, it->second);
+      // Back on his feet: a moment to see where he is before anything can hurt him again.
+      if (inWeapon == kHealthReward) GiveBreathingSpace(world(), *custom);
+    }
   }
   Show(rewardDialog, false);
   // The reward is the continue: play goes on whatever stopped the clock.
@@ -155,7 +157,18 @@ void AdCanvas::HandleRewardedAdFailedToLoad(const engine::AdError&) { GiveTimeBa
 
 void AdCanvas::HandleRewardedAdFailedToShow(const engine::AdError&) { GiveTimeBack(); }
 
-void AdCanvas::HandleUserEarnedReward(const engine::AdReward&) { Show(rewardDialog, true); }
+void AdCanvas::HandleUserEarnedReward(const engine::AdReward&) {
+  // After a defeat only what brings the player back is worth choosing: the ammunition would
+  // leave him lying there, so those buttons are offered only in a game still going.
+  const auto* hud = ComponentOf<UserInterface>(userInterface);
+  const bool afterDefeat = hud && hud->defeated();
+  if (engine::GameObject* dialog = rewardDialog.Get()) {
+    for (engine::GameObject* choice : dialog->children()) {
+      if (choice->name != kHealthReward && ammoAssociations.contains(choice->name)) choice->SetActive(!afterDefeat);
+    }
+  }
+  Show(rewardDialog, true);
+}
 
 void AdCanvas::HandleRewardedAdClosed() {
   // A fresh ad replaces the used one.

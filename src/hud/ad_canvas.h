@@ -35,6 +35,7 @@ class AdCanvas : public engine::Component {
   // Item name to the amount a reward gives ("Health" refills health; its amount is not used).
   std::map<std::string, int> ammoAssociations;
 
+  static constexpr const char* kHealthReward = "Health";
   static constexpr const char* kDontShowKey = "DontShowContDialog";
   static constexpr const char* kUnavailableMessage = "Ad currently unavailable";
   static constexpr float kUnavailableSeconds = 3;

@@ -7,6 +7,7 @@
 #include "hud/hit_marker.h"
 #include "hud/hurt_vignette.h"
 #include "hud/kill_feed.h"
+#include "hud/shield_countdown.h"
 #include "hud/user_interface.h"
 
 namespace yf {
@@ -20,6 +21,7 @@ void RegisterHudTypes() {
   DamageIndicator::Register();
   KillFeed::Register();
   Crosshair::Register();
+  ShieldCountdown::Register();
 }
 
 }  // namespace yf

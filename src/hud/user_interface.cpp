@@ -95,6 +95,7 @@ void UserInterface::WinCheck() {
 
 void UserInterface::HandleGameOverPause(bool victory) {
   userPause = false;
+  victorious = victory;
   world().SetTimeScale(0);
   SetText(gameOverLabel, victory ? "Victory!" : "Defeat!");
   const int highScore = RecordHighScore();
@@ -104,10 +105,18 @@ void UserInterface::HandleGameOverPause(bool victory) {
                       "Score: " + std::to_string(playerScore) + "\n";
   if (playerScore == highScore) lines += "You got a new high score!";
   SetText(gameOverSubText, std::move(lines));
+  // The game over takes the place of a pause that was on screen: never both at once.
+  Show(pauseMenu, false);
   Show(gameOverDialog, true);
 }
 
+bool UserInterface::gameOver() const { return Shown(gameOverDialog); }
+
+bool UserInterface::holdsTime() const { return Shown(pauseMenu) || gameOver(); }
+
 void UserInterface::PauseButtonClick() {
+  // The game-over dialog already stops the game: a pause menu would only lie over it.
+  if (gameOver()) return;
   userPause = true;
   world().SetTimeScale(0);
   Show(pauseMenu, true);

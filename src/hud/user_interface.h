@@ -60,6 +60,13 @@ class UserInterface : public engine::Component {
   // The player was hurt by something at `source`.
   void ShowDamageFrom(engine::Vec3 source);
 
+  // The game is over: its victory or defeat dialog is up (a continue's reward closes it).
+  bool gameOver() const;
+  // The game is over by a defeat.
+  bool defeated() const { return gameOver() && !victorious; }
+  // The HUD itself holds the clock: a user pause or a game over is on screen.
+  bool holdsTime() const;
+
  private:
   void ClearMessage();  // reached only as the delayed call "ClearMessage"
   void WinCheck();      // reached only as the repeating call "WinCheck"
@@ -67,6 +74,8 @@ class UserInterface : public engine::Component {
   // Stores `playerScore` as the high score, saved at once, when it beats the stored one.
   // Returns the high score now in force.
   int RecordHighScore();
+
+  bool victorious = false;  // how the last game over ended
 };
 
 }  // namespace yf

@@ -42,6 +42,8 @@ void ConfigureControls::Register() {
       .Field("controllerText", &ConfigureControls::controllerText)
       .Field("leaveButton", &ConfigureControls::leaveButton)
       .Field("leaveHoldSeconds", &ConfigureControls::leaveHoldSeconds)
+      .Field("saveErrorText", &ConfigureControls::saveErrorText)
+      .Field("saveFailed", &ConfigureControls::saveFailed_)
       .Field("menuActive", &ConfigureControls::menuActive_)
       .Field("selectedIndex", &ConfigureControls::selectedIndex)
       .Field("joystickFilename", &ConfigureControls::joystickFilename)
@@ -274,15 +276,20 @@ void ConfigureControls::OnLookHorizontalScaleChange() { ScaleChanged(1); }
 void ConfigureControls::SaveSettings() {
   if (!attachedJoystick) return;
   auto* data = world().Service<engine::DataDirectory>();
-  if (!data) {
-    engine::Log::Warning("Controls file " + joystickFilename + " could not be written: no data directory");
-    return;
-  }
-  // A failed write keeps the panel armed, so leaving again tries again.
-  if (!SaveControlsFile(*data, joystickFilename, controls)) return;
+  if (!data) engine::Log::Warning("Controls file " + joystickFilename + " could not be written: no data directory");
+  // A failed write keeps the panel armed and says so, so the player knows and leaving again
+  // tries again.
+  const bool saved = data && SaveControlsFile(*data, joystickFilename, controls);
+  ShowSaveFailed(!saved);
+  if (!saved) return;
   menuActive_ = false;
   EndLeaveHold();
   HoldNavigation();
+}
+
+void ConfigureControls::ShowSaveFailed(bool failed) {
+  saveFailed_ = failed;
+  if (engine::Text* text = saveErrorText.Get()) text->SetText(failed ? kSaveFailedMessage : "");
 }
 
 void ConfigureControls::HoldNavigation() {

@@ -36,9 +36,15 @@ class ConfigureControls : public engine::Component {
   // Clicked when a controller button has been held `leaveHoldSeconds` while learning.
   engine::ComponentHandle<engine::Button> leaveButton;
   float leaveHoldSeconds = 2;
+  // Tells the player that the bindings could not be saved (empty while nothing failed).
+  engine::ComponentHandle<engine::Text> saveErrorText;
+  static constexpr const char* kSaveFailedMessage =
+      "Could not save the bindings.\nSave and back tries again.";
 
   // The panel is open and learning is armed.
   bool menuActive() const { return menuActive_; }
+  // The last save did not reach the disk: the panel stays open and says so.
+  bool saveFailed() const { return saveFailed_; }
 
   int selectedIndex = 0;
   static constexpr std::array<std::string_view, 8> joystickSetupAxis = {
@@ -83,8 +89,10 @@ class ConfigureControls : public engine::Component {
   void NoteLeaveHold();
   void WatchLeaveHold();
   void EndLeaveHold();
+  void ShowSaveFailed(bool failed);
 
   bool menuActive_ = false;
+  bool saveFailed_ = false;
   bool initialized_ = false;
   bool navigationHeld_ = false;
 

@@ -175,6 +175,8 @@ void MainMenu::MainMenuFromGamepadClick() {
   // Always asked to save; the panel decides whether there is a file to write.
   if (auto* controls = Controls()) {
     controls->SaveSettings();
+    // Bindings that did not reach the disk would be lost: the panel stays, showing why.
+    if (controls->saveFailed()) return;
     controls->SetMenuActive(false);
   }
   ShowPanels(true, false, false);

@@ -88,7 +88,12 @@ void CustomPlayer::ShowWeaponText() {
   if (w && hud) hud->SetWeaponText(w->HudText());
 }
 
+void CustomPlayer::Shield(float seconds) { shieldedUntil = float(time().gameTime) + seconds; }
+
+float CustomPlayer::shieldSecondsLeft() const { return std::max(0.0f, shieldedUntil - float(time().gameTime)); }
+
 void CustomPlayer::TakeDamage(float damageAmount) {
+  if (shieldSecondsLeft() > 0) return;
   health -= damageAmount;
   UserInterface* hud = Hud();
   if (health <= 0) {
@@ -99,6 +104,7 @@ void CustomPlayer::TakeDamage(float damageAmount) {
 }
 
 void CustomPlayer::TakeDamageFrom(float damageAmount, engine::Vec3 source) {
+  if (shieldSecondsLeft() > 0) return;  // a shielded player is not hurt, so nothing points at it
   if (UserInterface* hud = Hud()) hud->ShowDamageFrom(source);
   TakeDamage(damageAmount);
 }
@@ -207,6 +213,7 @@ void CustomPlayer::Register() {
       .Field("userInterface", &CustomPlayer::userInterface)
       .Field("raycastPoint", &CustomPlayer::raycastPoint)
       .Field("team", &CustomPlayer::team)
+      .Field("shieldedUntil", &CustomPlayer::shieldedUntil)
       .Operation("UpdateScore", &CustomPlayer::UpdateScore)
       .Operation("SwitchWeapons", &CustomPlayer::SwitchWeapons)
       .Operation("TakeDamage", &CustomPlayer::TakeDamage)

@@ -48,6 +48,10 @@ class CustomPlayer : public engine::Component {
   // The player's own shot, ray, beam or blast damaged `what` (and, with `kill`, destroyed it for
   // `points`): the HUD's hit marker and kill notice.
   void DealtDamage(const std::string& what, int points, bool kill);
+  // Nothing hurts the player for the next `seconds` of game time (the continue's grace).
+  void Shield(float seconds);
+  // Game seconds of shield left; 0 when nothing shields the player.
+  float shieldSecondsLeft() const;
 
   // Run-time state, read by the HUD and tests.
   int currentWeaponIndex() const { return weaponIndex; }
@@ -60,6 +64,7 @@ class CustomPlayer : public engine::Component {
   void CastLookRay();
   UserInterface* Hud() const;
 
+  float shieldedUntil = 0;  // game time at which the shield ends
   int weaponIndex = 0;
   float startHealth = 0;
   engine::ComponentHandle<ConfiguredJoystick> gamePad;

@@ -71,14 +71,17 @@ TEST_F(ContinueScreenshot, APlayingAdFillsTheScreenWithItsCountdown) {
 
 TEST_F(ContinueScreenshot, TheRewardDialogOffersEveryChoice) {
   const Picture& p = Shot("reward");
-  EXPECT_GT(p.Count(440, 205, 840, 250, Ink), 500) << "the title";
-  for (int row = 0; row < 3; ++row) {
-    for (int x0 : {350, 650}) {
-      const int y0 = 280 + 70 * row;
-      SCOPED_TRACE("the button at " + std::to_string(x0) + ", " + std::to_string(y0));
-      EXPECT_GT(p.Count(x0 + 20, y0 + 14, x0 + 260, y0 + 42, Ink), 80) << "its label";
-      EXPECT_GT(p.Count(x0, y0, x0 + 3, y0 + 56, Accent), 40) << "its left border";
-    }
+  EXPECT_GT(p.Count(440, 185, 840, 230, Ink), 500) << "the title";
+  // Full health across the top, four weapons in two columns, the Ice Rocket centred below.
+  struct Choice {
+    int x0, y0, width;
+  };
+  for (const Choice& c : {Choice{350, 260, 580}, Choice{350, 330, 280}, Choice{650, 330, 280}, Choice{350, 400, 280},
+                          Choice{650, 400, 280}, Choice{500, 470, 280}}) {
+    SCOPED_TRACE("the button at " + std::to_string(c.x0) + ", " + std::to_string(c.y0));
+    const int middle = c.x0 + c.width / 2;
+    EXPECT_GT(p.Count(middle - 120, c.y0 + 14, middle + 120, c.y0 + 42, Ink), 80) << "its label";
+    EXPECT_GT(p.Count(c.x0, c.y0, c.x0 + 3, c.y0 + 56, Accent), 40) << "its left border";
   }
 }
 

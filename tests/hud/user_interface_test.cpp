@@ -215,18 +215,27 @@ TEST_F(UserInterfaceTest, PauseAndResumeFromThePauseMenu) {
   EXPECT_GT(world.time().gameTime, stoppedAt);
 }
 
-TEST_F(UserInterfaceTest, PauseAfterGameOverMarksAUserPause) {
+TEST_F(UserInterfaceTest, PauseAfterGameOverOpensNoPauseMenu) {
   StartHud();
   ui->HandleGameOverPause(false);
   ui->PauseButtonClick();
-  EXPECT_TRUE(ui->userPause);
-  EXPECT_TRUE(IsShown(ui->pauseMenu));
-  ui->ResumeButtonClick();
-  Step();
-  // Only the pause menu goes; the game-over dialog stays and the scene is not reloaded.
+  // The game-over dialog already stops the game: no pause menu over it, no user pause.
+  EXPECT_FALSE(ui->userPause);
   EXPECT_FALSE(IsShown(ui->pauseMenu));
   EXPECT_TRUE(IsShown(ui->gameOverDialog));
-  EXPECT_EQ(world.timeScale(), 1);
+  EXPECT_EQ(world.timeScale(), 0);
+  EXPECT_TRUE(ui->holdsTime());
+}
+
+TEST_F(UserInterfaceTest, AGameOverTakesThePlaceOfThePauseMenu) {
+  StartHud();
+  ui->PauseButtonClick();
+  ASSERT_TRUE(IsShown(ui->pauseMenu));
+  ui->HandleGameOverPause(false);
+  EXPECT_FALSE(IsShown(ui->pauseMenu));
+  EXPECT_TRUE(IsShown(ui->gameOverDialog));
+  EXPECT_TRUE(ui->defeated());
+  EXPECT_FALSE(ui->userPause);
 }
 
 TEST_F(UserInterfaceTest, HealthAndWeaponLinePassThrough) {

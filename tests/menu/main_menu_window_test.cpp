@@ -211,6 +211,33 @@ TEST_F(MenuInWindow, ClicksThroughThePanelsIntoTheSnowArena) {
   EXPECT_EQ(world.time().timeScale, 1);
 }
 
+TEST_F(MenuInWindow, ASaveThatFailsIsShownOnThePanelWhichStaysOpen) {
+  if (!yftest::UnderXvfb()) return yftest::RunUnderXvfb("MenuInWindow.ASaveThatFailsIsShownOnThePanelWhichStaysOpen", 700);
+  ASSERT_TRUE(mouse.ready()) << "the X server's test extension is not reachable";
+  // A folder where the pad's controls file would go: the file cannot be written.
+  fs::create_directories(fs::path(scratch.path()) / "SnowPad.ini" / "in_the_way");
+  auto* scenes = world.Service<engine::SceneManager>();
+  ASSERT_TRUE(scenes->LoadSceneNow("MainMenu"));
+  Step(3);
+  ClickOn("Menu/MainPanel/Controller");
+  ASSERT_TRUE(Shown("Menu/ControllerPanel"));
+  ClickOn("Menu/ControllerPanel/Back");
+  auto* controls = scene().FindByPath("Menu")->GetComponent<yf::ConfigureControls>();
+  EXPECT_TRUE(Shown("Menu/ControllerPanel")) << "the panel stays, its bindings not saved";
+  EXPECT_FALSE(Shown("Menu/MainPanel"));
+  EXPECT_TRUE(controls->menuActive());
+  const std::string said = scene().FindByPath("Menu/ControllerPanel/SaveError")->GetComponent<engine::Text>()->text;
+  EXPECT_NE(said.find("Could not save"), std::string::npos) << said;
+  const Picture p = Shoot("controller_save_failed");
+  ExpectPanelDrawn(p, "Menu/ControllerPanel");
+  // Once the way is clear, Back saves and leaves, and the message is gone.
+  fs::remove_all(fs::path(scratch.path()) / "SnowPad.ini");
+  ClickOn("Menu/ControllerPanel/Back");
+  EXPECT_TRUE(Shown("Menu/MainPanel"));
+  EXPECT_FALSE(controls->menuActive());
+  EXPECT_TRUE(scene().FindByPath("Menu/ControllerPanel/SaveError")->GetComponent<engine::Text>()->text.empty());
+}
+
 // The pad's buttons as SDL's game controller layout names them.
 constexpr int kPadA = 0;
 constexpr int kPadDown = 12;

@@ -110,9 +110,14 @@ class Input : public EngineService {
   // A stand-in player (the game's bot) plays through this: at every input step, after the
   // devices have reported, the feeder gives its touches and presses. While one is set the
   // desktop's keyboard and mouse do not play (the pointer stays free); an empty one ends it.
+  // `owner` names who set it, so one that ends only its own feed can tell.
   using Feeder = std::function<void(World&, InputFeed&)>;
-  void SetFeeder(Feeder feeder) { feeder_ = std::move(feeder); }
+  void SetFeeder(Feeder feeder, std::string owner = {}) {
+    feeder_ = std::move(feeder);
+    feederOwner_ = feeder_ ? std::move(owner) : std::string();
+  }
   bool fed() const { return static_cast<bool>(feeder_); }
+  const std::string& feederOwner() const { return feederOwner_; }
 
   // How many device events a person made so far (keys, mouse buttons and motion, touches,
   // controller buttons and axes): a screen that waits for any input compares it.
@@ -140,6 +145,7 @@ class Input : public EngineService {
   MouseLookSettings mouseLook_;
   RecordSink recordSink_;
   Feeder feeder_;
+  std::string feederOwner_;
   long personActivity_ = 0;
 };
 

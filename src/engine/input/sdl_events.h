@@ -24,8 +24,16 @@ void PumpSdlEventsWithoutGame();
 // Set by SDL_QUIT (window closed); the SDL input service also calls World::Quit.
 bool SdlQuitRequested();
 
-// True while the desktop adapter holds the mouse captured (relative mode) for looking.
+// True while the desktop adapter holds the mouse captured (relative mode) for looking. When it
+// lets go with the window focused, the pointer comes back at the window's centre, where the
+// crosshair was.
 bool SdlMouseCaptured();
+
+// The GUI's filter of the mouse's buttons (CapturedPresses): whether a listener that works
+// widgets should take this event (a press made while captured, and its release, are the
+// game's), and whether SDL button `sdlButton` must read as up for widgets now.
+bool SdlEventReachesWidgets(const SDL_Event& event);
+bool SdlMouseButtonHiddenFromWidgets(int sdlButton);
 
 // When the desktop counts as playing (mouse captured, play-only keys live). The default: the
 // window has focus, time runs and the game says it is being played (Input::SetPlaying). A GUI

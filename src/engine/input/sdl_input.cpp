@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/app_lifecycle.h"
+#include "engine/input/captured_presses.h"
 #include "engine/input/desktop_adapter.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/screen.h"
@@ -31,6 +32,7 @@ Listeners& EventListeners() {
 }
 bool g_quitRequested = false;
 bool g_mouseCaptured = false;
+CapturedPresses g_capturedPresses;
 SdlPlayingPredicate g_playing;
 
 void Notify(const SDL_Event& e) {
@@ -113,6 +115,15 @@ class SdlInput : public Input {
     if (captured == g_mouseCaptured) return;
     g_mouseCaptured = captured;
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);  // may fail without a window
+    // Freed, the pointer would come back where the capture began, likely over whatever dialog
+    // stopped the game; it comes back where the player was looking instead, the crosshair.
+    if (!captured) {
+      if (SDL_Window* window = SDL_GetKeyboardFocus()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_WarpMouseInWindow(window, w / 2, h / 2);
+      }
+    }
   }
 
   // The connection-order index of a controller, as scripts name controllers.
@@ -247,6 +258,9 @@ class SdlInput : public Input {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a touch
+        // The listeners (the GUI) have heard it: now it counts for the presses to hide.
+        if (e.type == SDL_MOUSEBUTTONDOWN) g_capturedPresses.Down(e.button.button, g_mouseCaptured);
+        else g_capturedPresses.Up(e.button.button);
         if (e.type == SDL_MOUSEBUTTONDOWN) ReportInputMode(InputMode::KeyboardMouse);
         const char* name = e.button.button == SDL_BUTTON_LEFT    ? "MouseLeft"
                            : e.button.button == SDL_BUTTON_RIGHT ? "MouseRight"
@@ -406,6 +420,13 @@ void PumpSdlEventsWithoutGame() {
     if (e.type == SDL_QUIT) g_quitRequested = true;
   }
 }
+
+bool SdlEventReachesWidgets(const SDL_Event& e) {
+  if ((e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) || e.button.which == SDL_TOUCH_MOUSEID) return true;
+  return g_capturedPresses.ReachesWidgets(e.button.button, e.type == SDL_MOUSEBUTTONDOWN, g_mouseCaptured);
+}
+
+bool SdlMouseButtonHiddenFromWidgets(int sdlButton) { return g_capturedPresses.Hidden(sdlButton); }
 
 bool SdlQuitRequested() { return g_quitRequested; }
 bool SdlMouseCaptured() { return g_mouseCaptured; }

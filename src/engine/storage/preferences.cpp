@@ -128,7 +128,18 @@ std::string Preferences::Serialize(const std::map<std::string, PreferenceValue, 
   return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+void Preferences::BeginScratch() {
+  if (!scratch_) scratch_ = values_;
+}
+
+void Preferences::EndScratch() {
+  if (!scratch_) return;
+  values_ = std::move(*scratch_);
+  scratch_.reset();
+}
+
 bool Preferences::Save() {
+  if (scratch_) return true;  // scratch values never reach the disk
   if (!directory_ || saveRefused_) return false;
   const std::string text = Serialize(values_);
   if (text.size() > kMaxPreferencesBytes) {

@@ -4,6 +4,7 @@
 // controls file (letters and digits + ".ini") can have. A store that cannot be read at start is
 // set aside and the game runs on defaults.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,7 +38,15 @@ class Preferences : public EngineService {
   void DeleteAll();
 
   // Writes the store atomically. False when it could not reach the disk; the values stay.
+  // While a scratch session runs it writes nothing (and says true).
   bool Save();
+
+  // A scratch session, for play that is not the player's own (the menu's demonstration): from
+  // its beginning on, values change in memory only and nothing reaches the disk; its end puts
+  // back the values as they were when it began. Beginning one that runs changes nothing.
+  void BeginScratch();
+  void EndScratch();
+  bool scratch() const { return scratch_.has_value(); }
 
   const std::map<std::string, PreferenceValue, std::less<>>& values() const { return values_; }
 
@@ -54,6 +63,7 @@ class Preferences : public EngineService {
   DataDirectory* directory_;
   std::map<std::string, PreferenceValue, std::less<>> values_;
   CrashHook crashHook_;
+  std::optional<std::map<std::string, PreferenceValue, std::less<>>> scratch_;  // the values before it
   bool saveRefused_ = false;  // a damaged store could not be set aside: never overwrite it
 };
 

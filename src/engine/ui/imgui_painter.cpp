@@ -83,7 +83,11 @@ class ImGuiPainter : public WidgetPainter {
     controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext());
     ImGui_ImplOpenGL3_Init(window.gles() ? "#version 300 es" : "#version 330 core");
-    listener_ = AddSdlEventListener([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
+    // A mouse press made while the mouse was captured for play is the game's: widgets hear
+    // neither it nor its release.
+    listener_ = AddSdlEventListener([](const SDL_Event& e) {
+      if (SdlEventReachesWidgets(e)) ImGui_ImplSDL2_ProcessEvent(&e);
+    });
   }
 
   ~ImGuiPainter() override {
@@ -116,6 +120,7 @@ class ImGuiPainter : public WidgetPainter {
     else io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    HideCapturedPresses();
     ImGui::NewFrame();
     // Drawable pixels and window points may differ (high-DPI): widgets are laid out in pixels.
     const float px = io.DisplayFramebufferScale.x > 0 ? 1 / io.DisplayFramebufferScale.x : 1;
@@ -202,6 +207,16 @@ class ImGuiPainter : public WidgetPainter {
   }
 
  private:
+  // The SDL back end reads the buttons held from SDL itself: a press that began while the
+  // mouse was captured reads as up until it is let go, so letting go clicks nothing.
+  static void HideCapturedPresses() {
+    ImGuiIO& io = ImGui::GetIO();
+    constexpr int kButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    for (int i = 0; i < 3; ++i) {
+      if (SdlMouseButtonHiddenFromWidgets(kButtons[i])) io.MouseDown[i] = false;
+    }
+  }
+
   // An interactive item over [a, b]; a covered widget is only drawn, it takes no pointer.
   bool Hit(const char* id, ImVec2 a, ImVec2 b) {
     if (covered_) return false;

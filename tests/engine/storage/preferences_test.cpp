@@ -356,4 +356,28 @@ TEST_F(PreferencesTest, NothingInTheWayOfTheTemporaryFileBlocksASave) {
   EXPECT_TRUE(Log::Entries().empty());
 }
 
+// A scratch session (the menu's demonstration) changes values in memory only: nothing reaches
+// the disk while it runs, and its end puts back the values it began with.
+TEST_F(PreferencesTest, AScratchSessionNeverReachesTheDiskAndIsForgottenAtItsEnd) {
+  DataDirectory data(dir.path());
+  Preferences prefs(&data);
+  prefs.SetInt("HighScore", 40);
+  ASSERT_TRUE(prefs.Save());
+  prefs.BeginScratch();
+  EXPECT_TRUE(prefs.scratch());
+  prefs.SetInt("HighScore", 50);
+  prefs.SetInt("DontShowContDialog", 1);
+  EXPECT_TRUE(prefs.Save());
+  prefs.BeginScratch();  // a second beginning keeps the values of the first
+  EXPECT_EQ(prefs.GetInt("HighScore", 0), 50) << "the session reads what it wrote";
+  EXPECT_EQ(Preferences(&data).GetInt("HighScore", 0), 40) << "the disk keeps the player's own";
+  prefs.EndScratch();
+  EXPECT_FALSE(prefs.scratch());
+  EXPECT_EQ(prefs.GetInt("HighScore", 0), 40);
+  EXPECT_FALSE(prefs.HasKey("DontShowContDialog"));
+  prefs.SetInt("HighScore", 60);
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(Preferences(&data).GetInt("HighScore", 0), 60) << "saves reach the disk again";
+}
+
 }  // namespace

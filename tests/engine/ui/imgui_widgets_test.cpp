@@ -90,6 +90,16 @@ class InWindow : public yftest::WorldFixture {
     SDL_PushEvent(&e);
     Step(2);
   }
+  // A press or a release of the left button where the pointer is.
+  void PushLeft(bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_GetMouseState(&e.button.x, &e.button.y);
+    e.button.windowID = SDL_GetWindowID(window->sdlWindow());
+    SDL_PushEvent(&e);
+  }
   static inline Window* window_ = nullptr;
   static inline std::string openError_;
   Window* window = nullptr;
@@ -149,6 +159,38 @@ TEST_F(InWindow, AGameDialogKeepsTheMouseFreeWhileTimeRuns) {
   // Under a virtual X server the window may not get the focus that play needs; where it does,
   // the mouse is captured again once no dialog asks.
   EXPECT_EQ(SdlMouseCaptured(), capturedInPlay);
+}
+
+TEST_F(InWindow, APressMadeWhileTheMouseWasCapturedClicksNothingWhenLetGo) {
+  if (!UnderXvfb()) return RunUnderXvfb("InWindow.APressMadeWhileTheMouseWasCapturedClicksNothingWhenLetGo");
+  // A dialog's button over the whole middle of the window, not shown while the game plays.
+  auto* button = Widget<Button>("Resume", {240, 160, 0}, {1040, 560, 0});
+  button->target = &heard->gameObject();
+  button->operation = "Ping";
+  button->gameObject().SetActive(false);
+  SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window->sdlWindow()), 640, 360);
+  world.Service<Input>()->SetPlaying(true);
+  Step(3);
+  ASSERT_TRUE(SdlMouseCaptured());
+  PushLeft(true);  // fire held
+  Step(3);
+  // The game stops (a defeat) and its dialog comes up under the pointer, freed again.
+  world.SetTimeScale(0);
+  button->gameObject().SetActive(true);
+  Step(3);
+  ASSERT_FALSE(SdlMouseCaptured());
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  EXPECT_TRUE(x >= 240 && x < 1040 && y >= 160 && y < 560) << "the pointer is over the button: " << x << ", " << y;
+  PushLeft(false);  // fire let go
+  Step(3);
+  EXPECT_EQ(heard->pings, 0) << "the release of a press made while captured clicked the dialog";
+  // A click of the pointer now free works the dialog as ever.
+  PushLeft(true);
+  Step(2);
+  PushLeft(false);
+  Step(2);
+  EXPECT_EQ(heard->pings, 1);
 }
 
 TEST_F(InWindow, AResolutionAskedOfTheScreenReachesTheWindow) {
