@@ -1,6 +1,7 @@
 #pragma once
 // Keeps its object (and everything under it) only on the difficulties from minDifficulty to
-// maxDifficulty: on any other, the object is removed when the level starts. The level places
+// maxDifficulty: on any other, the object is switched off and removed when the level starts,
+// before anything under it has started. The level places
 // what only some difficulties have (guards, extra units) under such an object.
 #include "engine/core/engine.h"
 

@@ -35,6 +35,18 @@ TEST_F(DifficultyGateTest, KeepsItsObjectOnlyWithinItsRange) {
   }
 }
 
+// What a gate removes never starts: a unit under it draws nothing from the game's generator, so
+// the level plays the same on the difficulties that keep their objects.
+TEST_F(DifficultyGateTest, WhatItRemovesNeverStarts) {
+  prefs->SetInt("Difficulty", 0);
+  engine::GameObject* group = Create("Hard Only");
+  group->AddComponent<yf::DifficultyGate>()->minDifficulty = 2;
+  Create("Unit", group)->AddComponent<yftest::Recorder>()->label = "unit";
+  yftest::Recorder::Journal().clear();
+  Step(2);
+  for (const std::string& line : yftest::Recorder::Journal()) EXPECT_NE(line, "unit:start");
+}
+
 // The difficulty is read once, at the start: a later choice counts from the level's next start.
 TEST_F(DifficultyGateTest, ReadsTheDifficultyOnceAtTheStart) {
   prefs->SetInt("Difficulty", 3);
