@@ -35,8 +35,7 @@ TEST_F(DifficultyGateTest, KeepsItsObjectOnlyWithinItsRange) {
   }
 }
 
-// What a gate removes never starts: a unit under it draws nothing from the game's generator, so
-// the level plays the same on the difficulties that keep their objects.
+// What a gate removes never starts: a unit under it draws nothing from the game's generator.
 TEST_F(DifficultyGateTest, WhatItRemovesNeverStarts) {
   prefs->SetInt("Difficulty", 0);
   engine::GameObject* group = Create("Hard Only");
