@@ -35,6 +35,7 @@ const char* UsageText() {
          "                         beside the game, see docs/platforms.md)\n"
          "  --seed N               seed of the game's random draws (default 1)\n"
          "  --bot                  the player bot plays, through the same inputs as a player\n"
+         "  --bot-skill SKILL      with --bot: how well it plays, novice or expert (default expert)\n"
          "\n"
          "Headless runs (no window; see docs/scenarios.md):\n"
          "  --headless             run without a window\n"
@@ -132,6 +133,13 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
     } else if (a == "--bot-rounds") {
       if (!value(v)) return CommandAction::Error;
       if (!ParseInt(v, o.botRounds) || o.botRounds < 1) { error = "--bot-rounds needs a whole number, 1 or more"; return CommandAction::Error; }
+    } else if (a == "--bot-skill") {
+      if (!value(v)) return CommandAction::Error;
+      if (!ParseBotSkill(v, o.botSkill)) {
+        error = "--bot-skill needs " + std::string(kBotSkillNames) + ", got '" + std::string(v) + "'";
+        return CommandAction::Error;
+      }
+      o.botSkillGiven = true;
     } else if (a == "--screenshot") {
       if (!value(v)) return CommandAction::Error;
       o.screenshotFile = std::string(v);
@@ -174,6 +182,10 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
   }
   if (o.botRounds >= 0 && !(o.bot && o.headless)) {
     error = "--bot-rounds counts the rounds of a headless run with --bot";
+    return CommandAction::Error;
+  }
+  if (o.botSkillGiven && !o.bot) {
+    error = "--bot-skill sets how the bot plays: give it with --bot";
     return CommandAction::Error;
   }
   if (o.headless && !o.recordFile.empty()) {

@@ -119,7 +119,7 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   InstallServices(world, options);
   if (recorded) PrepareRecordedSession(world, *recorded);
   std::shared_ptr<PlayerBot> bot;
-  if (options.bot) bot = StartBot(world, options.seed);
+  if (options.bot) bot = StartBot(world, options.seed, options.botSkill);
   if (bot && (options.botTellsRounds || options.botRounds > 0)) {
     bot->OnRound([&world, &options, n = 0L](const BotRound& r) mutable {
       ++n;

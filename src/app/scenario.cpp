@@ -326,6 +326,10 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
     } else if (k == "bot") {
       if (!v.is_boolean()) bad("true or false");
       else s.options.bot = v.get<bool>();
+    } else if (k == "botSkill") {
+      if (!v.is_string() || !ParseBotSkill(v.get<std::string>(), s.options.botSkill))
+        bad("\"novice\" or \"expert\"");
+      else s.options.botSkillGiven = true;
     } else if (k == "scene") {
       if (!v.is_string() || v.get<std::string>().empty()) bad("a scene name or a file path");
       else s.options.scene = IsSceneFile(v.get<std::string>()) ? rel(v.get<std::string>()) : v.get<std::string>();
@@ -377,6 +381,7 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
     }
   }
   if (s.options.scene.empty()) errors.push_back("a scenario needs a \"scene\"");
+  if (s.options.botSkillGiven && !s.options.bot) errors.push_back("\"botSkill\" sets how the bot plays: give it with \"bot\": true");
   if (s.options.seconds >= 0 && s.options.frames >= 0) errors.push_back("give \"seconds\" or \"frames\", not both");
   else if (const std::string p = RunLengthProblem(s.options); !p.empty()) errors.push_back("\"seconds\", \"frames\", \"dt\": " + p);
   // Expectations and input events are checked for shape before anything runs, so a typo is

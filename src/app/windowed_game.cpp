@@ -66,7 +66,7 @@ int RunWindowedGame(const AppOptions& options) {
     std::unique_ptr<SessionRecorder> recorder;
     if (!options.recordFile.empty()) recorder = std::make_unique<SessionRecorder>(world, scene, options.seed, options.recordFile);
     std::shared_ptr<PlayerBot> bot;
-    if (options.bot) bot = StartBot(world, options.seed);
+    if (options.bot) bot = StartBot(world, options.seed, options.botSkill);
     const auto step = [&](float dt) {
       if (recorder) recorder->BeginFrame(dt);
       const bool stepped = engine::StepWorldOrAd(world, dt);

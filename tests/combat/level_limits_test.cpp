@@ -32,6 +32,8 @@ TEST(CombatLevelLimits, EachBrokenLimitIsReportedWithItsField) {
        {"T: Shot.shotExplosion"}},
       {R"({"name": "T", "components": [{"type": "Mine"}]})", {"T: Mine.explosion"}},
       {R"({"name": "T", "components": [{"type": "Pickup"}]})", {"T: Pickup.randomItems"}},
+      {R"({"name": "T", "components": [{"type": "DifficultyGate", "minDifficulty": 2, "maxDifficulty": 1}]})",
+       {"T: DifficultyGate.maxDifficulty"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.object);
@@ -47,7 +49,8 @@ TEST(CombatLevelLimits, DataWithinTheLimitsLoads) {
       {"type": "Shot", "destroyOnWall": true, "explodeOnDestroy": true, "shotExplosion": "Debris"},
       {"type": "Mine", "explosion": "Debris"},
       {"type": "Pickup", "randomItems": ["Health"]}]},
-    {"name": "Plain", "components": [{"type": "Destroyable"}, {"type": "Shot"}]})")
+    {"name": "Plain", "components": [{"type": "Destroyable"}, {"type": "Shot"}]},
+    {"name": "Hard Only", "components": [{"type": "DifficultyGate", "minDifficulty": 2, "maxDifficulty": 2}]})")
                   .empty());
 }
 
