@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/headless_runner.h"
+#include "engine/input/screen.h"
 
 namespace yf {
 
@@ -149,8 +150,9 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
       if (!value(v)) return CommandAction::Error;
       const size_t x = v.find('x');
       if (x == std::string_view::npos || !ParseInt(v.substr(0, x), o.windowWidth) ||
-          !ParseInt(v.substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64) {
-        error = "--size needs WIDTHxHEIGHT in pixels, each at least 64";
+          !ParseInt(v.substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64 ||
+          o.windowWidth > engine::kMaxScreenSide || o.windowHeight > engine::kMaxScreenSide) {
+        error = "--size needs WIDTHxHEIGHT in pixels, each from 64 to " + std::to_string(engine::kMaxScreenSide);
         return CommandAction::Error;
       }
       o.windowGiven = true;

@@ -1,5 +1,6 @@
 #include "app/scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "engine/core/file_read.h"
 #include "engine/data/field_json.h"
+#include "engine/data/json_read.h"
 
 
 namespace yf {
@@ -159,13 +161,16 @@ bool ReadJsonFile(const std::string& path, json& out, std::string& problem) {
     problem = "cannot read '" + path + "': it " + why;
     return false;
   }
-  try {
-    out = json::parse(text);
-    return true;
-  } catch (const json::exception& e) {
-    problem = "'" + path + "' is not valid JSON: " + e.what();
+  const engine::JsonReadResult read = engine::ParseJsonText(text, out);
+  if (!read.ok) {
+    problem = "'" + path + "' is not valid JSON: " + read.problem;
     return false;
   }
+  if (!read.duplicates.empty()) {  // which of the two was meant cannot be known
+    problem = "'" + path + "': " + read.duplicates.front();
+    return false;
+  }
+  return true;
 }
 
 // Trace fields that are conditions of the expectation, not fields of the event.
@@ -177,6 +182,13 @@ const std::set<std::string>& TraceConditions() {
 }  // namespace
 
 namespace {
+
+// A path that stays inside the folder it is taken from.
+bool InScenarioFolder(const std::string& path) {
+  const fs::path p(path);
+  if (p.is_absolute() || p.has_root_name() || path.find('\0') != std::string::npos) return false;
+  return std::none_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; });
+}
 
 bool IsCount(const json& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0); }
 
@@ -328,7 +340,9 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
       else s.options.bot = v.get<bool>();
     } else if (k == "scene") {
       if (!v.is_string() || v.get<std::string>().empty()) bad("a scene name or a file path");
-      else s.options.scene = IsSceneFile(v.get<std::string>()) ? rel(v.get<std::string>()) : v.get<std::string>();
+      else if (!IsSceneFile(v.get<std::string>())) s.options.scene = v.get<std::string>();
+      else if (!InScenarioFolder(v.get<std::string>())) bad("a scene name or a file inside the scenario's folder (no \"..\", not absolute)");
+      else s.options.scene = rel(v.get<std::string>());
     } else if (k == "seconds") {
       if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600) bad("seconds from 0 to 3600");
       else s.options.seconds = v.get<double>();

@@ -89,6 +89,14 @@ bool DataDirectory::FileExists(std::string_view name) const {
   return fs::is_regular_file(full, ec);
 }
 
+bool DataDirectory::Exists(std::string_view name) const {
+  const std::string full = FullPath(name);
+  if (full.empty()) return false;
+  if (memoryFiles_.contains(full)) return true;
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(full, ec));
+}
+
 bool DataDirectory::ReadAllText(std::string_view name, std::string& text, size_t maxBytes,
                                 std::string* problem) const {
   const std::string full = FullPath(name);

@@ -6,6 +6,7 @@
 
 #include "engine/core/json_numbers.h"
 #include "engine/core/log.h"
+#include "engine/data/json_read.h"
 #include "engine/storage/data_directory.h"
 
 namespace engine {
@@ -49,11 +50,15 @@ namespace {
 bool ParseStore(std::string_view text, std::map<std::string, PreferenceValue, std::less<>>& values,
                 std::string& problem) {
   values.clear();
-  const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    problem = "not a JSON document";
+  nlohmann::json doc;
+  const JsonReadResult read = ParseJsonText(text, doc);
+  if (!read.ok) {
+    problem = "not a JSON document: " + read.problem;
     return false;
   }
+  // A key given twice keeps its last value, as the store was always read; the store is not
+  // damaged for it, and the next save writes each key once.
+  for (const std::string& d : read.duplicates) Log::Warning(std::string("preferences store: ") + d);
   // Every member is checked for its type before it is read: a store of the wrong shape is as
   // damaged as one that is not JSON at all.
   const auto member = [&doc](const char* key) -> const nlohmann::json* {
@@ -69,7 +74,7 @@ bool ParseStore(std::string_view text, std::map<std::string, PreferenceValue, st
     return false;
   }
   const nlohmann::json* version = member("version");
-  if (!version || !JsonIsInt(*version) || version->get<long long>() > kVersion) {
+  if (!version || !JsonIsInt(*version, 1, kVersion)) {
     problem = "unknown store version";
     return false;
   }
@@ -124,8 +129,10 @@ std::string Preferences::Serialize(const std::map<std::string, PreferenceValue, 
     }
   }
   const nlohmann::json doc = {{"format", kFormat}, {"version", kVersion}, {"values", entries}};
-  // Text that is not UTF-8 is written with replacement characters rather than refused.
-  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  // Text that is not UTF-8 is written with replacement characters rather than refused. Written
+  // compact: the limit is measured on what is written, and indenting alone would make a store
+  // that read within the limit too large to save.
+  return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 bool Preferences::Save() {

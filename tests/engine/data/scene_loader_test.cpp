@@ -245,9 +245,10 @@ TEST(SceneLoader, ReportsEveryProblemNotJustTheFirst) {
 }
 
 TEST(SceneLoader, RefusesTreesNestedTooDeeply) {
+  // 100 objects deep: 200 levels of JSON, within what the parser takes, past what a scene may.
   std::string text = R"({"objects": [)";
-  for (int i = 0; i < 200; ++i) text += R"({"name": "n", "children": [)";
-  for (int i = 0; i < 200; ++i) text += "]}";
+  for (int i = 0; i < 100; ++i) text += R"({"name": "n", "children": [)";
+  for (int i = 0; i < 100; ++i) text += "]}";
   text += "]}";
   LoadResult r = Load(text);
   ASSERT_FALSE(r.ok());
