@@ -107,6 +107,10 @@ TEST_F(HeadlessRunnerTest, RunLengthComesFromFramesOrSecondsAndDt) {
   o.seconds = 1e300;
   EXPECT_EQ(yf::RunLength(o), yf::kMaxRunFrames);
   EXPECT_NE(yf::RunLengthProblem(o), "");
+  // One frame past the most says the number exactly, not rounded to the limit.
+  o.frames = yf::kMaxRunFrames + 1;
+  EXPECT_EQ(yf::RunLengthProblem(o), "the run would be 100000001 frames, more than the 100000000 a run may have");
+  o.frames = -1;
   o.seconds = 1;
   o.dt = 0;
   EXPECT_EQ(yf::RunLength(o), 0);
