@@ -163,6 +163,7 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
       result.framesRun = f;
     }
   }
+  StoreHighScoreAtExit(world);
   engine::Log::Summarize();  // warnings past the log's limit: one line saying how many
   result.dump = DumpState(world);
   if (bot) {

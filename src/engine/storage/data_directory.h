@@ -62,6 +62,11 @@ class DataDirectory : public EngineService {
   // Removes left-over temporary files of `name` (from a write that died).
   void RemoveStaleTemp(std::string_view name);
 
+  // For a game that found the directory held by another: takes the lock once that game lets
+  // go, waiting at most `seconds`. True when this game now writes the directory; what it kept
+  // in memory is dropped then, so reads see the files the other game left.
+  bool TakeOverWithin(double seconds);
+
   // The first failure to write warns; later ones stay quiet.
   void NoteWriteFailure(std::string_view what);
 

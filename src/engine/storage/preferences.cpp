@@ -31,6 +31,7 @@ void Preferences::Load() {
   std::map<std::string, PreferenceValue, std::less<>> loaded;
   if (readable && Parse(text, loaded, problem)) {
     values_ = std::move(loaded);
+    loaded_ = values_;
     return;
   }
   // Keep what could be read; the file itself is kept aside for whoever wants to look at it.
@@ -155,6 +156,54 @@ const T* Lookup(const Map& values, std::string_view key) {
   return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 }  // namespace
+
+bool Preferences::MergeHighestAtExit(const std::vector<std::string>& highestWins, double seconds) {
+  if (!directory_ || saveRefused_ || directory_->writable()) return true;  // saved as it went, or never could
+  std::vector<std::pair<std::string, int>> raised;
+  for (const std::string& key : highestWins) {
+    const int* mine = std::get_if<int>(&values_[key]);
+    const auto was = loaded_.find(key);
+    const int* before = was == loaded_.end() ? nullptr : std::get_if<int>(&was->second);
+    if (!mine) values_.erase(key);  // the lookup above made no value
+    else if (!before || *mine > *before) raised.emplace_back(key, *mine);
+  }
+  if (raised.empty()) return true;
+  const auto names = [&raised] {
+    std::string s;
+    for (const auto& [key, value] : raised) s += (s.empty() ? "" : ", ") + key + " " + std::to_string(value);
+    return s;
+  };
+  if (!directory_->TakeOverWithin(seconds)) {
+    Log::Warning("preferences: the data directory is still in use by another running Yulefire; this run's " + names() +
+                 " could not be stored");
+    return false;
+  }
+  // The store as the other game left it, with only the raised values merged in.
+  std::map<std::string, PreferenceValue, std::less<>> stored;
+  std::string text, problem;
+  if (directory_->FileExists(kFileName) &&
+      (!directory_->ReadAllText(kFileName, text, kMaxPreferencesBytes, &problem) || !Parse(text, stored, problem))) {
+    Log::Warning(std::string("preferences: the store the other game left cannot be read (") + problem + "); this run's " +
+                 names() + " is not stored");
+    return false;
+  }
+  std::vector<std::pair<std::string, int>> higher;
+  for (const auto& [key, value] : raised) {
+    const int* theirs = Lookup<int>(stored, key);
+    if (!theirs || value > *theirs) {
+      stored.insert_or_assign(key, value);
+      higher.emplace_back(key, value);
+    }
+  }
+  values_ = stored;
+  loaded_ = std::move(stored);
+  if (higher.empty()) return true;  // the other game's were as high
+  raised = std::move(higher);
+  if (!Save()) return false;
+  Log::Warning("preferences: the other running Yulefire has ended; stored this run's higher " + names());
+  return true;
+}
+
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
   const int* v = Lookup<int>(values_, key);

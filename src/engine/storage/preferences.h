@@ -39,6 +39,13 @@ class Preferences : public EngineService {
   // Writes the store atomically. False when it could not reach the disk; the values stay.
   bool Save();
 
+  // At the end of a game that could not write its store because another game held the data
+  // directory: for each key of `highestWins` (ints such as the high score) that this game
+  // raised, waits at most `seconds` for the other game to let go, reads the store it left and
+  // writes this game's value where it is higher. Says what it did. False when a raised value
+  // could not be stored.
+  bool MergeHighestAtExit(const std::vector<std::string>& highestWins, double seconds);
+
   const std::map<std::string, PreferenceValue, std::less<>>& values() const { return values_; }
 
   // The store's text, and reading one back (false, with a reason, when it is not a store).
@@ -53,6 +60,7 @@ class Preferences : public EngineService {
 
   DataDirectory* directory_;
   std::map<std::string, PreferenceValue, std::less<>> values_;
+  std::map<std::string, PreferenceValue, std::less<>> loaded_;  // as read at start
   CrashHook crashHook_;
   bool saveRefused_ = false;  // a damaged store could not be set aside: never overwrite it
 };

@@ -397,6 +397,88 @@ TEST_F(PreferencesTest, AKilledGameLeavesNoLockBehind) {
   EXPECT_FALSE(next.heldByAnother());
 }
 
+// Another process holds the directory, having stored `score`, until it is told to end.
+class OtherGame {
+ public:
+  OtherGame(const std::string& dir, int score) {
+    if (::pipe(ready_) != 0 || ::pipe(end_) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      DataDirectory held(dir);
+      Preferences prefs(&held);
+      prefs.SetInt("HighScore", score);
+      prefs.SetString("Name", "other");
+      const char ok = held.writable() && prefs.Save() ? 'y' : 'n';
+      (void)!::write(ready_[1], &ok, 1);
+      char c;
+      (void)!::read(end_[0], &c, 1);
+      ::_exit(0);
+    }
+    char ok = 0;
+    (void)!::read(ready_[0], &ok, 1);
+    ready = ok == 'y';
+  }
+  void End() {
+    if (child_ <= 0) return;
+    (void)!::write(end_[1], "x", 1);
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+  ~OtherGame() {
+    End();
+    for (int fd : {ready_[0], ready_[1], end_[0], end_[1]}) ::close(fd);
+  }
+  bool ready = false;
+
+ private:
+  int ready_[2] = {-1, -1}, end_[2] = {-1, -1};
+  pid_t child_ = -1;
+};
+
+// Two games on one data directory: the one without the lock keeps its higher score in memory
+// and, once the other has ended, merges it into the store the other left.
+TEST_F(PreferencesTest, AHigherScoreOfTheGameWithoutTheLockReachesTheStoreAtItsEnd) {
+  struct Case {
+    int theirs, mine;
+    bool otherEndsFirst;
+    int stored;        // the store's score after both
+    bool merged;       // what the merge says
+    const char* says;  // the merge's warning ("" : none)
+  } cases[] = {
+      {100, 500, true, 500, true, "stored this run's higher HighScore 500"},
+      {900, 500, true, 900, true, ""},  // the other's was higher: nothing to merge, no wait
+      {100, 500, false, 100, false, "this run's HighScore 500 could not be stored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mine);
+    std::filesystem::remove(dir.File(Preferences::kFileName));
+    OtherGame other(dir.path(), c.theirs);
+    ASSERT_TRUE(other.ready);
+    Log::Clear();
+    {
+      DataDirectory second(dir.path());
+      ASSERT_TRUE(second.heldByAnother());
+      Preferences prefs(&second);
+      prefs.SetInt("HighScore", c.mine);
+      EXPECT_FALSE(prefs.Save());
+      if (c.otherEndsFirst) other.End();
+      Log::Clear();
+      EXPECT_EQ(prefs.MergeHighestAtExit({"HighScore"}, 0), c.merged);
+      if (*c.says) {
+        ASSERT_EQ(Log::Entries().size(), 1u);
+        EXPECT_NE(Log::Entries()[0].message.find(c.says), std::string::npos) << Log::Entries()[0].message;
+      } else {
+        EXPECT_TRUE(Log::Entries().empty());
+      }
+    }
+    other.End();
+    DataDirectory after(dir.path());
+    Preferences stored(&after);
+    EXPECT_EQ(stored.GetInt("HighScore", 0), c.stored);
+    EXPECT_EQ(stored.GetString("Name"), "other");  // the rest is as the other game left it
+  }
+}
+
 // Nothing left at a temporary name blocks a save: not a directory, not an old temporary file.
 TEST_F(PreferencesTest, NothingInTheWayOfTheTemporaryFileBlocksASave) {
   std::filesystem::create_directory(dir.File("preferences.json.tmp"));
