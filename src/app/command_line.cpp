@@ -47,6 +47,8 @@ const char* UsageText() {
          "  --trace FILE           write the event trace as JSON lines\n"
          "  --check-scenario FILE  run a scenario file and check its expectations\n"
          "  --bot-rounds N         with --bot: end the run once the bot has played N rounds\n"
+         "  --status-every N       print the frame, the game time and the number of objects\n"
+         "                         every N frames (long runs, soaks)\n"
          "\n"
          "The window:\n"
          "  --size WxH             window size in pixels (default: the stored one, else 1280x720)\n"
@@ -128,6 +130,9 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
     } else if (a == "--bot-rounds") {
       if (!value(v)) return CommandAction::Error;
       if (!ParseInt(v, o.botRounds) || o.botRounds < 1) { error = "--bot-rounds needs a whole number, 1 or more"; return CommandAction::Error; }
+    } else if (a == "--status-every") {
+      if (!value(v)) return CommandAction::Error;
+      if (!ParseInt(v, o.statusEvery) || o.statusEvery < 1) { error = "--status-every needs a whole number of frames, 1 or more"; return CommandAction::Error; }
     } else if (a == "--screenshot") {
       if (!value(v)) return CommandAction::Error;
       o.screenshotFile = std::string(v);
@@ -167,6 +172,10 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
   }
   if (o.seconds >= 0 && o.frames >= 0) {
     error = "give --seconds or --frames, not both";
+    return CommandAction::Error;
+  }
+  if (o.statusEvery >= 0 && !o.headless) {
+    error = "--status-every reports on a headless run";
     return CommandAction::Error;
   }
   if (o.botRounds >= 0 && !(o.bot && o.headless)) {

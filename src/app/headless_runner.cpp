@@ -161,6 +161,11 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
       engine::StepWorldOrAd(world, dt);
       frameStart += double(dt);
       result.framesRun = f;
+      if (options.statusEvery > 0 && f % options.statusEvery == 0) {
+        std::printf("status: frame %ld, game time %.1f s, %zu objects\n", f, world.time().gameTime,
+                    world.scene().objects().size());
+        std::fflush(stdout);
+      }
     }
   }
   StoreHighScoreAtExit(world);

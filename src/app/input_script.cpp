@@ -302,13 +302,17 @@ bool InputScript::LoadFile(const std::string& path, std::vector<std::string>& er
     errors.push_back("input script '" + path + "' cannot be read: it " + problem);
     return false;
   }
+  return ParseText(text, path, errors);
+}
+
+bool InputScript::ParseText(std::string_view text, const std::string& source, std::vector<std::string>& errors) {
   json j;
   const engine::JsonReadResult read = engine::ParseJsonText(text, j);
   if (!read.ok) {
-    errors.push_back("input script '" + path + "' is not valid JSON: " + read.problem);
+    errors.push_back("input script '" + source + "' is not valid JSON: " + read.problem);
     return false;
   }
-  for (const std::string& d : read.duplicates) errors.push_back("input script '" + path + "': " + d);
+  for (const std::string& d : read.duplicates) errors.push_back("input script '" + source + "': " + d);
   return Parse(j, errors) && read.duplicates.empty();
 }
 

@@ -155,12 +155,7 @@ std::string Compare(const json& e, bool found, const json& value, const std::str
   return "";
 }
 
-bool ReadJsonFile(const std::string& path, json& out, std::string& problem) {
-  std::string text, why;
-  if (!engine::ReadFileLimited(path, engine::kMaxScriptFileBytes, text, why)) {
-    problem = "cannot read '" + path + "': it " + why;
-    return false;
-  }
+bool ParseJsonFileText(std::string_view text, const std::string& path, json& out, std::string& problem) {
   const engine::JsonReadResult read = engine::ParseJsonText(text, out);
   if (!read.ok) {
     problem = "'" + path + "' is not valid JSON: " + read.problem;
@@ -411,15 +406,25 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
   return errors.size() == before;
 }
 
-bool LoadScenario(const std::string& path, Scenario& s, std::vector<std::string>& errors) {
+bool ParseScenarioText(std::string_view text, const std::string& source, const std::string& baseDir, Scenario& s,
+                       std::vector<std::string>& errors) {
   json j;
   std::string problem;
-  if (!ReadJsonFile(path, j, problem)) {
+  if (!ParseJsonFileText(text, source, j, problem)) {
     errors.push_back(problem);
     return false;
   }
+  return ParseScenario(j, baseDir, s, errors);
+}
+
+bool LoadScenario(const std::string& path, Scenario& s, std::vector<std::string>& errors) {
+  std::string text, why;
+  if (!engine::ReadFileLimited(path, engine::kMaxScriptFileBytes, text, why)) {
+    errors.push_back("cannot read '" + path + "': it " + why);
+    return false;
+  }
   s.file = path;
-  return ParseScenario(j, fs::path(path).parent_path().string(), s, errors);
+  return ParseScenarioText(text, path, fs::path(path).parent_path().string(), s, errors);
 }
 
 std::vector<std::string> CheckExpectations(const Scenario& s, const HeadlessResult& r) {

@@ -172,8 +172,9 @@ LocalAdNetworkSettings LocalAdNetworkSettings::Parse(std::string_view text) {
     return s;
   }
   for (const std::string& d : read.duplicates) Log::Warning(std::string(kFileName) + ": " + d);
-  for (const auto& [key, value] : doc.items()) {
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
     static const char* const kKeys[] = {"loadSeconds", "fillRate", "videoSeconds", "seed", "rewardedAdUnitId"};
+    const std::string& key = it.key();
     if (std::none_of(std::begin(kKeys), std::end(kKeys), [&key](const char* k) { return key == k; })) {
       Log::Warning(std::string(kFileName) + ": unknown key \"" + (key.size() > 60 ? key.substr(0, 60) + "..." : key) +
                    "\" (the keys are loadSeconds, fillRate, videoSeconds, seed and rewardedAdUnitId); ignored");
