@@ -66,6 +66,7 @@ std::string Where(size_t index) { return "input event " + std::to_string(index);
 // Bounds of the numbers a script feeds the desktop adapter: a wheel turns a few ticks an event,
 // a mouse moves at most a screen's width or so; far beyond either is a broken or hostile file.
 constexpr int kMaxWheelTicks = 1000;
+constexpr size_t kMaxListedProblems = 100;
 constexpr double kMaxMouseMotion = 1e6;
 
 bool IsMouseMotion(const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= kMaxMouseMotion; }
@@ -125,6 +126,11 @@ void CallOn(engine::Component& c, const char* op, const json& arg, const InputEv
 }  // namespace
 
 bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
+  json copy = script;
+  return Parse(std::move(copy), errors);
+}
+
+bool InputScript::Parse(json&& script, std::vector<std::string>& errors) {
   events_.clear();
   byFrame_.clear();
   byTime_.clear();
@@ -187,15 +193,20 @@ bool InputScript::ParseRecording(const json& script, std::vector<std::string>& e
   return errors.size() == before;
 }
 
-bool InputScript::ParseEvents(const json& events, std::vector<std::string>& errors) {
+bool InputScript::ParseEvents(json& events, std::vector<std::string>& errors) {
   const size_t before = errors.size();
-  const json* list = &events;
+  json* list = &events;
   if (!list->is_array()) {
     errors.push_back("input script: the events must be a list");
     return false;
   }
   for (size_t i = 0; i < list->size(); ++i) {
-    const json& j = (*list)[i];
+    // A broken file's first problems say what is wrong; a list of millions says no more.
+    if (errors.size() - before >= kMaxListedProblems) {
+      errors.push_back("input script: more problems after event " + std::to_string(i) + " are not listed");
+      break;
+    }
+    json& j = (*list)[i];
     if (!j.is_object()) {
       errors.push_back(Where(i) + ": expected a JSON object");
       continue;
@@ -234,7 +245,7 @@ bool InputScript::ParseEvents(const json& events, std::vector<std::string>& erro
         errors.push_back(Where(i) + " (" + e.type + "): unknown field '" + k + "'");
         ok = false;
       } else {
-        e.body[k] = it.value();
+        e.body[k] = std::move(it.value());  // taken from the document, never copied
       }
     }
     for (const std::string& n : fields->second) {
@@ -313,7 +324,7 @@ bool InputScript::ParseText(std::string_view text, const std::string& source, st
     return false;
   }
   for (const std::string& d : read.duplicates) errors.push_back("input script '" + source + "': " + d);
-  return Parse(j, errors) && read.duplicates.empty();
+  return Parse(std::move(j), errors) && read.duplicates.empty();
 }
 
 void InputScript::ApplyDue(engine::World& world, long frame, double frameStart, std::vector<std::string>& errors) {

@@ -390,10 +390,14 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
   else if (const std::string p = RunLengthProblem(s.options); !p.empty()) errors.push_back("\"seconds\", \"frames\", \"dt\": " + p);
   // Expectations and input events are checked for shape before anything runs, so a typo is
   // not a silent pass and a wrong type is not a failure found at the end.
+  // A broken file's first problems say what is wrong; a list of millions says no more.
+  constexpr size_t kMaxListed = 100;
   for (const auto& e : s.expect) {
+    if (errors.size() - before >= kMaxListed) break;
     if (std::string p = DumpExpectationProblem(e); !p.empty()) errors.push_back("expect: " + p);
   }
   for (const auto& e : s.trace) {
+    if (errors.size() - before >= kMaxListed) break;
     if (std::string p = TraceExpectationProblem(e); !p.empty()) errors.push_back("trace: " + p);
   }
   if (!s.input.empty()) {

@@ -12,16 +12,16 @@ using json = nlohmann::json;
 // the limit, and keeping the keys of each open object to report a key given twice.
 class LimitedDomParser {
  public:
-  LimitedDomParser(json& root, size_t maxDepth, JsonReadResult& result)
-      : dom_(root, /*allow_exceptions=*/false), maxDepth_(maxDepth), result_(result) {}
+  LimitedDomParser(json& root, size_t maxDepth, size_t maxBytes, JsonReadResult& result)
+      : dom_(root, /*allow_exceptions=*/false), maxDepth_(maxDepth), maxBytes_(maxBytes), result_(result) {}
 
-  bool null() { return Value(), dom_.null(); }
-  bool boolean(bool v) { return Value(), dom_.boolean(v); }
-  bool number_integer(json::number_integer_t v) { return Value(), dom_.number_integer(v); }
-  bool number_unsigned(json::number_unsigned_t v) { return Value(), dom_.number_unsigned(v); }
-  bool number_float(json::number_float_t v, const json::string_t& s) { return Value(), dom_.number_float(v, s); }
-  bool string(json::string_t& v) { return Value(), dom_.string(v); }
-  bool binary(json::binary_t& v) { return Value(), dom_.binary(v); }
+  bool null() { return Value(0) && dom_.null(); }
+  bool boolean(bool v) { return Value(0) && dom_.boolean(v); }
+  bool number_integer(json::number_integer_t v) { return Value(0) && dom_.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return Value(0) && dom_.number_unsigned(v); }
+  bool number_float(json::number_float_t v, const json::string_t& s) { return Value(0) && dom_.number_float(v, s); }
+  bool string(json::string_t& v) { return Value(HeapText(v)) && dom_.string(v); }
+  bool binary(json::binary_t& v) { return Value(v.size() + 16) && dom_.binary(v); }
 
   bool start_object(size_t n) { return Open(true) && dom_.start_object(n); }
   bool start_array(size_t n) { return Open(false) && dom_.start_array(n); }
@@ -29,6 +29,7 @@ class LimitedDomParser {
   bool end_array() { return Close(), dom_.end_array(); }
 
   bool key(json::string_t& k) {
+    if (!Spend(HeapText(k))) return false;
     Level& level = levels_.back();
     if (!level.keys.insert(k).second && result_.duplicates.size() < kMaxReported) {
       result_.duplicates.push_back("key \"" + Short(k) + "\" given twice in " + Pointer() + ", the last one is kept");
@@ -56,13 +57,40 @@ class LimitedDomParser {
     std::set<std::string, std::less<>> keys;
   };
 
-  // A value (or the start of one) takes the next place of an open array.
-  void Value() {
-    if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
+  // What the document's values take, as the library holds them (a little over, never under):
+  // a place in an array (16 bytes, and its array's spare capacity), a member of an object (a
+  // tree node: links, the key and the value), an object's or an array's own block, and the text
+  // of a string too long to be kept inside its value.
+  static constexpr size_t kArrayPlace = 40, kObjectMember = 96, kObjectBlock = 64, kArrayBlock = 40;
+  static size_t HeapText(const std::string& s) { return s.size() > 15 ? s.size() + 17 : 0; }
+
+  bool Spend(size_t bytes) {
+    spent_ += bytes;
+    if (spent_ <= maxBytes_) return true;
+    if (result_.problem.empty()) {
+      result_.problem = "would take more than " + std::to_string(maxBytes_ >> 20) +
+                        " MB to hold once read (values too many for the size of the file)";
+    }
+    return false;
+  }
+
+  // A value (or the start of one) takes the next place of an open array, or the member its
+  // key opened.
+  bool Value(size_t heapBytes) {
+    size_t place = 0;
+    if (!levels_.empty()) {
+      if (levels_.back().object) {
+        place = kObjectMember;
+      } else {
+        ++levels_.back().index;
+        place = kArrayPlace;
+      }
+    }
+    return Spend(place + heapBytes);
   }
 
   bool Open(bool object) {
-    Value();
+    if (!Value(object ? kObjectBlock : kArrayBlock)) return false;
     if (levels_.size() >= maxDepth_) {
       result_.problem = "nested deeper than the limit of " + std::to_string(maxDepth_) + " levels (at " + Pointer() + ")";
       return false;
@@ -101,6 +129,8 @@ class LimitedDomParser {
 
   nlohmann::detail::json_sax_dom_parser<json> dom_;
   size_t maxDepth_;
+  size_t maxBytes_;
+  size_t spent_ = 0;
   JsonReadResult& result_;
   std::vector<Level> levels_;
 };
@@ -110,7 +140,7 @@ class LimitedDomParser {
 JsonReadResult ParseJsonText(std::string_view text, json& out, size_t maxDepth) {
   JsonReadResult result;
   out = nullptr;
-  LimitedDomParser parser(out, maxDepth, result);
+  LimitedDomParser parser(out, maxDepth, kMaxJsonBytesPerTextByte * text.size() + (1u << 20), result);
   bool ok = false;
   try {
     ok = json::sax_parse(text.begin(), text.end(), &parser);

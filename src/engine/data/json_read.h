@@ -15,6 +15,11 @@ namespace engine {
 
 // Arrays and objects inside one another: the shipped files need 10.
 inline constexpr size_t kMaxJsonDepth = 256;
+// What the parsed document may take in memory, per byte of its text (plus a megabyte): a
+// recording of mouse motion, the densest file the game writes, takes about 11; a file of
+// nothing but "{}," would take 37, and is refused, so no file of the readers' 16 MB limit can
+// hold more than about 270 MB.
+inline constexpr size_t kMaxJsonBytesPerTextByte = 16;
 
 struct JsonReadResult {
   bool ok = false;
