@@ -40,6 +40,24 @@ TEST(JsonRead, SixteenMegabytesOfOpeningsAreRefusedAtTheLimit) {
   EXPECT_NE(r.problem.find("nested deeper"), std::string::npos) << r.problem;
 }
 
+// What a document takes once read is bounded by its text's size: a file of empty objects (the
+// most values a byte can make) is refused, a dense recording of the game's own reads.
+TEST(JsonRead, ADocumentOfMoreValuesThanItsSizeAllowsIsRefused) {
+  json out;
+  std::string empties = "[";
+  for (int i = 0; i < 1000000; ++i) empties += "{},";
+  empties += "{}]";
+  const engine::JsonReadResult r = ParseJsonText(empties, out);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.problem.find("would take more than"), std::string::npos) << r.problem;
+  std::string recording = R"({"deltas": [)";
+  for (int i = 0; i < 20000; ++i) recording += "0.016666668,";
+  recording += R"(0.1], "events": [)";
+  for (int i = 1; i <= 20000; ++i) recording += R"({"frame":)" + std::to_string(i) + R"(,"type":"mouseMotion","dx":3,"dy":-1},)";
+  recording += R"({"frame":1,"type":"focus","value":true}]})";
+  EXPECT_TRUE(ParseJsonText(recording, out).ok);
+}
+
 TEST(JsonRead, SyntaxErrorsNameLineAndColumnButNotTheText) {
   json out;
   const std::string secret = "root:x:0:0:root:/root:/bin/bash";
