@@ -171,7 +171,7 @@ LocalAdNetworkSettings LocalAdNetworkSettings::Parse(std::string_view text) {
                  "; the ad network runs on its defaults");
     return s;
   }
-  for (const std::string& d : read.duplicates) Log::Warning(std::string(kFileName) + ": " + d);
+  for (const std::string& d : read.duplicates) Log::Warning(std::string(kFileName) + ": " + d + "; the last value is kept");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     static const char* const kKeys[] = {"loadSeconds", "fillRate", "videoSeconds", "seed", "rewardedAdUnitId"};
     const std::string& key = it.key();

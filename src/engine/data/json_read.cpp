@@ -32,7 +32,7 @@ class LimitedDomParser {
     if (!Spend(HeapText(k))) return false;
     Level& level = levels_.back();
     if (!level.keys.insert(k).second && result_.duplicates.size() < kMaxReported) {
-      result_.duplicates.push_back("key \"" + Short(k) + "\" given twice in " + Pointer() + ", the last one is kept");
+      result_.duplicates.push_back("key \"" + Short(k) + "\" given twice in " + Pointer());
     }
     level.key = k;
     return dom_.key(k);

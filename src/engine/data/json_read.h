@@ -24,7 +24,7 @@ inline constexpr size_t kMaxJsonBytesPerTextByte = 16;
 struct JsonReadResult {
   bool ok = false;
   std::string problem;                  // why it was refused ("nested deeper than ...", "line 3, column 7: ...")
-  std::vector<std::string> duplicates;  // "key \"x\" given twice in /objects/2": the last one is kept
+  std::vector<std::string> duplicates;  // "key \"x\" given twice in /objects/2" (the document keeps the last)
 };
 
 // Parses `text` into `out`. On failure `out` is null and `problem` says why.

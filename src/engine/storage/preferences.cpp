@@ -59,7 +59,7 @@ bool ParseStore(std::string_view text, std::map<std::string, PreferenceValue, st
   }
   // A key given twice keeps its last value, as the store was always read; the store is not
   // damaged for it, and the next save writes each key once.
-  for (const std::string& d : read.duplicates) Log::Warning(std::string("preferences store: ") + d);
+  for (const std::string& d : read.duplicates) Log::Warning(std::string("preferences store: ") + d + "; the last value is kept");
   // Every member is checked for its type before it is read: a store of the wrong shape is as
   // damaged as one that is not JSON at all.
   const auto member = [&doc](const char* key) -> const nlohmann::json* {

@@ -74,8 +74,8 @@ TEST(JsonRead, KeysGivenTwiceAreReportedWhereTheyAreAndTheLastIsKept) {
   const engine::JsonReadResult r = ParseJsonText(R"({"a": [1, {"b": 1, "c": 2, "b": 3}], "a2": {"x": {}, "x": 5}})", out);
   ASSERT_TRUE(r.ok);
   ASSERT_EQ(r.duplicates.size(), 2u);
-  EXPECT_EQ(r.duplicates[0], "key \"b\" given twice in /a/1, the last one is kept");
-  EXPECT_EQ(r.duplicates[1], "key \"x\" given twice in /a2, the last one is kept");
+  EXPECT_EQ(r.duplicates[0], "key \"b\" given twice in /a/1");
+  EXPECT_EQ(r.duplicates[1], "key \"x\" given twice in /a2");
   EXPECT_EQ(out["a"][1]["b"], 3);
   EXPECT_EQ(out["a2"]["x"], 5);
   // The same key in different objects is no repeat.
