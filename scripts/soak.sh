@@ -5,8 +5,10 @@
 # and once a minute of wall time (a timer that runs across rounds, never restarted by them) the
 # memory in use, the peak and the number of objects in the scene, with the growth of the memory
 # in use from the first sample after warm-up to the last; and any sanitizer report or warning.
-# The default difficulty is 3, where the bot loses rounds as well as wins them, so the game
-# over dialog and the level's reload after it are soaked too.
+# The default difficulty is 3; and since the bot wins most rounds even there, a schedule of
+# heavy blows (the player's TakeDamage, every 60,000 frames, about 17 minutes of game time)
+# ends some rounds in defeat, so the defeat, the game over dialog and the restart after it are
+# soaked as well as victories.
 # YF_SOAK_ASAN_OPTIONS, when set, replaces the soak's own sanitizer options (ASAN_OPTIONS).
 # Usage: soak.sh MINUTES [DIFFICULTY 0..3, default 3] [SEED, default 1]
 # Builds build-asan first when its game is missing (YF_SOAK_BUILD=DIR picks another build).
@@ -27,6 +29,9 @@ mkdir -p "$out/data"
 printf '[{"frame": 1, "type": "preference", "key": "Difficulty", "value": %d}]\n' "$difficulty" > "$out/difficulty.json"
 "$game" --headless --scene MainMenu --frames 1 --data-dir "$out/data" --input "$out/difficulty.json" > /dev/null
 
+python3 -c 'import json; print(json.dumps([{"frame": f, "type": "call", "object": "Player", "operation": "TakeDamage",
+  "argument": 100000} for f in range(60000, 50000000, 60000)]))' > "$out/blows.json"
+
 # A run far longer than the soak; it is stopped when the time is up. The sanitizer holds freed
 # memory back in a quarantine (256 MB by default) to catch late uses of it; filling that up
 # would read as growth for the first hours, so it is bounded to 16 MB, still enough to catch
@@ -35,7 +40,7 @@ printf '[{"frame": 1, "type": "preference", "key": "Difficulty", "value": %d}]\n
 # up as the rounds' largest moments differ; it gives free pages back every 5 s instead.
 started=$(date +%s)
 ASAN_OPTIONS=${YF_SOAK_ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=16:allocator_release_to_os_interval_ms=5000} \
-  "$game" --headless --bot --scene SnowArena --seed "$seed" --seconds 1000000 --status-every 600 \
+  "$game" --headless --bot --scene SnowArena --seed "$seed" --seconds 1000000 --status-every 600 --input "$out/blows.json" \
   --data-dir "$out/data" > "$out/stdout.txt" 2> "$out/stderr.txt" &
 pid=$!
 peak() { awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0; }
