@@ -84,7 +84,7 @@ kills=$(awk '/^bot round/ { for (i = 1; i <= NF; ++i) if ($i == "kills,") k += $
 reports=$(grep -cE 'runtime error|AddressSanitizer|LeakSanitizer|warning' "$out/stderr.txt" || true)
 echo "soak: $minutes min of wall time, difficulty $difficulty, seed $seed"
 echo "rounds $rounds, victories $victories, defeats $defeats, kills $kills"
-echo "game time played: $(tail -1 "$out/stdout.txt" | sed -n 's/.*at \([0-9.]*\) s of the run/\1 s/p')"
+echo "game time played: $(grep -a '^status:' "$out/stdout.txt" | tail -1 | sed -n 's/.*game time \([0-9.]*\) s.*/\1 s/p')"
 echo "peak memory: $start_kb kB after the first round ($start_min min in), $end_kb kB at the end ($(awk -v a="$start_kb" -v b="$end_kb" 'BEGIN { if (a > 0) printf "%+.1f %%", (b - a) * 100 / a; else print "?" }'))"
 if [ "${#samples[@]}" -ge 1 ]; then
   echo "| minute | rounds | memory in use kB | peak kB | objects |"
