@@ -27,6 +27,7 @@ struct AppOptions {
   long botRounds = -1;        // --bot-rounds N: a headless run ends once the bot has played N rounds
   BotSkill botSkill;          // --bot-skill novice|expert (default expert)
   bool botSkillGiven = false;
+  long statusEvery = -1;      // --status-every N: a headless run prints its frame, time and objects every N frames
   // The window.
   std::string screenshotFile; // --screenshot FILE: a PNG after --frames N (default 1), then quit
   int windowWidth = 1280;     // --size WxH

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/headless_runner.h"
+#include "engine/input/screen.h"
 
 namespace yf {
 
@@ -49,6 +50,8 @@ const char* UsageText() {
          "  --trace FILE           write the event trace as JSON lines\n"
          "  --check-scenario FILE  run a scenario file and check its expectations\n"
          "  --bot-rounds N         with --bot: end the run once the bot has played N rounds\n"
+         "  --status-every N       print the frame, the game time and the number of objects\n"
+         "                         every N frames (long runs, soaks)\n"
          "\n"
          "The window:\n"
          "  --size WxH             window size in pixels (default: the stored one, else 1280x720)\n"
@@ -140,6 +143,9 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
         return CommandAction::Error;
       }
       o.botSkillGiven = true;
+    } else if (a == "--status-every") {
+      if (!value(v)) return CommandAction::Error;
+      if (!ParseInt(v, o.statusEvery) || o.statusEvery < 1) { error = "--status-every needs a whole number of frames, 1 or more"; return CommandAction::Error; }
     } else if (a == "--screenshot") {
       if (!value(v)) return CommandAction::Error;
       o.screenshotFile = std::string(v);
@@ -162,8 +168,9 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
       if (!value(v)) return CommandAction::Error;
       const size_t x = v.find('x');
       if (x == std::string_view::npos || !ParseInt(v.substr(0, x), o.windowWidth) ||
-          !ParseInt(v.substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64) {
-        error = "--size needs WIDTHxHEIGHT in pixels, each at least 64";
+          !ParseInt(v.substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64 ||
+          o.windowWidth > engine::kMaxScreenSide || o.windowHeight > engine::kMaxScreenSide) {
+        error = "--size needs WIDTHxHEIGHT in pixels, each from 64 to " + std::to_string(engine::kMaxScreenSide);
         return CommandAction::Error;
       }
       o.windowGiven = true;
@@ -178,6 +185,10 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
   }
   if (o.seconds >= 0 && o.frames >= 0) {
     error = "give --seconds or --frames, not both";
+    return CommandAction::Error;
+  }
+  if (o.statusEvery >= 0 && !o.headless) {
+    error = "--status-every reports on a headless run";
     return CommandAction::Error;
   }
   if (o.botRounds >= 0 && !(o.bot && o.headless)) {

@@ -125,6 +125,7 @@ int RunWindowedGame(const AppOptions& options) {
     }
     recorder.reset();
     if (bot) StopBot(world);
+    StoreHighScoreAtExit(world);
     // The windowed run's dump also says what it drew with, and what the bot played.
     auto dumped = [&] {
       nlohmann::json state = DumpState(world);

@@ -23,7 +23,9 @@ std::string_view NameInDirectory(const engine::DataDirectory& directory, std::st
 bool LoadControlsFile(const engine::DataDirectory& directory, std::string_view path,
                       BindingTable& table) {
   const std::string_view name = NameInDirectory(directory, path);
-  if (name.empty() || !directory.FileExists(name)) return false;
+  // Something there that is not a file (a directory, a pipe) warns as it is read, and the
+  // bindings keep their defaults.
+  if (name.empty() || !directory.Exists(name)) return false;
   ReadControlsLines(directory.ReadAllLines(name, engine::kMaxControlsFileBytes), table, path);
   return true;
 }

@@ -153,6 +153,60 @@ TEST_F(FirstPersonTest, ASwipeOfAHundredPixelsInOneFrameTurnsTenDegrees) {
   EXPECT_NEAR(Pitch(), 350, 1e-3f);
 }
 
+// Extremes of every factor of a look step (the swipe, the stored sense, the pad's axis): the
+// view stays a rotation, never NaN, whatever finite numbers come in.
+TEST_F(FirstPersonTest, NoFiniteSwipeSenseOrAxisTurnsTheViewIntoNotANumber) {
+  struct Case {
+    float sense;
+    Vec2 from, to;
+    float axis;
+  } cases[] = {
+      {1.0f, {900, 400}, {3e38f, 3e38f}, 0},                 // a swipe of 3e38 pixels
+      {1.0f, {-3e38f, 400}, {3e38f, 400}, 0},                // one whose delta is past the float range
+      {3.4e38f, {900, 400}, {1000, 500}, 0},                 // the largest stored sense
+      {3.4e38f, {900, 400}, {900, 400}, 3e38f},              // and a pad axis set to 3e38
+      {-3.4e38f, {900, 400}, {900, 400}, -3e38f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sense);
+    prefs->SetFloat("lookSense", c.sense);
+    MakePlayer();
+    Bind(yf::kLookHorizontal, "JoystickX");
+    Bind(yf::kLookVertical, "JoystickY");
+    input.TouchDown(kLookFinger, c.from);
+    Step();
+    input.TouchMove(kLookFinger, c.to);
+    input.SetAxis("JoystickX", c.axis);
+    input.SetAxis("JoystickY", c.axis);
+    Step(3);
+    const engine::Quat body = player->transform().rotation(), view = camera->transform().rotation();
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(std::isfinite(body[i]) && std::isfinite(view[i])) << "component " << i;
+    }
+    EXPECT_TRUE(std::isfinite(Position().x) && std::isfinite(Position().y) && std::isfinite(Position().z));
+    input.SetAxis("JoystickX", 0);
+    input.SetAxis("JoystickY", 0);
+    input.TouchUp(kLookFinger);
+    world.Destroy(player);
+    world.Destroy(world.scene().FindByPath("Floor"));
+    Step();
+    controllerConnected = true;
+  }
+}
+
+// A stick or pad axis far past its range moves at full speed, never at an infinite one.
+TEST_F(FirstPersonTest, AMoveAxisFarPastItsRangeMovesAtFullSpeed) {
+  MakePlayer();
+  Settle();
+  Bind(yf::kMoveHorizontal, "JoystickX");
+  Bind(yf::kMoveVertical, "JoystickY");
+  input.SetAxis("JoystickY", 3e38f);
+  input.SetAxis("JoystickX", 3e38f);
+  Step(10);
+  EXPECT_TRUE(std::isfinite(Position().x) && std::isfinite(Position().z));
+  EXPECT_NEAR(HorizontalSpeed(), fpc->m_RunSpeed, 0.05f * fpc->m_RunSpeed);
+}
+
 struct SenseCase {
   float lookSense;
   float yaw;  // after a 100 px swipe right and a full controller deflection right

@@ -147,7 +147,7 @@ class SdlInput : public Input {
     else Record({{"type", type}, {"id", id}, {"position", {position.x, position.y}}});
   }
   void RecordKey(std::string_view key, bool down) {
-    if (recording()) Record({{"type", down ? "keyDown" : "keyUp"}, {"key", std::string(key)}});
+    if (recording() && !key.empty()) Record({{"type", down ? "keyDown" : "keyUp"}, {"key", std::string(key)}});
   }
 
   Vec2 TouchPixels(float x, float y) const {
@@ -246,7 +246,7 @@ class SdlInput : public Input {
         break;
       case SDL_KEYDOWN:
         ReportInputMode(InputMode::KeyboardMouse);
-        if (forGame && !e.key.repeat) {
+        if (forGame && !e.key.repeat && *SDL_GetScancodeName(e.key.keysym.scancode)) {  // a key with a name
           desktop_.KeyDown(SDL_GetScancodeName(e.key.keysym.scancode));
           RecordKey(SDL_GetScancodeName(e.key.keysym.scancode), true);
         }
@@ -431,5 +431,16 @@ bool SdlMouseButtonHiddenFromWidgets(int sdlButton) { return g_capturedPresses.H
 bool SdlQuitRequested() { return g_quitRequested; }
 bool SdlMouseCaptured() { return g_mouseCaptured; }
 void SetSdlPlayingPredicate(SdlPlayingPredicate predicate) { g_playing = std::move(predicate); }
+
+}  // namespace engine
+
+namespace engine {
+
+bool IsDesktopKeyName(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return false;  // "W\0X" is not "W"
+  if (name == "MouseLeft" || name == "MouseRight" || name == "MouseMiddle") return true;
+  // SDL's scancode names are a fixed table: no SDL subsystem needs to be running.
+  return SDL_GetScancodeFromName(std::string(name).c_str()) != SDL_SCANCODE_UNKNOWN;
+}
 
 }  // namespace engine

@@ -5,7 +5,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <system_error>
 
@@ -59,6 +62,26 @@ DataDirectory::~DataDirectory() {
   if (lockFd_ >= 0) ::close(lockFd_);
 }
 
+bool DataDirectory::TakeOverWithin(double seconds) {
+  if (writable_) return true;
+  if (!heldByAnother_) return false;  // not writable for another reason: waiting will not help
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, seconds));
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::close(fd);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  lockFd_ = fd;
+  writable_ = true;  // heldByAnother() still tells how this game began
+  memoryFiles_.clear();
+  return true;
+}
+
 void DataDirectory::NoteWriteFailure(std::string_view what) {
   if (warned_) return;
   warned_ = true;
@@ -87,6 +110,14 @@ bool DataDirectory::FileExists(std::string_view name) const {
   if (memoryFiles_.contains(full)) return true;
   std::error_code ec;
   return fs::is_regular_file(full, ec);
+}
+
+bool DataDirectory::Exists(std::string_view name) const {
+  const std::string full = FullPath(name);
+  if (full.empty()) return false;
+  if (memoryFiles_.contains(full)) return true;
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(full, ec));
 }
 
 bool DataDirectory::ReadAllText(std::string_view name, std::string& text, size_t maxBytes,
