@@ -84,9 +84,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail(missing);
   }
-  // Adaptive vsync where offered, else plain vsync; a driver without either runs free.
+#ifndef __EMSCRIPTEN__
+  // Adaptive vsync where offered, else plain vsync; a driver without either runs free. (In a
+  // browser the page's animation frames are the display's pace: engine/render/frame_loop.h.)
   if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
+#endif
   std::unique_ptr<Window> window(new Window());
   window->window_ = w;
   window->context_ = ctx;
