@@ -50,6 +50,8 @@ function(yf_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sEXPORTED_FUNCTIONS=_main,_yf_web_state,_yf_web_event
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+    # SDL's Web Audio and joystick code call runtime helpers from its inline JavaScript.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web/sdl_runtime_helpers.json
     -lidbfs.js
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/engine/storage/web_data_directory.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
