@@ -31,11 +31,13 @@ as_root=()
 
 # --- what the build needs from Debian ---------------------------------------------------------
 packages=(emscripten cmake dpkg-dev python3 nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core)
-[ "$mode" = test ] && packages+=(chromium nodejs npm)
+[ "$mode" = test ] && packages+=(chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node and npm for the tests: Debian's, unless a Node of another origin is already there.
+if [ "$mode" = test ] && ! { command -v node && command -v npm; } >/dev/null; then missing+=(nodejs npm); fi
 # Debian's source packages: a deb-src entry for the same archive as the binary packages.
 src_list=/etc/apt/sources.list.d/yulefire-deb-src.sources
 need_update=0
