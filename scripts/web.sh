@@ -16,7 +16,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${YF_WEB_BUILD_DIR:-$root/build-web}
 deps=$out/deps
 prefix=$deps/prefix
-jobs=${YF_JOBS:-6}
+# At most six compile jobs: a shared machine keeps cores for others.
+jobs=${YF_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
 port=${YF_WEB_PORT:-8036}
 mode=serve
 case "${1:-}" in
