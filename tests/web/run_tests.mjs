@@ -1,7 +1,7 @@
 // The web build in headless Chromium: the menu is drawn, its level button opens the arena, a
 // touch drag on the left half of the screen moves the player and one on the right half turns
 // him, a click locks the pointer and Esc frees it and pauses, a score reached is the high score
-// after a reload, and the browser's console shows no error. Usage: node run_tests.mjs BUILT_PAGE_DIR [PICTURES_DIR]
+// after a reload, a gamepad's button reaches the game, and the browser's console shows no error. Usage: node run_tests.mjs BUILT_PAGE_DIR [PICTURES_DIR]
 // The game is read back through the page's hooks (app/web_page_hooks.h): its state dump.
 import { writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -187,6 +187,26 @@ try {
   const kept = again && (await state(page));
   check('the high score survives a reload', !!kept && highScore >= 275 && highScoreText(kept) === `High Score: ${highScore}`,
     kept ? highScoreText(kept) : 'no menu after the reload');
+  // --- a gamepad: the browser's Gamepad API, read by SDL (a stand-in pad the page reports) ---
+  await page.evaluate(() => {
+    const pad = { id: 'Stand-in Pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+      timestamp: performance.now(), axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+    window.standInPad = pad;
+    navigator.getGamepads = () => [pad, null, null, null];
+    const connected = new Event('gamepadconnected');
+    Object.defineProperty(connected, 'gamepad', { value: pad });
+    window.dispatchEvent(connected);
+  });
+  await runFrames(page, 20);
+  await page.evaluate(() => {
+    standInPad.buttons[10] = { pressed: true, touched: true, value: 1 };  // the left stick pressed in
+    standInPad.timestamp = performance.now();
+  });
+  await runFrames(page, 10);
+  const withPad = await state(page);
+  check('a gamepad reaches the game through SDL', withPad.platform.inputMode === 'controller', withPad.platform.inputMode);
+
   check('the browser console shows no error', problems.length === 0, problems.join(' | '));
 } finally {
   await browser.close();
