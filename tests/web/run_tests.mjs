@@ -1,7 +1,7 @@
 // The web build in headless Chromium: the menu is drawn, its level button opens the arena, a
 // touch drag on the left half of the screen moves the player and one on the right half turns
 // him, a click locks the pointer and Esc frees it and pauses, a score reached is the high score
-// after a reload, a gamepad's button reaches the game, and the browser's console shows no error. Usage: node run_tests.mjs BUILT_PAGE_DIR [PICTURES_DIR]
+// after a reload, a gamepad's stick reaches the game, and the browser's console shows no error. Usage: node run_tests.mjs BUILT_PAGE_DIR [PICTURES_DIR]
 // The game is read back through the page's hooks (app/web_page_hooks.h): its state dump.
 import { writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -199,11 +199,14 @@ try {
     window.dispatchEvent(connected);
   });
   await runFrames(page, 20);
-  await page.evaluate(() => {
-    standInPad.buttons[10] = { pressed: true, touched: true, value: 1 };  // the left stick pressed in
-    standInPad.timestamp = performance.now();
-  });
-  await runFrames(page, 10);
+  // The left stick pushed right, in two steps: SDL takes an axis's first reading as its rest.
+  for (const push of [0.2, 0.9]) {
+    await page.evaluate((x) => {
+      standInPad.axes[0] = x;
+      standInPad.timestamp = performance.now();
+    }, push);
+    await runFrames(page, 5);
+  }
   const withPad = await state(page);
   check('a gamepad reaches the game through SDL', withPad.platform.inputMode === 'controller', withPad.platform.inputMode);
 
