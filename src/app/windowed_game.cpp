@@ -53,7 +53,6 @@ struct WindowedRun {
     }
     recorder.reset();
     if (bot) StopBot(world);
-    bot.reset();
     // The windowed run's dump also says what it drew with.
     auto dumped = [&] {
       nlohmann::json state = DumpState(world);
