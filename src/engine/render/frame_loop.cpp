@@ -34,8 +34,6 @@ struct LoopState {
 
 #ifdef __EMSCRIPTEN__
 
-bool FrameLoopReturnsAtOnce() { return true; }
-
 void RunFrameLoop(std::function<bool(float dt)> frame) {
   // Owned by the page from now on; freed when the game ends its loop.
   auto* state = new LoopState{std::move(frame), {}};
@@ -50,8 +48,6 @@ void RunFrameLoop(std::function<bool(float dt)> frame) {
 }
 
 #else
-
-bool FrameLoopReturnsAtOnce() { return false; }
 
 void RunFrameLoop(std::function<bool(float dt)> frame) {
   LoopState state{std::move(frame), {}};

@@ -4,12 +4,11 @@
 // until it returns false. On the desktop it is a loop here and the call returns when it ends.
 // In a web browser the page's animation frames drive it: the browser must get control back
 // between frames, so the call returns at once and the frames run after main() has returned;
-// whatever `frame` uses must then outlive the call (FrameLoopReturnsAtOnce() tells).
+// whatever `frame` uses must then outlive the call.
 #include <functional>
 
 namespace engine {
 
 void RunFrameLoop(std::function<bool(float dt)> frame);
-bool FrameLoopReturnsAtOnce();
 
 }  // namespace engine
