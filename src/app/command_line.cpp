@@ -5,17 +5,14 @@
 #include <string_view>
 
 #include "app/headless_runner.h"
+#include "engine/core/float_text.h"
 #include "engine/input/screen.h"
 
 namespace yf {
 
 namespace {
 
-bool ParseDouble(std::string_view s, double& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out);
-}
+bool ParseDouble(std::string_view s, double& out) { return engine::ParseDoubleText(s, out) && std::isfinite(out); }
 
 template <class I>
 bool ParseInt(std::string_view s, I& out) {

@@ -1,6 +1,9 @@
 #include "engine/input/sdl_input.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -97,6 +100,12 @@ class SdlInput : public Input {
       for (LifecycleEvent e : lifecycleEvents_) lifecycle->Report(e);
     }
     lifecycleEvents_.clear();
+    // A browser frees a locked pointer on Esc and keeps that key from the page: the lock lost
+    // during play pauses the game, as Esc does on the desktop.
+    if (g_mouseCaptured && PointerLockLost()) {
+      virtualInput().SetButton("Pause", true);
+      virtualInput().SetButton("Pause", false);
+    }
     desktop_.SetMouseLook(mouseLook());
     // A stand-in player owns the game's controls: the desktop does not play beside it.
     const bool playing =
@@ -111,9 +120,23 @@ class SdlInput : public Input {
     int handle;
   };
 
+  // Whether the pointer lock a captured mouse had is gone (only a browser takes it away).
+  bool PointerLockLost() {
+#ifdef __EMSCRIPTEN__
+    EmscriptenPointerlockChangeEvent status{};
+    if (emscripten_get_pointerlock_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+    const bool lost = hadPointerLock_ && !status.isActive;
+    hadPointerLock_ = status.isActive;
+    return lost;
+#else
+    return false;
+#endif
+  }
+
   void SetCaptured(bool captured) {
     if (captured == g_mouseCaptured) return;
     g_mouseCaptured = captured;
+    hadPointerLock_ = false;  // a browser grants the lock at the next click
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);  // may fail without a window
     // Freed, the pointer would come back where the capture began, likely over whatever dialog
     // stopped the game; it comes back where the player was looking instead, the crosshair.
@@ -375,6 +398,7 @@ class SdlInput : public Input {
   int recordedWidth_ = -1;  // the screen size the recording last reported
   int recordedHeight_ = -1;
   bool focused_ = true;
+  bool hadPointerLock_ = false;
   bool initialised_ = false;
 };
 

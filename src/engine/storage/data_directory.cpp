@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -19,9 +22,24 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The files are on disk once written; a browser keeps them in IndexedDB, to which the page
+// copies the directory (web_data_directory.js) after each change.
+void Persist() {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module['yfPersistData']) Module['yfPersistData'](); });
+#endif
+}
+
+}  // namespace
+
 std::string DataDirectory::ResolvePath(std::string_view commandLineDir) {
   if (!commandLineDir.empty()) return std::string(commandLineDir);
   if (const char* env = std::getenv(kDataDirEnvironmentVariable); env && *env) return env;
+#ifdef __EMSCRIPTEN__
+  return kWebDataDirectory;  // mounted on IndexedDB before main() (web_data_directory.js)
+#endif
   if (char* pref = SDL_GetPrefPath("Yulefire", "Yulefire")) {
     std::string path = pref;
     SDL_free(pref);
@@ -154,6 +172,7 @@ bool DataDirectory::WriteAllText(std::string_view name, std::string_view text, c
   std::string error;
   if (writable_ && AtomicWriteFile(full, text, &error, crashAt)) {
     memoryFiles_.erase(full);
+    Persist();
     return true;
   }
   memoryFiles_[full] = std::string(text);
@@ -169,6 +188,7 @@ std::string DataDirectory::SetAside(std::string_view name, std::string_view tag)
     const std::string aside = full + "." + std::string(tag) + "-" + std::to_string(n);
     if (fs::exists(aside, ec)) continue;
     fs::rename(full, aside, ec);
+    Persist();
     return ec ? std::string() : fs::path(aside).filename().string();
   }
   return {};
@@ -188,6 +208,7 @@ void DataDirectory::RemoveStaleTemp(std::string_view name) {
     if ((file.starts_with(prefix) || file == oldName) && it->is_regular_file(ec)) stale.push_back(it->path());
   }
   for (const auto& p : stale) fs::remove(p, ec);
+  if (!stale.empty()) Persist();
 }
 
 }  // namespace engine

@@ -15,6 +15,8 @@
 namespace engine {
 
 inline constexpr const char* kDataDirEnvironmentVariable = "YULEFIRE_DATA_DIR";
+// In a web browser: the folder the page keeps in IndexedDB (web_data_directory.js mounts it).
+inline constexpr const char* kWebDataDirectory = "/yulefire";
 
 // One running game writes a data directory at a time. The first to open it holds a lock on the
 // directory itself (released by the system however the game ends); a second game opened on the
@@ -22,7 +24,7 @@ inline constexpr const char* kDataDirEnvironmentVariable = "YULEFIRE_DATA_DIR";
 class DataDirectory : public EngineService {
  public:
   // `--data-dir` when given, else YULEFIRE_DATA_DIR when set and not empty, else SDL's per-user
-  // preference path for the game.
+  // preference path for the game (in a web browser: kWebDataDirectory).
   static std::string ResolvePath(std::string_view commandLineDir);
 
   // Creates the directory (and its parents) when missing.
