@@ -193,6 +193,46 @@ TEST_F(AIUnitBehaviour, WanderingWalkerHuntsAPlayerNearerThanNonSeekDistance) {
   EXPECT_LT(engine::Distance(Position(u), playerObject->transform().position()), 19);
 }
 
+TEST_F(AIUnitBehaviour, WanderingWalkerAtExactlyNonSeekDistanceKeepsWandering) {
+  struct Case {
+    float distance;
+    bool wanders;
+  };
+  for (const Case c : {Case{20, true}, Case{19.99f, false}}) {
+    SCOPED_TRACE(c.distance);
+    Floor();
+    Player({0, 0, 50});
+    AIUnit* u = Walker({0, 0, 0}, false, false);
+    Step();
+    ASSERT_TRUE(u->isRandomMove());
+    Agent(u)->speed = 0;  // it stays where it stands, so the distance is exact
+    Step(3);
+    const Vec3 p = Position(u);
+    playerObject->transform().SetPosition(p + Vec3(0, 0, c.distance));
+    ASSERT_EQ(engine::Distance(p, playerObject->transform().position()), c.distance);
+    Step();
+    EXPECT_EQ(u->isRandomMove(), c.wanders);
+    for (const auto& o : scene().objects()) world.Destroy(o.get());
+    Step();
+  }
+}
+
+TEST_F(AIUnitBehaviour, WanderingWalkerWithinFifteenOfItsGoalPicksAnotherAndGivesNoDestinationThatFrame) {
+  Floor(400);
+  Player({0, 0, 190});
+  AIUnit* u = Walker({0, 0, 0}, false, false);
+  Step(2);
+  ASSERT_TRUE(u->isRandomMove());
+  const Vec3 goal = u->wanderGoal();
+  const Vec3 heading = Agent(u)->destination();
+  ASSERT_LT(engine::Distance({heading.x, 0, heading.z}, {goal.x, 0, goal.z}), 1.5f);
+  u->transform().SetPosition(goal + Vec3(0, 0, 14.9f));
+  Step();
+  EXPECT_NE(u->wanderGoal(), goal) << "a new goal";
+  EXPECT_EQ(Agent(u)->destination(), heading) << "no destination given in that frame";
+  EXPECT_TRUE(u->isRandomMove());
+}
+
 // Units released from guarding by hand stand still at their place, with no climb to make, so
 // the distance to the player is exact when the frame step judges it.
 TEST_F(AIUnitBehaviour, AtExactlyStandoffAFlyerStillMovesAndAWalkerStops) {
@@ -268,6 +308,35 @@ TEST_F(AIUnitBehaviour, HuntingFlyerLeadsThePlayerFourUnitsAboveIt) {
   EXPECT_LT(engine::Distance(p, playerObject->transform().position()), 6);
 }
 
+TEST_F(AIUnitBehaviour, HuntingFlyerHeadsStraightForATargetThatIsNoPlayer) {
+  engine::GameObject* target = Create("Snowman");
+  target->tag = "Player";  // found as the target, but with no CustomPlayer on it
+  target->transform().SetPosition({0, 1, 30});
+  AIUnit* u = Flyer({0, 5, 0});
+  StepSeconds(1);
+  const Vec3 toTarget = glm::normalize(target->transform().position() - Position(u));
+  EXPECT_GT(glm::dot(u->transform().forward(), toTarget), 0.999f) << "aimed at the target itself, not above it";
+  StepSeconds(7);
+  EXPECT_LT(Position(u).y, 2.5f);
+  EXPECT_LT(engine::Distance(Position(u), target->transform().position()), 6);
+}
+
+TEST_F(AIUnitBehaviour, FarNonSeekerKeepsItsVelocityAndStillTurnsToMeetThePlayer) {
+  Player({30, 5, 0});
+  AIUnit* u = Flyer({0, 5, 0}, true, false);
+  Body(u)->useGravity = false;
+  Step();
+  u->gaurdMode = false;  // hunting, not wandering, 30 > nonSeekDistance away
+  Body(u)->SetVelocity({0, 0, -1});
+  Step();
+  StepSeconds(2);
+  EXPECT_LT(engine::Distance(Body(u)->velocity(), Vec3(0, 0, -1)), 1e-4f) << "its speed is not set from afar";
+  const Vec3 meeting =
+      yf::Helper::FirstOrderIntercept(Position(u), Body(u)->velocity(), u->speed, playerObject->transform().position(), Vec3(0));
+  EXPECT_GT(glm::dot(u->transform().forward(), glm::normalize(meeting - Position(u))), 0.999f)
+      << "it turns to meet the player all the same";
+}
+
 TEST_F(AIUnitBehaviour, CentralPartTurnsToThePlayerIndependentlyOfTheBody) {
   Player({10, 0, 10});
   AIUnit* u = Flyer({0, 8, 0});
@@ -278,6 +347,21 @@ TEST_F(AIUnitBehaviour, CentralPartTurnsToThePlayerIndependentlyOfTheBody) {
   const Vec3 toPlayer = glm::normalize(playerObject->transform().position() - turret->transform().position());
   EXPECT_GT(glm::dot(turret->transform().forward(), toPlayer), 0.999f) << "pitch included";
   EXPECT_LT(turret->transform().forward().y, -0.4f);
+}
+
+TEST_F(AIUnitBehaviour, CentralPartFacesWhereAMovingPlayerIsNotWhereItWillBe) {
+  Player({10, 0, 10});
+  auto* body = playerObject->AddComponent<engine::Rigidbody>();
+  body->useGravity = false;
+  body->SetVelocity({1, 0, 0});
+  AIUnit* u = Flyer({0, 8, 0});
+  u->standoffDistance = 100;
+  engine::GameObject* turret = Create("Turret", &u->gameObject());
+  u->centralRotator = turret;
+  StepSeconds(3);
+  const Vec3 toPlayer = glm::normalize(playerObject->transform().position() - turret->transform().position());
+  EXPECT_LT(engine::AngleBetween(turret->transform().forward(), toPlayer), 4.0f)
+      << "the meeting point lies some twenty degrees ahead";
 }
 
 TEST_F(AIUnitBehaviour, NonSeekerFarAwayDoesNotTurnItsCentralPart) {
@@ -333,6 +417,25 @@ TEST_F(AIUnitBehaviour, ShotsLeaveFromFirePointsInTurnOnTeamTwoLedAtTheMeetingPo
     EXPECT_LT(glm::length(miss), 1e-3f);
   }
   EXPECT_EQ(scene().FindTemplate("Icicle")->GetComponent<yf::Shot>()->shotTeam, 0) << "the template keeps its team";
+}
+
+TEST_F(AIUnitBehaviour, AMovingUnitsShotFliesAtShotSpeedWithoutTheUnitsOwnVelocity) {
+  Player({0, 10, 14});
+  AIUnit* u = Flyer({0, 10, 0});
+  u->primaryWeapon = ShotTemplate(10);
+  engine::GameObject* muzzle = Create("FirePoint", &u->gameObject());
+  u->firePoints = {muzzle};
+  StepSeconds(1.5);
+  const Vec3 own = Body(u)->velocity();
+  ASSERT_GT(glm::length(own), 2) << "the unit flies at the player";
+  const Vec3 from = muzzle->transform().position();
+  u->HandleFiring();
+  const auto shots = Live("Icicle");
+  ASSERT_EQ(shots.size(), 1u);
+  const Vec3 v = shots[0]->GetComponent<engine::Rigidbody>()->velocity();
+  EXPECT_NEAR(glm::length(v), 10, 1e-3f);
+  const Vec3 aim = yf::Helper::FirstOrderIntercept(from, own, 10, playerObject->transform().position(), Vec3(0));
+  EXPECT_GT(glm::dot(glm::normalize(v), glm::normalize(aim - from)), 0.9999f);
 }
 
 TEST_F(AIUnitBehaviour, DestroyedFirePointIsDroppedAtItsTurnWithoutFiring) {
