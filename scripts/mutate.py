@@ -147,8 +147,8 @@ def sites_in(path):
                 continue
             for forced in ("true", "false"):
                 found.append(Mutation(path, number, m.end(), close, forced, "branch forced"))
-        statement_start = previous_end in ";{}:)" or stripped.startswith("}")
-        if (statement_start and stripped.endswith(";") and not stripped.startswith(KEYWORDS)
+        statement_start = previous_end in ";{}:)"
+        if (statement_start and stripped.endswith(";") and not stripped.startswith(KEYWORDS + ("}", "{", "[["))
                 and not DECLARATION.match(c) and stripped != ";" and stripped.count(";") == 1):
             first = len(c) - len(c.lstrip())
             found.append(Mutation(path, number, first, len(c.rstrip()), ";", "statement removed"))
