@@ -164,6 +164,23 @@ TEST_F(AIUnitBehaviour, FlyerOutsideTheSquarePicksANewGoalEveryFrameUntilBackIns
   EXPECT_EQ(u->wanderGoal(), goal);
 }
 
+TEST_F(AIUnitBehaviour, FlyerOnTheEdgeOfTheSquareIsStillInside) {
+  Player({0, 1, 0});
+  for (const Vec3 edge : {Vec3(220, 10, 0), Vec3(-220, 10, 0), Vec3(0, 10, 220), Vec3(0, 10, -220)}) {
+    SCOPED_TRACE(testing::Message() << edge.x << ", " << edge.z);
+    AIUnit* u = Flyer({0, 10, 0}, false, false);
+    Step();
+    ASSERT_TRUE(u->isRandomMove());
+    u->transform().SetPosition(edge);
+    Body(u)->SetVelocity(Vec3(0));
+    const Vec3 goal = u->wanderGoal();
+    Step();
+    EXPECT_EQ(u->wanderGoal(), goal);
+    world.Destroy(&u->gameObject());
+    Step();
+  }
+}
+
 TEST_F(AIUnitBehaviour, WanderingFlyerHuntsAPlayerNearerThanFive) {
   Player({0, 10, 0});
   AIUnit* u = Flyer({0, 10, 5.2f}, false, false);
@@ -226,6 +243,9 @@ TEST_F(AIUnitBehaviour, WanderingWalkerWithinFifteenOfItsGoalPicksAnotherAndGive
   const Vec3 goal = u->wanderGoal();
   const Vec3 heading = Agent(u)->destination();
   ASSERT_LT(engine::Distance({heading.x, 0, heading.z}, {goal.x, 0, goal.z}), 1.5f);
+  u->transform().SetPosition(goal + Vec3(0, 0, 15.5f));
+  Step();
+  ASSERT_EQ(u->wanderGoal(), goal) << "15.5 away it keeps its goal";
   u->transform().SetPosition(goal + Vec3(0, 0, 14.9f));
   Step();
   EXPECT_NE(u->wanderGoal(), goal) << "a new goal";
@@ -349,6 +369,19 @@ TEST_F(AIUnitBehaviour, CentralPartTurnsToThePlayerIndependentlyOfTheBody) {
   EXPECT_LT(turret->transform().forward().y, -0.4f);
 }
 
+TEST_F(AIUnitBehaviour, FlyerAndCentralPartTurnTwiceTheFrameDeltaOfTheWayEachFrame) {
+  Player({30, 8, 0});  // a quarter turn to the right, level
+  AIUnit* u = Flyer({0, 8, 0});
+  u->standoffDistance = 100;
+  engine::GameObject* turret = Create("Turret", &u->gameObject());
+  u->centralRotator = turret;
+  Step();
+  const float turned = engine::AngleBetween(u->transform().forward(), Vec3(0, 0, 1));
+  EXPECT_NEAR(turned, 90 * 2 / 60.0f, 0.05f) << "rotationSpeed 2 × 1/60 of the quarter turn";
+  EXPECT_NEAR(engine::AngleBetween(turret->transform().forward(), Vec3(0, 0, 1)), 2 * turned, 0.3f)
+      << "the part turns on its own, on top of the body";
+}
+
 TEST_F(AIUnitBehaviour, CentralPartFacesWhereAMovingPlayerIsNotWhereItWillBe) {
   Player({10, 0, 10});
   auto* body = playerObject->AddComponent<engine::Rigidbody>();
@@ -436,6 +469,30 @@ TEST_F(AIUnitBehaviour, AMovingUnitsShotFliesAtShotSpeedWithoutTheUnitsOwnVeloci
   EXPECT_NEAR(glm::length(v), 10, 1e-3f);
   const Vec3 aim = yf::Helper::FirstOrderIntercept(from, own, 10, playerObject->transform().position(), Vec3(0));
   EXPECT_GT(glm::dot(glm::normalize(v), glm::normalize(aim - from)), 0.9999f);
+}
+
+TEST_F(AIUnitBehaviour, ShotsLeadATargetThatWalksOnTheNavigationMesh) {
+  Floor();
+  Player({0, 0, 12});
+  auto* walker = playerObject->AddComponent<engine::NavAgent>();
+  walker->speed = 3;
+  AIUnit* u = Flyer({0, 1, 0});
+  u->standoffDistance = 50;
+  u->primaryWeapon = ShotTemplate(10);
+  engine::GameObject* muzzle = Create("FirePoint", &u->gameObject());
+  u->firePoints = {muzzle};
+  Step();
+  walker->SetDestination({30, 0, 12});
+  StepSeconds(1);
+  const Vec3 targetVelocity = walker->velocity();
+  ASSERT_GT(glm::length(targetVelocity), 2);
+  const Vec3 from = muzzle->transform().position();
+  const Vec3 aim = yf::Helper::FirstOrderIntercept(from, Vec3(0), 10, playerObject->transform().position(), targetVelocity);
+  u->HandleFiring();
+  const auto shots = Live("Icicle");
+  ASSERT_EQ(shots.size(), 1u);
+  const Vec3 v = shots[0]->GetComponent<engine::Rigidbody>()->velocity();
+  EXPECT_GT(glm::dot(glm::normalize(v), glm::normalize(aim - from)), 0.9999f) << "led by the agent's velocity";
 }
 
 TEST_F(AIUnitBehaviour, DestroyedFirePointIsDroppedAtItsTurnWithoutFiring) {
