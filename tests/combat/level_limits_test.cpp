@@ -11,7 +11,8 @@
 namespace {
 
 std::vector<std::string> Problems(const std::string& objects) {
-  return yftest::LoadProblems(R"({"templates": [{"name": "Flames"}, {"name": "Debris"}], "objects": [)" + objects +
+  return yftest::LoadProblems(R"({"templates": [{"name": "Flames"}, {"name": "Debris"},)"
+                              R"( {"name": "Blast", "components": [{"type": "Rigidbody"}]}], "objects": [)" + objects +
                               "]}");
 }
 
@@ -25,6 +26,8 @@ TEST(CombatLevelLimits, EachBrokenLimitIsReportedWithItsField) {
       {R"({"name": "T", "components": [{"type": "Destroyable", "fireEffectLocation": "T"}]})",
        {"T: Destroyable.fireEffect"}},
       {R"({"name": "T", "components": [{"type": "Destroyable", "adoptShotVel": true}]})",
+       {"T: Destroyable.explosion"}},
+      {R"({"name": "T", "components": [{"type": "Destroyable", "adoptShotVel": true, "explosion": "Flames"}]})",
        {"T: Destroyable.explosion"}},
       {R"({"name": "T", "components": [{"type": "Shot", "destroyOnWall": true}]})",
        {"T: Shot.shotExplosion"}},
@@ -47,6 +50,7 @@ TEST(CombatLevelLimits, DataWithinTheLimitsLoads) {
       {"type": "Shot", "destroyOnWall": true, "explodeOnDestroy": true, "shotExplosion": "Debris"},
       {"type": "Mine", "explosion": "Debris"},
       {"type": "Pickup", "randomItems": ["Health"]}]},
+    {"name": "Snowball", "components": [{"type": "Destroyable", "adoptShotVel": true, "explosion": "Blast"}]},
     {"name": "Plain", "components": [{"type": "Destroyable"}, {"type": "Shot"}]})")
                   .empty());
 }
