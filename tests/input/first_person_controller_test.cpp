@@ -438,6 +438,18 @@ TEST_F(FirstPersonTest, AFootstepFollowsALandingHalfAStepCycleLater) {
   EXPECT_EQ(Played("footstep").size(), 1u);
 }
 
+TEST_F(FirstPersonTest, WithoutFootstepClipsWalkingIsSilent) {
+  MakePlayer();
+  fpc->m_FootstepSounds.clear();
+  fpc->m_StepInterval = 0.5f;
+  Settle();
+  mixer->ClearHistory();
+  HoldStick({0, 80});
+  StepSeconds(2);
+  EXPECT_GT(fpc->m_StepCycle, 10) << "it walked";
+  EXPECT_TRUE(mixer->history().empty());
+}
+
 TEST_F(FirstPersonTest, NoFootstepsWhileStandingOrInTheAir) {
   MakePlayer({0, 20, 0});
   fpc->m_StepInterval = 0.2f;
