@@ -44,13 +44,13 @@ TEST(CombatLevelLimits, EachBrokenLimitIsReportedWithItsField) {
 
 TEST(CombatLevelLimits, DataWithinTheLimitsLoads) {
   EXPECT_TRUE(Problems(R"(
+    {"name": "Snowball", "components": [{"type": "Destroyable", "adoptShotVel": true, "explosion": "Blast"}]},
     {"name": "Stove", "components": [
       {"type": "Destroyable", "isFireable": true, "fireEffect": "Flames", "fireEffectLocation": "Stove",
        "pickups": ["Debris"]},
       {"type": "Shot", "destroyOnWall": true, "explodeOnDestroy": true, "shotExplosion": "Debris"},
       {"type": "Mine", "explosion": "Debris"},
       {"type": "Pickup", "randomItems": ["Health"]}]},
-    {"name": "Snowball", "components": [{"type": "Destroyable", "adoptShotVel": true, "explosion": "Blast"}]},
     {"name": "Plain", "components": [{"type": "Destroyable"}, {"type": "Shot"}]})")
                   .empty());
 }
