@@ -11,7 +11,8 @@
 namespace {
 
 std::vector<std::string> Problems(const std::string& objects) {
-  return yftest::LoadProblems(R"({"templates": [{"name": "Flames"}, {"name": "Debris"}], "objects": [)" + objects +
+  return yftest::LoadProblems(R"({"templates": [{"name": "Flames"}, {"name": "Debris"},)"
+                              R"( {"name": "Blast", "components": [{"type": "Rigidbody"}]}], "objects": [)" + objects +
                               "]}");
 }
 
@@ -25,6 +26,8 @@ TEST(CombatLevelLimits, EachBrokenLimitIsReportedWithItsField) {
       {R"({"name": "T", "components": [{"type": "Destroyable", "fireEffectLocation": "T"}]})",
        {"T: Destroyable.fireEffect"}},
       {R"({"name": "T", "components": [{"type": "Destroyable", "adoptShotVel": true}]})",
+       {"T: Destroyable.explosion"}},
+      {R"({"name": "T", "components": [{"type": "Destroyable", "adoptShotVel": true, "explosion": "Flames"}]})",
        {"T: Destroyable.explosion"}},
       {R"({"name": "T", "components": [{"type": "Shot", "destroyOnWall": true}]})",
        {"T: Shot.shotExplosion"}},
@@ -43,6 +46,7 @@ TEST(CombatLevelLimits, EachBrokenLimitIsReportedWithItsField) {
 
 TEST(CombatLevelLimits, DataWithinTheLimitsLoads) {
   EXPECT_TRUE(Problems(R"(
+    {"name": "Snowball", "components": [{"type": "Destroyable", "adoptShotVel": true, "explosion": "Blast"}]},
     {"name": "Stove", "components": [
       {"type": "Destroyable", "isFireable": true, "fireEffect": "Flames", "fireEffectLocation": "Stove",
        "pickups": ["Debris"]},

@@ -447,6 +447,63 @@ TEST_F(FirstPersonTest, FootstepsNeverRepeatTheClipJustPlayed) {
   EXPECT_EQ(distinct.size(), 4u);
 }
 
+TEST_F(FirstPersonTest, RunningLengthensTheStepCycle) {
+  // The step cycle grows by the speed plus the input's speed class times the step factor: 1
+  // walking, m_RunstepLenghten running, so running steps are longer for their speed.
+  for (const bool running : {false, true}) {
+    SCOPED_TRACE(running ? "running" : "walking");
+    MakePlayer();
+    fpc->m_RunstepLenghten = 0.25f;
+    Settle();
+    if (running) {
+      Bind(yf::kMoveVertical, "4thAxis");
+      input.SetAxis("4thAxis", 1);
+      Step(30);
+    } else {
+      HoldStick({0, 80});
+      Step(30);
+    }
+    const float speed = running ? fpc->m_RunSpeed : fpc->m_WalkSpeed;
+    ASSERT_NEAR(HorizontalSpeed(), speed, 0.05f);
+    const float from = fpc->m_StepCycle;
+    StepSeconds(4);
+    const float factor = running ? fpc->m_RunstepLenghten : 1.0f;
+    EXPECT_NEAR((fpc->m_StepCycle - from) / 4, speed + speed * factor, 0.3f);
+    input.TouchUp(kStickFinger);
+    world.Destroy(player);
+    Step();
+  }
+}
+
+TEST_F(FirstPersonTest, AFootstepFollowsALandingHalfAStepCycleLater) {
+  MakePlayer();
+  fpc->m_StepInterval = 50;  // without the landing, the next step would come five seconds on
+  Settle();
+  HoldStick({0, 80});
+  StepSeconds(1);
+  ASSERT_EQ(Played("footstep").size(), 1u);
+  mixer->ClearHistory();
+  input.VirtualButtonDown("Jump");
+  Step();
+  input.VirtualButtonUp("Jump");
+  for (int i = 0; i < 180 && Played("land").empty(); ++i) Step();
+  ASSERT_EQ(mixer->history(), (std::vector<std::string>{"jump", "land"}));
+  StepSeconds(0.2);  // half a step cycle at ten a second, and a physics step
+  EXPECT_EQ(Played("footstep").size(), 1u);
+}
+
+TEST_F(FirstPersonTest, WithoutFootstepClipsWalkingIsSilent) {
+  MakePlayer();
+  fpc->m_FootstepSounds.clear();
+  fpc->m_StepInterval = 0.5f;
+  Settle();
+  mixer->ClearHistory();
+  HoldStick({0, 80});
+  StepSeconds(2);
+  EXPECT_GT(fpc->m_StepCycle, 10) << "it walked";
+  EXPECT_TRUE(mixer->history().empty());
+}
+
 TEST_F(FirstPersonTest, NoFootstepsWhileStandingOrInTheAir) {
   MakePlayer({0, 20, 0});
   fpc->m_StepInterval = 0.2f;

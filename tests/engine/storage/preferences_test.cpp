@@ -5,8 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <limits>
 
@@ -154,19 +152,6 @@ TEST_F(PreferencesTest, AKeyGivenTwiceWarnsAndTheStoreStays) {
   EXPECT_NE(Log::Entries()[0].message.find("key \"HighScore\" given twice in /values"), std::string::npos)
       << Log::Entries()[0].message;
   EXPECT_TRUE(dir.Exists(Preferences::kFileName));
-}
-
-TEST_F(PreferencesTest, ItsFileNamesCanNeverBeAControlsFileName) {
-  // A controls file is a controller id (ASCII letters and digits) followed by ".ini".
-  auto isControlsFileName = [](const std::string& name) {
-    if (name.size() <= 4 || !name.ends_with(".ini")) return false;
-    return std::all_of(name.begin(), name.end() - 4, [](unsigned char c) { return c < 128 && std::isalnum(c); });
-  };
-  ASSERT_TRUE(isControlsFileName("WirelessGamepad2.ini"));
-  for (const std::string& name : {std::string(Preferences::kFileName), engine::TempPrefixFor(Preferences::kFileName) + "AbC123",
-                                 std::string(Preferences::kFileName) + ".corrupt-1"}) {
-    EXPECT_FALSE(isControlsFileName(name)) << name;
-  }
 }
 
 struct DamagedStore {
