@@ -6,7 +6,7 @@ uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uCameraPosition;
-uniform int uRound;  // particles: a soft round dot instead of a square
+uniform int uRound;  // 1 particles: a soft round dot instead of a square; 2 a blob shadow
 
 out vec4 fragColor;
 
@@ -18,6 +18,12 @@ void main() {
     float d = length(vCorner - vec2(0.5));
     if (d > 0.5) discard;
     alpha *= 1.0 - smoothstep(0.25, 0.5, d);
+  }
+  if (uRound == 2) {  // darkest under the middle, nothing at the rim, gone in the fog
+    float d = length(vCorner - vec2(0.5)) * 2.0;
+    float blob = 1.0 - smoothstep(0.25, 1.0, d);
+    fragColor = vec4(vColor.rgb, alpha * blob * (1.0 - fog));
+    return;
   }
   fragColor = vec4(mix(vColor.rgb, uFogColor, fog * 0.8), alpha);
 }

@@ -5,6 +5,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
 in float vTextureScale;
+in vec3 vShadowPos;
 
 uniform vec3 uSunDirection;  // the direction the light travels
 uniform vec3 uSunColor;
@@ -14,6 +15,9 @@ uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uCameraPosition;
 uniform int uPattern;  // 0 plain, 1 snow, 2 ice, 3 bark, 4 wrapping paper, 5 checker
+uniform int uShadows;  // 1: the sun's shadow map is bound (high quality)
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowTexel;  // one texel of the map, in texture units
 
 out vec4 fragColor;
 
@@ -76,14 +80,33 @@ vec3 patterned(vec3 base, vec3 p, vec3 n, out float shine) {
   return base;
 }
 
+// How much of the sun reaches the point: five filtered taps of the shadow map (each a 2 x 2
+// comparison blended by the hardware), so shadow edges are soft. Outside the map: lit.
+float sunlight() {
+  if (uShadows == 0) return 1.0;
+  vec3 s = vShadowPos;
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  float o = uShadowTexel * 1.5;
+  float lit = texture(uShadowMap, s) * 2.0;
+  lit += texture(uShadowMap, s + vec3(-o, -o, 0.0));
+  lit += texture(uShadowMap, s + vec3(o, -o, 0.0));
+  lit += texture(uShadowMap, s + vec3(-o, o, 0.0));
+  lit += texture(uShadowMap, s + vec3(o, o, 0.0));
+  // Fades out towards the map's far edge instead of ending in a line.
+  vec2 edge = min(s.xy, 1.0 - s.xy);
+  float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
+  return mix(1.0, lit / 6.0, fade);
+}
+
 void main() {
   vec3 n = normalize(vNormal);
   float shine;
   vec3 base = patterned(vColor.rgb, vWorldPos * vTextureScale, n, shine);
   vec3 toSun = normalize(-uSunDirection);
-  float diffuse = max(dot(n, toSun), 0.0);
+  float sun = sunlight();
+  float diffuse = max(dot(n, toSun), 0.0) * sun;
   vec3 toEye = normalize(uCameraPosition - vWorldPos);
-  float specular = pow(max(dot(reflect(-toSun, n), toEye), 0.0), 24.0) * shine;
+  float specular = pow(max(dot(reflect(-toSun, n), toEye), 0.0), 24.0) * shine * sun;
   // The sky fills shadows from above, the snow bounces a little light from below.
   float hemi = 0.75 + 0.25 * n.y;
   vec3 lit = base * (uAmbientColor * hemi + uSunColor * diffuse) + uSunColor * specular + vEmission;

@@ -11,6 +11,7 @@ layout(location = 8) in vec4 aEmission;
 layout(location = 9) in float aTextureScale;
 
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;  // world to the shadow map's 0..1 texture and depth
 
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -18,6 +19,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
 out float vTextureScale;
+out vec3 vShadowPos;
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -29,5 +31,7 @@ void main() {
   vColor = aColor;
   vEmission = aEmission.rgb;
   vTextureScale = aTextureScale;
+  // Pushed a little along the normal, so a surface does not shadow itself in stripes.
+  vShadowPos = (uShadowMatrix * vec4(world.xyz + vNormal * 0.12, 1.0)).xyz;
   gl_Position = uViewProjection * world;
 }

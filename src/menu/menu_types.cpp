@@ -2,6 +2,7 @@
 
 #include "menu/crosshair_settings.h"
 #include "menu/desktop_settings.h"
+#include "menu/graphics_settings.h"
 #include "menu/main_menu.h"
 
 namespace yf {
@@ -10,6 +11,7 @@ void RegisterMenuTypes() {
   MainMenu::Register();
   DesktopSettings::Register();
   CrosshairSettings::Register();
+  GraphicsSettings::Register();
 }
 
 }  // namespace yf

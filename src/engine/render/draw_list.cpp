@@ -57,6 +57,53 @@ float BoundRadius(const MeshRenderer& r, const Mat4& model) {
   return bound * s;
 }
 
+// Half the size of the mesh's box about its origin, before the model matrix.
+Vec3 HalfExtents(const MeshRenderer& r) {
+  if (r.mesh == "capsule" || r.mesh == "cylinder") return {0.5f, 1.0f, 0.5f};
+  if (r.mesh == "plane") return {5.0f, 0.0f, 5.0f};
+  if (r.mesh != "custom") return Vec3(0.5f);
+  Vec3 h(0);
+  for (const Vec3& v : r.vertices) h = glm::max(h, glm::abs(v));
+  return h;
+}
+
+// The drawn box of everything under one root object, to place its blob.
+struct RootBounds {
+  Vec3 lo{1e9f}, hi{-1e9f};
+  void Add(const Mat4& model, Vec3 half) {
+    const Vec3 c(model[3]);
+    const Vec3 e = glm::abs(Vec3(model[0])) * half.x + glm::abs(Vec3(model[1])) * half.y + glm::abs(Vec3(model[2])) * half.z;
+    lo = glm::min(lo, c - e);
+    hi = glm::max(hi, c + e);
+  }
+};
+
+const GameObject& RootOf(const GameObject& object) {
+  const GameObject* o = &object;
+  while (o->parent()) o = o->parent();
+  return *o;
+}
+
+// Things that stand on the ground and are small enough for one round blob: units, pickups,
+// props. Walls, the ground, decks and forts are too wide; shots and sparks too small.
+constexpr float kSmallestBlob = 0.3f, kLargestBlob = 2.5f;
+// Levels stand on y = 0 with decks and platforms up to about this high.
+constexpr float kHighestFoot = 2.5f;
+
+void AddBlobs(const std::unordered_map<const GameObject*, RootBounds>& roots, DrawList& list) {
+  for (const auto& [root, b] : roots) {
+    // The foot: the root's origin (units and props stand on it), or lower where the meshes reach
+    // below it (a gift or a snowball centred on its origin).
+    Vec3 foot = root->transform().position() + StepSmoothingOffset(*root);
+    foot.y = std::min(foot.y, b.lo.y);
+    const float radius = 0.5f * std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
+    if (radius < kSmallestBlob || radius > kLargestBlob) continue;
+    if (b.hi.y < foot.y + 0.3f) continue;  // flat on the ground: nothing stands to cast it
+    if (foot.y > kHighestFoot) continue;   // flying (a drone): its blob would hang in the air
+    list.blobs.push_back({{(b.lo.x + b.hi.x) * 0.5f, foot.y, (b.lo.z + b.hi.z) * 0.5f}, radius * 0.9f});
+  }
+}
+
 MeshBatch& BatchFor(DrawList& list, const MeshRenderer& r) {
   const uint64_t key = r.batchKey();
   auto [it, added] = list.batchIndex.try_emplace(key, list.batches.size());
@@ -89,6 +136,7 @@ void DropUnusedBatches(DrawList& list) {
 
 void DrawList::Clear() {
   for (auto& b : batches) b.instances.clear();
+  blobs.clear();
   lines.clear();
   particles.clear();
 }
@@ -96,6 +144,8 @@ void DrawList::Clear() {
 void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
   list.lines.clear();
   list.particles.clear();
+  list.blobs.clear();
+  std::unordered_map<const GameObject*, RootBounds> roots;
   // The view and everything drawn glide between physics steps as their movers are drawn.
   const Vec3 viewOffset = StepSmoothingOffset(camera.gameObject());
   list.view = camera.ViewMatrix() * glm::translate(Mat4(1), -viewOffset);
@@ -117,6 +167,7 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
         model = glm::translate(model, r.offset) * glm::scale(Mat4(1), r.scale);
         if (!frustum.Sees(Vec3(model[3]), BoundRadius(r, model))) continue;  // out of view
         BatchFor(list, r).instances.push_back({model, r.color, r.emission, r.textureScale});
+        roots[&RootOf(*object)].Add(model, HalfExtents(r));
       } else if (t == &TypeOf<LineRenderer>()) {
         const auto& l = static_cast<const LineRenderer&>(*c);
         if (!l.isVisible || l.positions.size() < 2 || l.width <= 0) continue;
@@ -131,6 +182,7 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
       }
     }
   }
+  AddBlobs(roots, list);
   DropUnusedBatches(list);
 }
 

@@ -42,6 +42,13 @@ struct ParticleDraw {
   Color color;
 };
 
+// A soft dark disc on the ground under a small standing object (low quality's shadow, and the
+// contact darkening at its foot on high).
+struct BlobDraw {
+  Vec3 position;  // the foot of the object: its root's origin
+  float radius;
+};
+
 struct DrawList {
   Mat4 view{1};
   Vec3 cameraPosition{0};
@@ -49,13 +56,15 @@ struct DrawList {
   std::unordered_map<uint64_t, size_t> batchIndex;  // batch key -> index in `batches`
   std::vector<LineDraw> lines;
   std::vector<ParticleDraw> particles;
+  std::vector<BlobDraw> blobs;
   void Clear();
 };
 
 // Gathers the shown renderers, lines and particles of the running scene. Batches keep their
 // storage and their place from frame to frame; a renderer finds its batch by its key.
 void BuildDrawList(World& world, const Camera& camera, DrawList& list);
-// Draw calls: one per batch, one for all lines, one for all particles.
+// Draw calls: one per batch, one for all lines, one for all particles (the blobs and the shadow
+// map, which depend on the quality, are counted by the back end that draws them).
 void CountDrawList(const DrawList& list, RenderStats& stats);
 
 }  // namespace engine
