@@ -139,11 +139,13 @@ void DrawList::Clear() {
   blobs.clear();
   lines.clear();
   particles.clear();
+  glowing.clear();
 }
 
 void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
   list.lines.clear();
   list.particles.clear();
+  list.glowing.clear();
   list.blobs.clear();
   std::unordered_map<const GameObject*, RootBounds> roots;
   // The view and everything drawn glide between physics steps as their movers are drawn.
@@ -173,11 +175,13 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
         if (!l.isVisible || l.positions.size() < 2 || l.width <= 0) continue;
         list.lines.push_back({l.positions, l.width, l.color + Color(Vec3(l.emission), 0)});
       } else if (t == &TypeOf<ParticleEffect>()) {
-        for (const Particle& p : static_cast<const ParticleEffect&>(*c).particles()) {
+        const auto& effect = static_cast<const ParticleEffect&>(*c);
+        auto& into = effect.glows() ? list.glowing : list.particles;
+        for (const Particle& p : effect.particles()) {
           const float life = p.lifetime > 0 ? p.age / p.lifetime : 1;
           Color col = p.color;
           col.w *= 1 - life;  // fade out over the particle's life
-          list.particles.push_back({p.position, p.size * (1 + life * 0.5f), col});
+          into.push_back({p.position, p.size * (1 + life * 0.5f), col, p.velocity});
         }
       }
     }
@@ -198,11 +202,9 @@ void CountDrawList(const DrawList& list, RenderStats& stats) {
   stats.lines = int(list.lines.size());
   if (stats.lines > 0) ++stats.drawCalls;  // all beams in one draw
   for (const auto& l : list.lines) stats.triangles += long(l.points.size() - 1) * 2;
-  stats.particles = int(list.particles.size());
-  if (stats.particles > 0) {
-    ++stats.drawCalls;
-    stats.triangles += long(stats.particles) * 2;
-  }
+  stats.particles = int(list.particles.size() + list.glowing.size());
+  stats.drawCalls += int(!list.particles.empty()) + int(!list.glowing.empty());
+  stats.triangles += long(stats.particles) * 2;
 }
 
 }  // namespace engine

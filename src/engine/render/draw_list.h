@@ -40,6 +40,7 @@ struct ParticleDraw {
   Vec3 position;
   float size;
   Color color;
+  Vec3 velocity;  // a glowing particle's streak follows it
 };
 
 // A soft dark disc on the ground under a small standing object (low quality's shadow, and the
@@ -55,7 +56,8 @@ struct DrawList {
   std::vector<MeshBatch> batches;  // kept from frame to frame; those of no renderer stay empty
   std::unordered_map<uint64_t, size_t> batchIndex;  // batch key -> index in `batches`
   std::vector<LineDraw> lines;
-  std::vector<ParticleDraw> particles;
+  std::vector<ParticleDraw> particles;  // blended over the scene: smoke, snow, paper, ice
+  std::vector<ParticleDraw> glowing;    // added to it: fire, sparks, firework stars
   std::vector<BlobDraw> blobs;
   void Clear();
 };
@@ -63,7 +65,8 @@ struct DrawList {
 // Gathers the shown renderers, lines and particles of the running scene. Batches keep their
 // storage and their place from frame to frame; a renderer finds its batch by its key.
 void BuildDrawList(World& world, const Camera& camera, DrawList& list);
-// Draw calls: one per batch, one for all lines, one for all particles (the blobs and the shadow
+// Draw calls: one per batch, one for all lines, one for the blended and one for the glowing
+// particles (the blobs and the shadow
 // map, which depend on the quality, are counted by the back end that draws them).
 void CountDrawList(const DrawList& list, RenderStats& stats);
 

@@ -445,10 +445,55 @@ class GlRenderer : public Renderer {
     stats_.lines = int(list_.lines.size());
   }
 
+  // Smoke, snow, paper and ice first, blended from the farthest to the nearest; then what gives
+  // light, each particle a streak along its flight with a white-hot core, half added to what
+  // lies behind and half over it, so a spark outshines the sky and a flame still reads orange
+  // in front of white snow.
   void DrawParticles() {
-    if (list_.particles.empty()) return;
+    if (list_.particles.empty() && list_.glowing.empty()) return;
     SetSceneUniforms(flatProgram_);
-    glUniform1i(glGetUniformLocation(flatProgram_, "uRound"), 1);
+    const GLint shape = glGetUniformLocation(flatProgram_, "uRound");
+    glDepthMask(GL_FALSE);  // soft particles overlap without cutting each other
+    if (!list_.particles.empty()) {
+      const Vec3 eye = list_.cameraPosition;
+      std::sort(list_.particles.begin(), list_.particles.end(), [eye](const ParticleDraw& a, const ParticleDraw& b) {
+        return glm::dot(a.position - eye, a.position - eye) > glm::dot(b.position - eye, b.position - eye);
+      });
+      glUniform1i(shape, 1);
+      DrawBlendedParticles();
+    }
+    if (!list_.glowing.empty()) {
+      glUniform1i(shape, 3);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      DrawGlowingParticles();
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDepthMask(GL_TRUE);
+    stats_.particles = int(list_.particles.size() + list_.glowing.size());
+  }
+
+  void DrawGlowingParticles() {
+    constexpr float kStreakSeconds = 0.05f;  // a streak is where the spark was this long ago
+    scratch_.clear();
+    for (const ParticleDraw& p : list_.glowing) {
+      const Vec3 towards = SafeNormalize(p.position - list_.cameraPosition);
+      const Vec3 across = p.velocity - towards * glm::dot(p.velocity, towards);  // flight as seen
+      const float speed = glm::length(across);
+      const Vec3 axis = speed > 1e-4f ? across / speed : Vec3(0, 1, 0);
+      const Vec3 side = SafeNormalize(glm::cross(axis, towards)) * (p.size * 0.5f);
+      const Vec3 head = p.position + axis * (p.size * 0.5f);
+      const Vec3 tail = p.position - axis * std::max(p.size * 0.5f, speed * kStreakSeconds);
+      PushFlat(tail - side, p.color, {0, 0});
+      PushFlat(tail + side, p.color, {1, 0});
+      PushFlat(head + side, p.color, {1, 1});
+      PushFlat(tail - side, p.color, {0, 0});
+      PushFlat(head + side, p.color, {1, 1});
+      PushFlat(head - side, p.color, {0, 1});
+    }
+    DrawFlat(GLsizei(scratch_.size() / kFlatFloats));
+  }
+
+  void DrawBlendedParticles() {
     const Mat4 inv = glm::inverse(list_.view);
     const Vec3 right = Vec3(inv[0]), up = Vec3(inv[1]);
     scratch_.clear();
@@ -462,10 +507,7 @@ class GlRenderer : public Renderer {
       PushFlat(c + r + u, p.color, {1, 1});
       PushFlat(c - r + u, p.color, {0, 1});
     }
-    glDepthMask(GL_FALSE);  // soft particles overlap without cutting each other
     DrawFlat(GLsizei(scratch_.size() / kFlatFloats));
-    glDepthMask(GL_TRUE);
-    stats_.particles = int(list_.particles.size());
   }
 
   void EvictUnused() {
