@@ -6,6 +6,7 @@ in vec4 vColor;
 in vec3 vEmission;
 in float vTextureScale;
 in vec3 vShadowPos;
+in vec4 vRim;
 
 uniform vec3 uSunDirection;  // the direction the light travels
 uniform vec3 uSunColor;
@@ -112,5 +113,10 @@ void main() {
   vec3 lit = base * (uAmbientColor * hemi + uSunColor * diffuse) + uSunColor * specular + vEmission;
   float dist = length(uCameraPosition - vWorldPos);
   float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+  vec3 seen = mix(lit, uFogColor, fog);
+  // The silhouette's rim, where the surface turns edge-on to the eye; laid over the fog by half,
+  // so a unit stays outlined at range.
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  seen = mix(seen, vRim.rgb, vRim.a * edge * edge * (1.0 - fog * 0.5));
+  fragColor = vec4(seen, vColor.a);
 }

@@ -168,7 +168,7 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
         Mat4 model = glm::translate(Mat4(1), AnimationOffset(*object) + StepSmoothingOffset(*object)) * tr.localToWorld();
         model = glm::translate(model, r.offset) * glm::scale(Mat4(1), r.scale);
         if (!frustum.Sees(Vec3(model[3]), BoundRadius(r, model))) continue;  // out of view
-        BatchFor(list, r).instances.push_back({model, r.color, r.emission, r.textureScale});
+        BatchFor(list, r).instances.push_back({model, r.color, r.emission, r.textureScale, r.rimLight});
         roots[&RootOf(*object)].Add(model, HalfExtents(r));
       } else if (t == &TypeOf<LineRenderer>()) {
         const auto& l = static_cast<const LineRenderer&>(*c);

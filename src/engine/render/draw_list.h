@@ -20,6 +20,7 @@ struct MeshInstance {
   Color color;
   Color emission;
   float textureScale;
+  Color rim;
 };
 
 struct MeshBatch {

@@ -18,7 +18,7 @@
 namespace engine {
 namespace {
 
-constexpr int kInstanceFloats = 16 + 4 + 4 + 1;
+constexpr int kInstanceFloats = 16 + 4 + 4 + 1 + 4;  // model, colour, emission, pattern scale, rim
 constexpr int kFlatFloats = 3 + 4 + 2;  // position, colour, particle corner
 // The sun's shadow map: texels a side, and how far along the view it reaches (beyond it the fog
 // has begun to swallow the ground's detail, and the blobs still sit under what stands there).
@@ -77,6 +77,9 @@ struct GpuMesh {
     glEnableVertexAttribArray(9);
     glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 24));
     glVertexAttribDivisor(9, 1);
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 25));
+    glVertexAttribDivisor(10, 1);
     glBindVertexArray(0);
   }
   void Release() {
@@ -319,6 +322,7 @@ class GlRenderer : public Renderer {
         scratch_.insert(scratch_.end(), {inst.color.x, inst.color.y, inst.color.z, inst.color.w});
         scratch_.insert(scratch_.end(), {inst.emission.x, inst.emission.y, inst.emission.z, inst.emission.w});
         scratch_.push_back(inst.textureScale);
+        scratch_.insert(scratch_.end(), {inst.rim.x, inst.rim.y, inst.rim.z, inst.rim.w});
       }
       glBindBuffer(GL_ARRAY_BUFFER, m.instances);
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
