@@ -81,22 +81,20 @@ vec3 patterned(vec3 base, vec3 p, vec3 n, out float shine) {
   return base;
 }
 
-// How much of the sun reaches the point: five filtered taps of the shadow map (each a 2 x 2
+// How much of the sun reaches the point: four filtered taps of the shadow map (each a 2 x 2
 // comparison blended by the hardware), so shadow edges are soft. Outside the map: lit.
 float sunlight() {
-  if (uShadows == 0) return 1.0;
   vec3 s = vShadowPos;
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-  float o = uShadowTexel * 1.5;
-  float lit = texture(uShadowMap, s) * 2.0;
-  lit += texture(uShadowMap, s + vec3(-o, -o, 0.0));
+  float o = uShadowTexel * 1.2;
+  float lit = texture(uShadowMap, s + vec3(-o, -o, 0.0));
   lit += texture(uShadowMap, s + vec3(o, -o, 0.0));
   lit += texture(uShadowMap, s + vec3(-o, o, 0.0));
   lit += texture(uShadowMap, s + vec3(o, o, 0.0));
   // Fades out towards the map's far edge instead of ending in a line.
   vec2 edge = min(s.xy, 1.0 - s.xy);
   float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
-  return mix(1.0, lit / 6.0, fade);
+  return mix(1.0, lit * 0.25, fade);
 }
 
 void main() {
@@ -104,8 +102,10 @@ void main() {
   float shine;
   vec3 base = patterned(vColor.rgb, vWorldPos * vTextureScale, n, shine);
   vec3 toSun = normalize(-uSunDirection);
-  float sun = sunlight();
-  float diffuse = max(dot(n, toSun), 0.0) * sun;
+  float diffuse = max(dot(n, toSun), 0.0);
+  // A face turned from the sun is in its own shade: the map is not asked.
+  float sun = (uShadows == 1 && diffuse > 0.0) ? sunlight() : 1.0;
+  diffuse *= sun;
   vec3 toEye = normalize(uCameraPosition - vWorldPos);
   float specular = pow(max(dot(reflect(-toSun, n), toEye), 0.0), 24.0) * shine * sun;
   // The sky fills shadows from above, the snow bounces a little light from below.

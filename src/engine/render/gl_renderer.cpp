@@ -22,8 +22,8 @@ constexpr int kInstanceFloats = 16 + 4 + 4 + 1 + 4;  // model, colour, emission,
 constexpr int kFlatFloats = 3 + 4 + 2;  // position, colour, particle corner
 // The sun's shadow map: texels a side, and how far along the view it reaches (beyond it the fog
 // has begun to swallow the ground's detail, and the blobs still sit under what stands there).
-constexpr int kShadowMapSize = 2048;
-constexpr float kShadowDistance = 60;
+constexpr int kShadowMapSize = 1536;
+constexpr float kShadowDistance = 50;
 constexpr int kMultisamples = 4;
 
 int PatternOf(const std::string& texture) {
@@ -168,7 +168,11 @@ class GlRenderer : public Renderer {
       viewProjection_ = camera->ProjectionMatrix(float(width_) / float(height_)) * list_.view;
       UploadInstances();
       shadows_ = high && shadowMap_.size() > 0;
-      if (shadows_) DrawShadowMap(*camera);
+      // Redrawn every second frame: a shadow a frame behind its caster (1/60 s) is not seen,
+      // and the map's pass costs as much as a third of the scene's on a software rasterizer.
+      // The scene samples it with the fit it was drawn with.
+      if (shadows_ && (!shadowFresh_ || frame_ % 2 == 0)) DrawShadowMap(*camera);
+      shadowFresh_ = shadows_;
     }
     // The scene goes to the multisampled target on high quality, where the context has one.
     multisampled_ = high && !softwareRasterizer_ && msaa_.Prepare(window_.drawableWidth(), window_.drawableHeight(), kMultisamples);
@@ -329,8 +333,8 @@ class GlRenderer : public Renderer {
     }
   }
 
-  // The sun's view of what the camera sees, depth only. Both faces are drawn (a thin prop
-  // casts from either side); the slope offset keeps lit faces from shadowing themselves.
+  // The sun's view of what the camera sees, depth only: one side of each closed mesh (half the
+  // work of both), and a slope offset that keeps lit faces from shadowing themselves.
   void DrawShadowMap(const Camera& camera) {
     const ShadowFit fit = FitShadowMap(glm::inverse(viewProjection_), camera.nearClip, camera.farClip,
                                        kShadowDistance, lights_.sunDirection, shadowMap_.size());
@@ -338,7 +342,9 @@ class GlRenderer : public Renderer {
     shadowMap_.Begin();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.5f, 8.0f);
@@ -547,6 +553,7 @@ class GlRenderer : public Renderer {
   GlMultisampleTarget msaa_;
   Mat4 shadowMatrix_{1};
   bool shadows_ = false, multisampled_ = false, softwareRasterizer_ = false;
+  bool shadowFresh_ = false;  // the map holds the last frame's shadows
   GLuint flatVao_ = 0, flatVbo_ = 0, quadVao_ = 0, quadVbo_ = 0;
   std::map<uint64_t, GpuMesh> meshes_;
   std::map<unsigned long, GpuMesh> custom_;
