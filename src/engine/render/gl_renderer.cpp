@@ -122,7 +122,7 @@ class GlRenderer : public Renderer {
     const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
     softwareRasterizer_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                           renderer.find("SwiftShader") != std::string::npos;
-    if (!shadowMap_.Create(kShadowMapSize)) Log::Warning("the sun's shadow map cannot be made here; high quality draws blobs instead");
+    if (!shadowMap_.Create(kShadowMapSize)) Log::Warning("the sun's shadow map cannot be made here; high quality draws the blobs alone");
     glUseProgram(meshProgram_);
     glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), 1);
     glUseProgram(0);
