@@ -2,6 +2,7 @@
 
 #include "menu/crosshair_settings.h"
 #include "menu/desktop_settings.h"
+#include "menu/falling_snow.h"
 #include "menu/graphics_settings.h"
 #include "menu/main_menu.h"
 
@@ -12,6 +13,7 @@ void RegisterMenuTypes() {
   DesktopSettings::Register();
   CrosshairSettings::Register();
   GraphicsSettings::Register();
+  FallingSnow::Register();
 }
 
 }  // namespace yf

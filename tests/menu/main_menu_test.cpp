@@ -142,6 +142,25 @@ TEST_F(MainMenuTest, AStoredGraphicsQualityIsAppliedWhenTheGameStartsAndKeptInsi
   }
 }
 
+TEST_F(MainMenuTest, TheSnowFallsAndComesInAgainAtTheTop) {
+  OpenMenu();
+  auto* big = Widget<engine::RectTransform>("Menu/Sky/Flake0");  // 36 across
+  auto* small = Widget<engine::RectTransform>("Menu/Sky/Flake1");  // 22 across
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(small, nullptr);
+  const float bigFrom = big->anchorMin.y, smallFrom = small->anchorMin.y;
+  Step(60);
+  EXPECT_LT(big->anchorMin.y, bigFrom - 0.02f) << "a second of falling";
+  EXPECT_GT(bigFrom - big->anchorMin.y, smallFrom - small->anchorMin.y) << "the nearer, larger flake falls faster";
+  EXPECT_FLOAT_EQ(big->anchorMin.y, big->anchorMax.y) << "it moves whole";
+  // Long enough to fall through the screen more than once: it stays on the sky.
+  for (int i = 0; i < 60; ++i) {
+    Step(30);
+    EXPECT_GE(big->anchorMin.y, -0.05f);
+    EXPECT_LE(big->anchorMin.y, 1.05f);
+  }
+}
+
 TEST_F(MainMenuTest, TheLoadingScreenIsDrawnForAFrameBeforeTheLevelLoads) {
   OpenMenu();
   world.SetTimeScale(0);  // back from a paused game
