@@ -16,7 +16,8 @@ uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uCameraPosition;
 uniform int uPattern;  // 0 plain, 1 snow, 2 ice, 3 bark, 4 wrapping paper, 5 checker
-uniform int uShadows;  // 1: the sun's shadow map is bound (high quality)
+// SHADOWS is defined in the program of high quality, which binds the sun's shadow map.
+uniform int uShadows;  // 1: the map holds this frame's shadows
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowTexel;  // one texel of the map, in texture units
 
@@ -81,6 +82,7 @@ vec3 patterned(vec3 base, vec3 p, vec3 n, out float shine) {
   return base;
 }
 
+#ifdef SHADOWS
 // How much of the sun reaches the point: four filtered taps of the shadow map (each a 2 x 2
 // comparison blended by the hardware), so shadow edges are soft. Outside the map: lit.
 float sunlight() {
@@ -96,6 +98,7 @@ float sunlight() {
   float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
   return mix(1.0, lit * 0.25, fade);
 }
+#endif
 
 void main() {
   vec3 n = normalize(vNormal);
@@ -103,8 +106,12 @@ void main() {
   vec3 base = patterned(vColor.rgb, vWorldPos * vTextureScale, n, shine);
   vec3 toSun = normalize(-uSunDirection);
   float diffuse = max(dot(n, toSun), 0.0);
+#ifdef SHADOWS
   // A face turned from the sun is in its own shade: the map is not asked.
   float sun = (uShadows == 1 && diffuse > 0.0) ? sunlight() : 1.0;
+#else
+  float sun = 1.0;
+#endif
   diffuse *= sun;
   vec3 toEye = normalize(uCameraPosition - vWorldPos);
   float specular = pow(max(dot(reflect(-toSun, n), toEye), 0.0), 24.0) * shine * sun;

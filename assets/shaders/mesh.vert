@@ -35,6 +35,10 @@ void main() {
   vTextureScale = aTextureScale;
   vRim = aRim;
   // Pushed a little along the normal, so a surface does not shadow itself in stripes.
+#ifdef SHADOWS
   vShadowPos = (uShadowMatrix * vec4(world.xyz + vNormal * 0.12, 1.0)).xyz;
+#else
+  vShadowPos = vec3(0.0);
+#endif
   gl_Position = uViewProjection * world;
 }

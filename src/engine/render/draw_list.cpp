@@ -89,8 +89,12 @@ const GameObject& RootOf(const GameObject& object) {
 constexpr float kSmallestBlob = 0.3f, kLargestBlob = 2.5f;
 // Levels stand on y = 0 with decks and platforms up to about this high.
 constexpr float kHighestFoot = 2.5f;
+// Beyond this the fog has taken most of a blob, and hundreds of far trees' blobs would cost a
+// software rasterizer more than the shadows they stand for.
+constexpr float kFarthestBlob = 40.0f;
 
 void AddBlobs(const std::unordered_map<const GameObject*, RootBounds>& roots, DrawList& list) {
+  const Vec3 eye = list.cameraPosition;
   for (const auto& [root, b] : roots) {
     // The foot: the root's origin (units and props stand on it), or lower where the meshes reach
     // below it (a gift or a snowball centred on its origin).
@@ -100,6 +104,7 @@ void AddBlobs(const std::unordered_map<const GameObject*, RootBounds>& roots, Dr
     if (radius < kSmallestBlob || radius > kLargestBlob) continue;
     if (b.hi.y < foot.y + 0.3f) continue;  // flat on the ground: nothing stands to cast it
     if (foot.y > kHighestFoot) continue;   // flying (a drone): its blob would hang in the air
+    if (glm::length(Vec3(foot.x - eye.x, 0, foot.z - eye.z)) > kFarthestBlob) continue;
     list.blobs.push_back({{(b.lo.x + b.hi.x) * 0.5f, foot.y, (b.lo.z + b.hi.z) * 0.5f}, radius * 0.9f});
   }
 }

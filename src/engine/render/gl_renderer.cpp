@@ -102,6 +102,7 @@ class GlRenderer : public Renderer {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
     glDeleteProgram(meshProgram_);
+    glDeleteProgram(shadowedMeshProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(flatProgram_);
     glDeleteProgram(guiProgram_);
@@ -111,7 +112,9 @@ class GlRenderer : public Renderer {
   bool Init(std::string* error) {
     const std::string dir = window_.options().shaderDir;
     meshProgram_ = LoadProgram(dir, "mesh", error);
-    flatProgram_ = meshProgram_ ? LoadProgram(dir, "flat", error) : 0;
+    // The same body with the shadow map's look-ups: low quality does not pay for them.
+    shadowedMeshProgram_ = meshProgram_ ? LoadProgram(dir, "mesh", error, "#define SHADOWS\n") : 0;
+    flatProgram_ = shadowedMeshProgram_ ? LoadProgram(dir, "flat", error) : 0;
     guiProgram_ = flatProgram_ ? LoadProgram(dir, "gui", error) : 0;
     skyProgram_ = guiProgram_ ? LoadProgram(dir, "sky", error) : 0;
     shadowProgram_ = skyProgram_ ? LoadProgram(dir, "shadow", error) : 0;
@@ -123,8 +126,8 @@ class GlRenderer : public Renderer {
     softwareRasterizer_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                           renderer.find("SwiftShader") != std::string::npos;
     if (!shadowMap_.Create(kShadowMapSize)) Log::Warning("the sun's shadow map cannot be made here; high quality draws the blobs alone");
-    glUseProgram(meshProgram_);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uShadowMap"), 1);
+    glUseProgram(shadowedMeshProgram_);
+    glUniform1i(glGetUniformLocation(shadowedMeshProgram_, "uShadowMap"), 1);
     glUseProgram(0);
     glGenVertexArrays(1, &flatVao_);
     glGenBuffers(1, &flatVbo_);
@@ -366,8 +369,8 @@ class GlRenderer : public Renderer {
   }
 
   void DrawMeshes() {
-    SetSceneUniforms(meshProgram_);
-    const GLuint p = meshProgram_;
+    const GLuint p = shadows_ ? shadowedMeshProgram_ : meshProgram_;
+    SetSceneUniforms(p);
     const Vec3 sun = SafeNormalize(lights_.sunDirection);
     glUniform3fv(glGetUniformLocation(p, "uSunDirection"), 1, &sun.x);
     glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, &lights_.sunColor.x);
@@ -548,7 +551,7 @@ class GlRenderer : public Renderer {
   }
 
   Window& window_;
-  GLuint meshProgram_ = 0, flatProgram_ = 0, guiProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
+  GLuint meshProgram_ = 0, shadowedMeshProgram_ = 0, flatProgram_ = 0, guiProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
   GlShadowMap shadowMap_;
   GlMultisampleTarget msaa_;
   Mat4 shadowMatrix_{1};
