@@ -5,6 +5,8 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
 in float vTextureScale;
+in vec3 vShadowPos;
+in vec4 vRim;
 
 uniform vec3 uSunDirection;  // the direction the light travels
 uniform vec3 uSunColor;
@@ -14,6 +16,10 @@ uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uCameraPosition;
 uniform int uPattern;  // 0 plain, 1 snow, 2 ice, 3 bark, 4 wrapping paper, 5 checker
+// SHADOWS is defined in the program of high quality, which binds the sun's shadow map.
+uniform int uShadows;  // 1: the map holds this frame's shadows
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowTexel;  // one texel of the map, in texture units
 
 out vec4 fragColor;
 
@@ -76,18 +82,48 @@ vec3 patterned(vec3 base, vec3 p, vec3 n, out float shine) {
   return base;
 }
 
+#ifdef SHADOWS
+// How much of the sun reaches the point: four filtered taps of the shadow map (each a 2 x 2
+// comparison blended by the hardware), so shadow edges are soft. Outside the map: lit.
+float sunlight() {
+  vec3 s = vShadowPos;
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  float o = uShadowTexel * 1.2;
+  float lit = texture(uShadowMap, s + vec3(-o, -o, 0.0));
+  lit += texture(uShadowMap, s + vec3(o, -o, 0.0));
+  lit += texture(uShadowMap, s + vec3(-o, o, 0.0));
+  lit += texture(uShadowMap, s + vec3(o, o, 0.0));
+  // Fades out towards the map's far edge instead of ending in a line.
+  vec2 edge = min(s.xy, 1.0 - s.xy);
+  float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
+  return mix(1.0, lit * 0.25, fade);
+}
+#endif
+
 void main() {
   vec3 n = normalize(vNormal);
   float shine;
   vec3 base = patterned(vColor.rgb, vWorldPos * vTextureScale, n, shine);
   vec3 toSun = normalize(-uSunDirection);
   float diffuse = max(dot(n, toSun), 0.0);
+#ifdef SHADOWS
+  // A face turned from the sun is in its own shade: the map is not asked.
+  float sun = (uShadows == 1 && diffuse > 0.0) ? sunlight() : 1.0;
+#else
+  float sun = 1.0;
+#endif
+  diffuse *= sun;
   vec3 toEye = normalize(uCameraPosition - vWorldPos);
-  float specular = pow(max(dot(reflect(-toSun, n), toEye), 0.0), 24.0) * shine;
+  float specular = pow(max(dot(reflect(-toSun, n), toEye), 0.0), 24.0) * shine * sun;
   // The sky fills shadows from above, the snow bounces a little light from below.
   float hemi = 0.75 + 0.25 * n.y;
   vec3 lit = base * (uAmbientColor * hemi + uSunColor * diffuse) + uSunColor * specular + vEmission;
   float dist = length(uCameraPosition - vWorldPos);
   float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+  vec3 seen = mix(lit, uFogColor, fog);
+  // The silhouette's rim, where the surface turns edge-on to the eye; laid over the fog by half,
+  // so a unit stays outlined at range.
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  seen = mix(seen, vRim.rgb, vRim.a * edge * edge * (1.0 - fog * 0.5));
+  fragColor = vec4(seen, vColor.a);
 }

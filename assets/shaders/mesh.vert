@@ -9,8 +9,10 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
 layout(location = 9) in float aTextureScale;
+layout(location = 10) in vec4 aRim;
 
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;  // world to the shadow map's 0..1 texture and depth
 
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -18,6 +20,8 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
 out float vTextureScale;
+out vec3 vShadowPos;
+out vec4 vRim;
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -29,5 +33,12 @@ void main() {
   vColor = aColor;
   vEmission = aEmission.rgb;
   vTextureScale = aTextureScale;
+  vRim = aRim;
+  // Pushed a little along the normal, so a surface does not shadow itself in stripes.
+#ifdef SHADOWS
+  vShadowPos = (uShadowMatrix * vec4(world.xyz + vNormal * 0.12, 1.0)).xyz;
+#else
+  vShadowPos = vec3(0.0);
+#endif
   gl_Position = uViewProjection * world;
 }

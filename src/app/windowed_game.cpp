@@ -22,6 +22,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "menu/desktop_settings.h"
+#include "menu/graphics_settings.h"
 #include "menu/screen_settings.h"
 
 namespace yf {
@@ -98,6 +99,7 @@ int RunWindowedGame(const AppOptions& commandLine) {
   if (!options.windowGiven) ApplyStoredScreenSettings(world);
   // The player's sound and mouse settings.
   ApplyStoredDesktopSettings(world);
+  ApplyStoredGraphicsSettings(world);
   auto* scenes = world.Service<engine::SceneManager>();
   const std::string scene = options.scene.empty() ? std::string("MainMenu") : options.scene;
   const bool isFile = scene.find('/') != std::string::npos || scene.ends_with(".json");

@@ -4,6 +4,7 @@
 
 #include "combat/object_groups.h"
 #include "enemies/helper.h"
+#include "enemies/unit_outline.h"
 #include "enemies/wander.h"
 #include "engine/audio/audio_source.h"
 #include "engine/navigation/nav_agent.h"
@@ -29,6 +30,7 @@ bool OutsideArena(engine::Vec3 p) {
 }  // namespace
 
 void AIUnit::Start() {
+  OutlineUnit(gameObject());
   if (gaurdMode) SetActiveAll(activateObjects, false);
   seekMode = engine::GameRandom().Range(0, 100) > gaurdProbability;
   agent = GetComponent<engine::NavAgent>();

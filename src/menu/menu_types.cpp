@@ -2,6 +2,8 @@
 
 #include "menu/crosshair_settings.h"
 #include "menu/desktop_settings.h"
+#include "menu/falling_snow.h"
+#include "menu/graphics_settings.h"
 #include "menu/main_menu.h"
 
 namespace yf {
@@ -10,6 +12,8 @@ void RegisterMenuTypes() {
   MainMenu::Register();
   DesktopSettings::Register();
   CrosshairSettings::Register();
+  GraphicsSettings::Register();
+  FallingSnow::Register();
 }
 
 }  // namespace yf

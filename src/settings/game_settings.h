@@ -19,6 +19,8 @@ inline constexpr Setting<float> kLookSenseSetting{"lookSense", 0.5f};
 // The controller's walking speed forwards and sideways.
 inline constexpr Setting<float> kForwardStickSetting{"yJoystickSense", 1.0f};
 inline constexpr Setting<float> kSidewaysStickSetting{"xJoystickSense", 0.5f};
+// The look: 0 low (blob shadows), 1 high (shadow map, multisampling).
+inline constexpr Setting<int> kGraphicsQualitySetting{"GraphicsQuality", 1};
 
 inline int Stored(const engine::World& world, const Setting<int>& s) {
   const auto* prefs = world.Service<engine::Preferences>();

@@ -61,4 +61,21 @@ TEST_F(SalvoWindowShot, ColouredStarsFillTheSkyOverTheStage) {
   EXPECT_GT(Shot("salvo").Count(400, 380, 880, 620, green), Shot("quiet").Count(400, 380, 880, 620, green) + 500);
 }
 
+TEST_F(SalvoWindowShot, TheBurstsStarsShineBrighterThanTheSkyBehindThem) {
+  // The sky box of the stars above. Brightness: the mean of the three channels. The quiet sky's
+  // brightest pixels there are its falling snowflakes; the burst's white-hot star cores outshine
+  // the sky around them by a clear margin, in hundreds of pixels more than the snow alone shows.
+  const int x0 = 150, y0 = 100, x1 = 1130, y1 = 430;
+  const auto brightness = [](Rgb c) { return (c.r + c.g + c.b) / 3; };
+  double sky = 0;
+  const yftest::Picture& quiet = Shot("quiet");
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) sky += brightness(quiet.At(x, y));
+  }
+  sky /= double(x1 - x0) * double(y1 - y0);
+  const auto outshines = [&](Rgb c) { return brightness(c) > float(sky) + 0.12f; };
+  const int stars = Shot("salvo").Count(x0, y0, x1, y1, outshines), snow = quiet.Count(x0, y0, x1, y1, outshines);
+  EXPECT_GT(stars, snow + 300) << "the sky's mean brightness " << sky << "; see " << Png("salvo");
+}
+
 }  // namespace

@@ -27,7 +27,8 @@ namespace {
 // Kinds that belong to the main menu, not to a level.
 const std::set<std::string> kMenuOnlyKinds = {"MainMenu",    "ConfigureControls", "DesktopSettings",
                                                "AttractMode", "SceneSwitch",       "Slider",
-                                               "Dropdown",    "CrosshairSettings"};
+                                               "Dropdown",    "CrosshairSettings", "GraphicsSettings",
+                                               "FallingSnow"};
 
 engine::LoadResult LoadArena() { return yftest::LoadShippedScene("SnowArena"); }
 

@@ -8,6 +8,7 @@
 #include "app/register_types.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/screen.h"
+#include "engine/render/null_renderer.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/scratch_dir.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/widgets.h"
 #include "hud/crosshair.h"
 #include "input/configure_controls.h"
+#include "menu/graphics_settings.h"
 #include "menu/screen_settings.h"
 #include "support/world_fixture.h"
 
@@ -108,6 +110,55 @@ TEST_F(MainMenuTest, TheCrosshairsColourAndSizeAreSavedToTheDiskAtOnce) {
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(preview->shownColor(), 3) << "the preview follows the choice";
   EXPECT_FLOAT_EQ(preview->shownSize(), 1.73f);
+}
+
+TEST_F(MainMenuTest, TheGraphicsQualityIsSavedAndHandedToTheRendererAtOnce) {
+  auto& renderer = world.AddService(engine::CreateNullRenderer());
+  OpenMenu();
+  Click("Menu/MainPanel/Settings");
+  Step();
+  auto* quality = Widget<engine::Dropdown>("Menu/SettingsPanel/GraphicsQuality");
+  ASSERT_NE(quality, nullptr);
+  EXPECT_EQ(quality->selectedText(), "High") << "nothing stored: the default";
+  EXPECT_EQ(renderer.quality(), engine::GraphicsQuality::High);
+
+  std::filesystem::remove(scratch.File(engine::Preferences::kFileName));
+  quality->SetValue(0);
+  ASSERT_TRUE(scratch.Exists(engine::Preferences::kFileName)) << "the choice saved the store";
+  EXPECT_EQ(OnDisk().GetInt("GraphicsQuality", -1), 0);
+  EXPECT_EQ(renderer.quality(), engine::GraphicsQuality::Low) << "applied without a restart";
+  quality->SetValue(1);
+  EXPECT_EQ(renderer.quality(), engine::GraphicsQuality::High);
+}
+
+TEST_F(MainMenuTest, AStoredGraphicsQualityIsAppliedWhenTheGameStartsAndKeptInsideItsRange) {
+  auto& renderer = world.AddService(engine::CreateNullRenderer());
+  for (const auto& [stored, applied] : {std::pair{0, engine::GraphicsQuality::Low}, std::pair{7, engine::GraphicsQuality::High},
+                                        std::pair{-3, engine::GraphicsQuality::Low}}) {
+    SCOPED_TRACE(stored);
+    prefs->SetInt("GraphicsQuality", stored);
+    yf::ApplyStoredGraphicsSettings(world);
+    EXPECT_EQ(renderer.quality(), applied);
+  }
+}
+
+TEST_F(MainMenuTest, TheSnowFallsAndComesInAgainAtTheTop) {
+  OpenMenu();
+  auto* big = Widget<engine::RectTransform>("Menu/Sky/Flake0");  // 36 across
+  auto* small = Widget<engine::RectTransform>("Menu/Sky/Flake1");  // 22 across
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(small, nullptr);
+  const float bigFrom = big->anchorMin.y, smallFrom = small->anchorMin.y;
+  Step(60);
+  EXPECT_LT(big->anchorMin.y, bigFrom - 0.02f) << "a second of falling";
+  EXPECT_GT(bigFrom - big->anchorMin.y, smallFrom - small->anchorMin.y) << "the nearer, larger flake falls faster";
+  EXPECT_FLOAT_EQ(big->anchorMin.y, big->anchorMax.y) << "it moves whole";
+  // Long enough to fall through the screen more than once: it stays on the sky.
+  for (int i = 0; i < 60; ++i) {
+    Step(30);
+    EXPECT_GE(big->anchorMin.y, -0.05f);
+    EXPECT_LE(big->anchorMin.y, 1.05f);
+  }
 }
 
 TEST_F(MainMenuTest, TheLoadingScreenIsDrawnForAFrameBeforeTheLevelLoads) {

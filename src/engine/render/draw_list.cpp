@@ -57,6 +57,58 @@ float BoundRadius(const MeshRenderer& r, const Mat4& model) {
   return bound * s;
 }
 
+// Half the size of the mesh's box about its origin, before the model matrix.
+Vec3 HalfExtents(const MeshRenderer& r) {
+  if (r.mesh == "capsule" || r.mesh == "cylinder") return {0.5f, 1.0f, 0.5f};
+  if (r.mesh == "plane") return {5.0f, 0.0f, 5.0f};
+  if (r.mesh != "custom") return Vec3(0.5f);
+  Vec3 h(0);
+  for (const Vec3& v : r.vertices) h = glm::max(h, glm::abs(v));
+  return h;
+}
+
+// The drawn box of everything under one root object, to place its blob.
+struct RootBounds {
+  Vec3 lo{1e9f}, hi{-1e9f};
+  void Add(const Mat4& model, Vec3 half) {
+    const Vec3 c(model[3]);
+    const Vec3 e = glm::abs(Vec3(model[0])) * half.x + glm::abs(Vec3(model[1])) * half.y + glm::abs(Vec3(model[2])) * half.z;
+    lo = glm::min(lo, c - e);
+    hi = glm::max(hi, c + e);
+  }
+};
+
+const GameObject& RootOf(const GameObject& object) {
+  const GameObject* o = &object;
+  while (o->parent()) o = o->parent();
+  return *o;
+}
+
+// Things that stand on the ground and are small enough for one round blob: units, pickups,
+// props. Walls, the ground, decks and forts are too wide; shots and sparks too small.
+constexpr float kSmallestBlob = 0.3f, kLargestBlob = 2.5f;
+// Levels stand on y = 0 with decks and platforms up to about this high.
+constexpr float kHighestFoot = 2.5f;
+// Beyond this the fog has taken most of a blob, and hundreds of far trees' blobs would cost a
+// software rasterizer more than the shadows they stand for.
+constexpr float kFarthestBlob = 40.0f;
+
+void AddBlobs(const std::unordered_map<const GameObject*, RootBounds>& roots, DrawList& list) {
+  const Vec3 eye = list.cameraPosition;
+  for (const auto& [root, b] : roots) {
+    // The foot: the root's origin (units and props stand on it), or lower where the meshes reach
+    // below it (a gift or a snowball centred on its origin).
+    Vec3 foot = root->transform().position() + StepSmoothingOffset(*root);
+    foot.y = std::min(foot.y, b.lo.y);
+    const float radius = 0.5f * std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
+    if (radius < kSmallestBlob || radius > kLargestBlob) continue;
+    if (b.hi.y < foot.y + 0.3f) continue;  // flat on the ground: nothing stands to cast it
+    if (foot.y > kHighestFoot) continue;   // flying (a drone): its blob would hang in the air
+    if (glm::length(Vec3(foot.x - eye.x, 0, foot.z - eye.z)) > kFarthestBlob) continue;
+    list.blobs.push_back({{(b.lo.x + b.hi.x) * 0.5f, foot.y, (b.lo.z + b.hi.z) * 0.5f}, radius * 0.9f});
+  }
+}
+
 MeshBatch& BatchFor(DrawList& list, const MeshRenderer& r) {
   const uint64_t key = r.batchKey();
   auto [it, added] = list.batchIndex.try_emplace(key, list.batches.size());
@@ -89,13 +141,18 @@ void DropUnusedBatches(DrawList& list) {
 
 void DrawList::Clear() {
   for (auto& b : batches) b.instances.clear();
+  blobs.clear();
   lines.clear();
   particles.clear();
+  glowing.clear();
 }
 
 void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
   list.lines.clear();
   list.particles.clear();
+  list.glowing.clear();
+  list.blobs.clear();
+  std::unordered_map<const GameObject*, RootBounds> roots;
   // The view and everything drawn glide between physics steps as their movers are drawn.
   const Vec3 viewOffset = StepSmoothingOffset(camera.gameObject());
   list.view = camera.ViewMatrix() * glm::translate(Mat4(1), -viewOffset);
@@ -116,21 +173,25 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
         Mat4 model = glm::translate(Mat4(1), AnimationOffset(*object) + StepSmoothingOffset(*object)) * tr.localToWorld();
         model = glm::translate(model, r.offset) * glm::scale(Mat4(1), r.scale);
         if (!frustum.Sees(Vec3(model[3]), BoundRadius(r, model))) continue;  // out of view
-        BatchFor(list, r).instances.push_back({model, r.color, r.emission, r.textureScale});
+        BatchFor(list, r).instances.push_back({model, r.color, r.emission, r.textureScale, r.rimLight});
+        roots[&RootOf(*object)].Add(model, HalfExtents(r));
       } else if (t == &TypeOf<LineRenderer>()) {
         const auto& l = static_cast<const LineRenderer&>(*c);
         if (!l.isVisible || l.positions.size() < 2 || l.width <= 0) continue;
         list.lines.push_back({l.positions, l.width, l.color + Color(Vec3(l.emission), 0)});
       } else if (t == &TypeOf<ParticleEffect>()) {
-        for (const Particle& p : static_cast<const ParticleEffect&>(*c).particles()) {
+        const auto& effect = static_cast<const ParticleEffect&>(*c);
+        auto& into = effect.glows() ? list.glowing : list.particles;
+        for (const Particle& p : effect.particles()) {
           const float life = p.lifetime > 0 ? p.age / p.lifetime : 1;
           Color col = p.color;
           col.w *= 1 - life;  // fade out over the particle's life
-          list.particles.push_back({p.position, p.size * (1 + life * 0.5f), col});
+          into.push_back({p.position, p.size * (1 + life * 0.5f), col, p.velocity});
         }
       }
     }
   }
+  AddBlobs(roots, list);
   DropUnusedBatches(list);
 }
 
@@ -146,11 +207,9 @@ void CountDrawList(const DrawList& list, RenderStats& stats) {
   stats.lines = int(list.lines.size());
   if (stats.lines > 0) ++stats.drawCalls;  // all beams in one draw
   for (const auto& l : list.lines) stats.triangles += long(l.points.size() - 1) * 2;
-  stats.particles = int(list.particles.size());
-  if (stats.particles > 0) {
-    ++stats.drawCalls;
-    stats.triangles += long(stats.particles) * 2;
-  }
+  stats.particles = int(list.particles.size() + list.glowing.size());
+  stats.drawCalls += int(!list.particles.empty()) + int(!list.glowing.empty());
+  stats.triangles += long(stats.particles) * 2;
 }
 
 }  // namespace engine

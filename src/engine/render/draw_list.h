@@ -20,6 +20,7 @@ struct MeshInstance {
   Color color;
   Color emission;
   float textureScale;
+  Color rim;
 };
 
 struct MeshBatch {
@@ -40,6 +41,14 @@ struct ParticleDraw {
   Vec3 position;
   float size;
   Color color;
+  Vec3 velocity;  // a glowing particle's streak follows it
+};
+
+// A soft dark disc on the ground under a small standing object (low quality's shadow, and the
+// contact darkening at its foot on high).
+struct BlobDraw {
+  Vec3 position;  // the foot of the object: its root's origin
+  float radius;
 };
 
 struct DrawList {
@@ -48,14 +57,18 @@ struct DrawList {
   std::vector<MeshBatch> batches;  // kept from frame to frame; those of no renderer stay empty
   std::unordered_map<uint64_t, size_t> batchIndex;  // batch key -> index in `batches`
   std::vector<LineDraw> lines;
-  std::vector<ParticleDraw> particles;
+  std::vector<ParticleDraw> particles;  // blended over the scene: smoke, snow, paper, ice
+  std::vector<ParticleDraw> glowing;    // added to it: fire, sparks, firework stars
+  std::vector<BlobDraw> blobs;
   void Clear();
 };
 
 // Gathers the shown renderers, lines and particles of the running scene. Batches keep their
 // storage and their place from frame to frame; a renderer finds its batch by its key.
 void BuildDrawList(World& world, const Camera& camera, DrawList& list);
-// Draw calls: one per batch, one for all lines, one for all particles.
+// Draw calls: one per batch, one for all lines, one for the blended and one for the glowing
+// particles (the blobs and the shadow
+// map, which depend on the quality, are counted by the back end that draws them).
 void CountDrawList(const DrawList& list, RenderStats& stats);
 
 }  // namespace engine

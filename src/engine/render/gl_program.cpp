@@ -21,7 +21,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 GLuint Compile(GLenum kind, const std::string& source, const std::string& label, std::string* error) {
-  const std::string full = std::string(Preamble()) + source;
+  const std::string full = std::string(Preamble()) + source;  // `source` starts with the defines
   const char* text = full.c_str();
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &text, nullptr);
@@ -40,16 +40,16 @@ GLuint Compile(GLenum kind, const std::string& source, const std::string& label,
 
 }  // namespace
 
-GLuint LoadProgram(const std::string& dir, const std::string& name, std::string* error) {
+GLuint LoadProgram(const std::string& dir, const std::string& name, std::string* error, const std::string& defines) {
   std::string vs, fs;
   const std::string base = dir + "/" + name;
   if (!ReadFile(base + ".vert", vs) || !ReadFile(base + ".frag", fs)) {
     if (error) *error = "cannot read the shader " + base + ".vert/.frag";
     return 0;
   }
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, base + ".vert", error);
+  GLuint v = Compile(GL_VERTEX_SHADER, defines + vs, base + ".vert", error);
   if (!v) return 0;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, base + ".frag", error);
+  GLuint f = Compile(GL_FRAGMENT_SHADER, defines + fs, base + ".frag", error);
   if (!f) { glDeleteShader(v); return 0; }
   GLuint p = glCreateProgram();
   glAttachShader(p, v);

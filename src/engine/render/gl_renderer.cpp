@@ -9,15 +9,22 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/gl_targets.h"
 #include "engine/render/gui.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/shadow_fit.h"
 
 namespace engine {
 namespace {
 
-constexpr int kInstanceFloats = 16 + 4 + 4 + 1;
+constexpr int kInstanceFloats = 16 + 4 + 4 + 1 + 4;  // model, colour, emission, pattern scale, rim
 constexpr int kFlatFloats = 3 + 4 + 2;  // position, colour, particle corner
+// The sun's shadow map: texels a side, and how far along the view it reaches (beyond it the fog
+// has begun to swallow the ground's detail, and the blobs still sit under what stands there).
+constexpr int kShadowMapSize = 1536;
+constexpr float kShadowDistance = 50;
+constexpr int kMultisamples = 4;
 
 int PatternOf(const std::string& texture) {
   if (texture == "snow") return 1;
@@ -70,6 +77,9 @@ struct GpuMesh {
     glEnableVertexAttribArray(9);
     glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 24));
     glVertexAttribDivisor(9, 1);
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 25));
+    glVertexAttribDivisor(10, 1);
     glBindVertexArray(0);
   }
   void Release() {
@@ -92,18 +102,33 @@ class GlRenderer : public Renderer {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
     glDeleteProgram(meshProgram_);
+    glDeleteProgram(shadowedMeshProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(flatProgram_);
     glDeleteProgram(guiProgram_);
+    glDeleteProgram(shadowProgram_);
   }
 
   bool Init(std::string* error) {
     const std::string dir = window_.options().shaderDir;
     meshProgram_ = LoadProgram(dir, "mesh", error);
-    flatProgram_ = meshProgram_ ? LoadProgram(dir, "flat", error) : 0;
+    // The same body with the shadow map's look-ups: low quality does not pay for them.
+    shadowedMeshProgram_ = meshProgram_ ? LoadProgram(dir, "mesh", error, "#define SHADOWS\n") : 0;
+    flatProgram_ = shadowedMeshProgram_ ? LoadProgram(dir, "flat", error) : 0;
     guiProgram_ = flatProgram_ ? LoadProgram(dir, "gui", error) : 0;
     skyProgram_ = guiProgram_ ? LoadProgram(dir, "sky", error) : 0;
-    if (!skyProgram_) return false;
+    shadowProgram_ = skyProgram_ ? LoadProgram(dir, "shadow", error) : 0;
+    if (!shadowProgram_) return false;
+    // A software rasterizer shades every sample: there multisampling would cost more than the
+    // whole scene, so high quality keeps it for GPUs.
+    const GLubyte* name = glGetString(GL_RENDERER);
+    const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    softwareRasterizer_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("SwiftShader") != std::string::npos;
+    if (!shadowMap_.Create(kShadowMapSize)) Log::Warning("the sun's shadow map cannot be made here; high quality draws the blobs alone");
+    glUseProgram(shadowedMeshProgram_);
+    glUniform1i(glGetUniformLocation(shadowedMeshProgram_, "uShadowMap"), 1);
+    glUseProgram(0);
     glGenVertexArrays(1, &flatVao_);
     glGenBuffers(1, &flatVbo_);
     glBindVertexArray(flatVao_);
@@ -137,15 +162,37 @@ class GlRenderer : public Renderer {
     width_ = window_.width();
     height_ = window_.height();
     if (auto* screen = world.Service<Screen>()) window_.ReportTo(*screen);
-    window_.UseGameArea();
+    const bool high = quality_ == GraphicsQuality::High;
     Camera* camera = Camera::Main(world);
+    const bool scene = camera && width_ > 0 && height_ > 0;
+    shadows_ = false;
+    if (scene) {
+      BuildDrawList(world, *camera, list_);
+      viewProjection_ = camera->ProjectionMatrix(float(width_) / float(height_)) * list_.view;
+      UploadInstances();
+      shadows_ = high && shadowMap_.size() > 0;
+      // Redrawn every second frame: a shadow a frame behind its caster (1/60 s) is not seen,
+      // and the map's pass costs as much as a third of the scene's on a software rasterizer.
+      // The scene samples it with the fit it was drawn with.
+      if (shadows_ && (!shadowFresh_ || frame_ % 2 == 0)) DrawShadowMap(*camera);
+      shadowFresh_ = shadows_;
+    }
+    // The scene goes to the multisampled target on high quality, where the context has one.
+    multisampled_ = high && !softwareRasterizer_ && msaa_.Prepare(window_.drawableWidth(), window_.drawableHeight(), kMultisamples);
+    if (multisampled_) {
+      msaa_.Bind();
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    window_.UseGameArea();
     const Color sky = camera ? camera->backgroundColor : lights_.fogColor;
     glClearColor(sky.x, sky.y, sky.z, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || width_ <= 0 || height_ <= 0) return;
-    BuildDrawList(world, *camera, list_);
-    viewProjection_ = camera->ProjectionMatrix(float(width_) / float(height_)) * list_.view;
+    if (!scene) {
+      FinishScene();
+      return;
+    }
     if (camera->skyColor.w > 0) DrawSky(*camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -156,9 +203,11 @@ class GlRenderer : public Renderer {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawMeshes();
     glDisable(GL_CULL_FACE);
+    DrawBlobs(high);
     DrawLines();
     DrawParticles();
     EvictUnused();
+    FinishScene();
   }
 
   void DrawGui(World& world) override {
@@ -204,6 +253,21 @@ class GlRenderer : public Renderer {
   }
 
  private:
+  // Resolves the multisampled scene into the window and sets its game area up again for the
+  // GUI (without the clear of the letterbox bars, which the resolve brought along).
+  void FinishScene() {
+    if (!multisampled_) return;
+    msaa_.ResolveToScreen();
+    const Window::Area a = window_.area();
+    const int dw = window_.drawableWidth(), dh = window_.drawableHeight();
+    const int bottom = dh - a.top - a.height;
+    glViewport(a.left, bottom, a.width, a.height);
+    if (a.width != dw || a.height != dh) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(a.left, bottom, a.width, a.height);
+    }
+  }
+
   void SetSceneUniforms(GLuint program) {
     glUseProgram(program);
     glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, &viewProjection_[0][0]);
@@ -245,19 +309,15 @@ class GlRenderer : public Renderer {
       m.lastUsedFrame = frame_;
       return m;
     }
-    GpuMesh& m = meshes_[b.mesh];
+    // Each batch has its own buffers (its instances stay uploaded for the shadow and the scene
+    // pass), so batches of one shape with different patterns keep a copy of the shape each.
+    GpuMesh& m = meshes_[b.key];
     if (!m.vao) m.Upload(ProceduralMesh(b.mesh));
     return m;
   }
 
-  void DrawMeshes() {
-    SetSceneUniforms(meshProgram_);
-    const GLuint p = meshProgram_;
-    const Vec3 sun = SafeNormalize(lights_.sunDirection);
-    glUniform3fv(glGetUniformLocation(p, "uSunDirection"), 1, &sun.x);
-    glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, &lights_.sunColor.x);
-    glUniform3fv(glGetUniformLocation(p, "uAmbientColor"), 1, &lights_.ambientColor.x);
-    const GLint pattern = glGetUniformLocation(p, "uPattern");
+  // Every batch's instances go to its buffer once a frame, for the shadow and the scene pass.
+  void UploadInstances() {
     for (const MeshBatch& b : list_.batches) {
       if (b.instances.empty()) continue;
       GpuMesh& m = MeshFor(b);
@@ -269,9 +329,63 @@ class GlRenderer : public Renderer {
         scratch_.insert(scratch_.end(), {inst.color.x, inst.color.y, inst.color.z, inst.color.w});
         scratch_.insert(scratch_.end(), {inst.emission.x, inst.emission.y, inst.emission.z, inst.emission.w});
         scratch_.push_back(inst.textureScale);
+        scratch_.insert(scratch_.end(), {inst.rim.x, inst.rim.y, inst.rim.z, inst.rim.w});
       }
       glBindBuffer(GL_ARRAY_BUFFER, m.instances);
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    }
+  }
+
+  // The sun's view of what the camera sees, depth only: one side of each closed mesh (half the
+  // work of both), and a slope offset that keeps lit faces from shadowing themselves.
+  void DrawShadowMap(const Camera& camera) {
+    const ShadowFit fit = FitShadowMap(glm::inverse(viewProjection_), camera.nearClip, camera.farClip,
+                                       kShadowDistance, lights_.sunDirection, shadowMap_.size());
+    shadowMatrix_ = fit.textureMatrix;
+    shadowMap_.Begin();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.5f, 8.0f);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uLightViewProjection"), 1, GL_FALSE,
+                       &fit.lightViewProjection[0][0]);
+    for (const MeshBatch& b : list_.batches) {
+      // The ground plane only receives: nothing lies under it to shadow.
+      if (b.instances.empty() || b.mesh == "plane") continue;
+      GpuMesh& m = MeshFor(b);
+      if (m.indexCount == 0) continue;
+      glBindVertexArray(m.vao);
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+      ++stats_.drawCalls;
+      stats_.shadowCasters += int(b.instances.size());
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  void DrawMeshes() {
+    const GLuint p = shadows_ ? shadowedMeshProgram_ : meshProgram_;
+    SetSceneUniforms(p);
+    const Vec3 sun = SafeNormalize(lights_.sunDirection);
+    glUniform3fv(glGetUniformLocation(p, "uSunDirection"), 1, &sun.x);
+    glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, &lights_.sunColor.x);
+    glUniform3fv(glGetUniformLocation(p, "uAmbientColor"), 1, &lights_.ambientColor.x);
+    glUniform1i(glGetUniformLocation(p, "uShadows"), shadows_ ? 1 : 0);
+    glUniformMatrix4fv(glGetUniformLocation(p, "uShadowMatrix"), 1, GL_FALSE, &shadowMatrix_[0][0]);
+    glUniform1f(glGetUniformLocation(p, "uShadowTexel"), shadowMap_.size() > 0 ? 1.0f / float(shadowMap_.size()) : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE0);
+    const GLint pattern = glGetUniformLocation(p, "uPattern");
+    for (const MeshBatch& b : list_.batches) {
+      if (b.instances.empty()) continue;
+      GpuMesh& m = MeshFor(b);
+      if (m.indexCount == 0) continue;
       glUniform1i(pattern, PatternOf(b.texture));
       glBindVertexArray(m.vao);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
@@ -297,6 +411,36 @@ class GlRenderer : public Renderer {
     stats_.triangles += vertexCount / 3;
   }
 
+  // Soft dark discs on the ground under small standing things: their shadow on low quality, a
+  // fainter contact darkening at their foot under the shadow map's sharper shadow on high.
+  void DrawBlobs(bool high) {
+    if (list_.blobs.empty()) return;
+    SetSceneUniforms(flatProgram_);
+    glUniform1i(glGetUniformLocation(flatProgram_, "uRound"), 2);
+    const Color shade(0.05f, 0.07f, 0.12f, high ? 0.30f : 0.55f);
+    const float reach = high ? 1.2f : 1.6f;
+    scratch_.clear();
+    for (const BlobDraw& blob : list_.blobs) {
+      // A hand's breadth up: what stands on the snow often sinks into it a little.
+      const Vec3 c = blob.position + Vec3(0, 0.1f, 0);
+      const float r = blob.radius * reach;
+      const Vec3 a = c + Vec3(-r, 0, -r), b = c + Vec3(r, 0, -r), d = c + Vec3(r, 0, r), e = c + Vec3(-r, 0, r);
+      PushFlat(a, shade, {0, 0});
+      PushFlat(b, shade, {1, 0});
+      PushFlat(d, shade, {1, 1});
+      PushFlat(a, shade, {0, 0});
+      PushFlat(d, shade, {1, 1});
+      PushFlat(e, shade, {0, 1});
+    }
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    DrawFlat(GLsizei(scratch_.size() / kFlatFloats));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    stats_.blobs = int(list_.blobs.size());
+  }
+
   void DrawLines() {
     if (list_.lines.empty()) return;
     SetSceneUniforms(flatProgram_);
@@ -314,10 +458,55 @@ class GlRenderer : public Renderer {
     stats_.lines = int(list_.lines.size());
   }
 
+  // Smoke, snow, paper and ice first, blended from the farthest to the nearest; then what gives
+  // light, each particle a streak along its flight with a white-hot core, half added to what
+  // lies behind and half over it, so a spark outshines the sky and a flame still reads orange
+  // in front of white snow.
   void DrawParticles() {
-    if (list_.particles.empty()) return;
+    if (list_.particles.empty() && list_.glowing.empty()) return;
     SetSceneUniforms(flatProgram_);
-    glUniform1i(glGetUniformLocation(flatProgram_, "uRound"), 1);
+    const GLint shape = glGetUniformLocation(flatProgram_, "uRound");
+    glDepthMask(GL_FALSE);  // soft particles overlap without cutting each other
+    if (!list_.particles.empty()) {
+      const Vec3 eye = list_.cameraPosition;
+      std::sort(list_.particles.begin(), list_.particles.end(), [eye](const ParticleDraw& a, const ParticleDraw& b) {
+        return glm::dot(a.position - eye, a.position - eye) > glm::dot(b.position - eye, b.position - eye);
+      });
+      glUniform1i(shape, 1);
+      DrawBlendedParticles();
+    }
+    if (!list_.glowing.empty()) {
+      glUniform1i(shape, 3);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      DrawGlowingParticles();
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDepthMask(GL_TRUE);
+    stats_.particles = int(list_.particles.size() + list_.glowing.size());
+  }
+
+  void DrawGlowingParticles() {
+    constexpr float kStreakSeconds = 0.05f;  // a streak is where the spark was this long ago
+    scratch_.clear();
+    for (const ParticleDraw& p : list_.glowing) {
+      const Vec3 towards = SafeNormalize(p.position - list_.cameraPosition);
+      const Vec3 across = p.velocity - towards * glm::dot(p.velocity, towards);  // flight as seen
+      const float speed = glm::length(across);
+      const Vec3 axis = speed > 1e-4f ? across / speed : Vec3(0, 1, 0);
+      const Vec3 side = SafeNormalize(glm::cross(axis, towards)) * (p.size * 0.5f);
+      const Vec3 head = p.position + axis * (p.size * 0.5f);
+      const Vec3 tail = p.position - axis * std::max(p.size * 0.5f, speed * kStreakSeconds);
+      PushFlat(tail - side, p.color, {0, 0});
+      PushFlat(tail + side, p.color, {1, 0});
+      PushFlat(head + side, p.color, {1, 1});
+      PushFlat(tail - side, p.color, {0, 0});
+      PushFlat(head + side, p.color, {1, 1});
+      PushFlat(head - side, p.color, {0, 1});
+    }
+    DrawFlat(GLsizei(scratch_.size() / kFlatFloats));
+  }
+
+  void DrawBlendedParticles() {
     const Mat4 inv = glm::inverse(list_.view);
     const Vec3 right = Vec3(inv[0]), up = Vec3(inv[1]);
     scratch_.clear();
@@ -331,10 +520,7 @@ class GlRenderer : public Renderer {
       PushFlat(c + r + u, p.color, {1, 1});
       PushFlat(c - r + u, p.color, {0, 1});
     }
-    glDepthMask(GL_FALSE);  // soft particles overlap without cutting each other
     DrawFlat(GLsizei(scratch_.size() / kFlatFloats));
-    glDepthMask(GL_TRUE);
-    stats_.particles = int(list_.particles.size());
   }
 
   void EvictUnused() {
@@ -365,9 +551,14 @@ class GlRenderer : public Renderer {
   }
 
   Window& window_;
-  GLuint meshProgram_ = 0, flatProgram_ = 0, guiProgram_ = 0, skyProgram_ = 0;
+  GLuint meshProgram_ = 0, shadowedMeshProgram_ = 0, flatProgram_ = 0, guiProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
+  GlShadowMap shadowMap_;
+  GlMultisampleTarget msaa_;
+  Mat4 shadowMatrix_{1};
+  bool shadows_ = false, multisampled_ = false, softwareRasterizer_ = false;
+  bool shadowFresh_ = false;  // the map holds the last frame's shadows
   GLuint flatVao_ = 0, flatVbo_ = 0, quadVao_ = 0, quadVbo_ = 0;
-  std::map<std::string, GpuMesh> meshes_;
+  std::map<uint64_t, GpuMesh> meshes_;
   std::map<unsigned long, GpuMesh> custom_;
   DrawList list_;
   std::vector<float> scratch_;

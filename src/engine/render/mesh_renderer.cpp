@@ -28,6 +28,7 @@ void MeshRenderer::Register() {
   Reflect<MeshRenderer>("MeshRenderer")
       .Field("mesh", &MeshRenderer::mesh)
       .Field("color", &MeshRenderer::color)
+      .Field("rimLight", &MeshRenderer::rimLight)
       .Field("emission", &MeshRenderer::emission)
       .Field("texture", &MeshRenderer::texture)
       .Field("textureScale", &MeshRenderer::textureScale)

@@ -19,6 +19,9 @@ class MeshRenderer : public Component {
   // "" (plain), "snow", "ice", "bark", "wrappingPaper", "checker".
   std::string texture;
   float textureScale = 1;  // repeats per world unit of the texture pattern
+  // A colour laid over the mesh's silhouette (where its surface turns away from the eye), by
+  // the alpha's share: a dark rim outlines a unit against snow and sky. Alpha 0: none.
+  Color rimLight{0, 0, 0, 0};
   bool isVisible = true;
   Vec3 offset{0};          // object-space offset of the mesh
   Vec3 scale{1, 1, 1};     // mesh scale on top of the transform's

@@ -20,25 +20,26 @@ struct KindLook {
   float minSpeed;  // slowest start, as a share of the speed (1: every particle alike)
   float drag;      // velocity lost per second, as a rate (0: none)
   Color color;
+  bool glows;      // gives light: drawn additively, with a streak along its flight
 };
 
 constexpr KindLook kKinds[] = {
-    {"explosion", 60, 0, 0.45f, 7.0f, 0.3f, -2.0f, 0.4f, 0, {1.0f, 0.55f, 0.15f, 1}},
-    {"fire", 0, 40, 0.35f, 1.6f, 0.3f, 2.5f, 0.4f, 0, {1.0f, 0.45f, 0.10f, 1}},
-    {"sparks", 30, 0, 0.08f, 9.0f, 0.1f, -9.8f, 0.4f, 0, {1.0f, 0.90f, 0.50f, 1}},
-    {"snowPuff", 25, 0, 0.30f, 2.5f, 0.4f, -1.0f, 0.4f, 0, {0.95f, 0.97f, 1.0f, 1}},
-    {"snowfall", 0, 120, 0.09f, 1.2f, 40.0f, 0.0f, 0.4f, 0, {1.0f, 1.0f, 1.0f, 1}},
+    {"explosion", 60, 0, 0.45f, 7.0f, 0.3f, -2.0f, 0.4f, 0, {1.0f, 0.55f, 0.15f, 1}, true},
+    {"fire", 0, 40, 0.35f, 1.6f, 0.3f, 2.5f, 0.4f, 0, {1.0f, 0.45f, 0.10f, 1}, true},
+    {"sparks", 30, 0, 0.08f, 9.0f, 0.1f, -9.8f, 0.4f, 0, {1.0f, 0.90f, 0.50f, 1}, true},
+    {"snowPuff", 25, 0, 0.30f, 2.5f, 0.4f, -1.0f, 0.4f, 0, {0.95f, 0.97f, 1.0f, 1}, false},
+    {"snowfall", 0, 120, 0.09f, 1.2f, 40.0f, 0.0f, 0.4f, 0, {1.0f, 1.0f, 1.0f, 1}, false},
     // A firework's burst: a shell of stars thrown out alike, braking in the air and sagging.
-    {"burst", 160, 0, 0.16f, 8.0f, 0.1f, -2.5f, 0.85f, 1.3f, {1.0f, 0.25f, 0.3f, 1}},
+    {"burst", 160, 0, 0.16f, 8.0f, 0.1f, -2.5f, 0.85f, 1.3f, {1.0f, 0.25f, 0.3f, 1}, true},
     // A firework fountain: sparks sprayed upwards that arc back down.
-    {"fountain", 0, 160, 0.07f, 6.0f, 0.05f, -9.8f, 0.6f, 0, {1.0f, 0.85f, 0.4f, 1}},
+    {"fountain", 0, 160, 0.07f, 6.0f, 0.05f, -9.8f, 0.6f, 0, {1.0f, 0.85f, 0.4f, 1}, true},
     // A soft glow: faint dots that stay where they are born, swelling and fading (a pickup's halo).
-    {"glow", 0, 5, 0.7f, 0.0f, 0.02f, 0.0f, 1.0f, 0, {1.0f, 1.0f, 0.9f, 0.3f}},
+    {"glow", 0, 5, 0.7f, 0.0f, 0.02f, 0.0f, 1.0f, 0, {1.0f, 1.0f, 0.9f, 0.3f}, false},
     // Torn wrapping paper and ribbon: thrown up, braked hard by the air, fluttering down; each
     // scrap takes a colour of the festive palette unless the level gives one.
-    {"confetti", 70, 0, 0.11f, 6.0f, 0.3f, -2.2f, 0.3f, 2.6f, {0, 0, 0, 0}},
+    {"confetti", 70, 0, 0.11f, 6.0f, 0.3f, -2.2f, 0.3f, 2.6f, {0, 0, 0, 0}, false},
     // Ice shards: fast, heavy pieces that fly out and drop at once.
-    {"shards", 45, 0, 0.16f, 7.5f, 0.3f, -14.0f, 0.5f, 0.4f, {0.38f, 0.70f, 1.0f, 1}},
+    {"shards", 45, 0, 0.16f, 7.5f, 0.3f, -14.0f, 0.5f, 0.4f, {0.38f, 0.70f, 1.0f, 1}, false},
 };
 
 constexpr Color kConfettiPalette[] = {
@@ -102,6 +103,8 @@ void ParticleEffect::Play() {
 }
 
 void ParticleEffect::Stop() { playing_ = false; }
+
+bool ParticleEffect::glows() const { return LookOf(kind).glows; }
 
 void ParticleEffect::Emit(int count) {
   const KindLook& look = LookOf(kind);

@@ -41,6 +41,9 @@ class ParticleEffect : public Component {
   void Stop();  // no further emission; living particles finish their lives
   // Emitting, or particles still alive.
   bool isPlaying() const { return playing_ || !particles_.empty(); }
+  // Its kind gives light (fire, sparks, a firework's stars): drawn added to what lies behind,
+  // each particle streaked along its flight. Smoke, snow, paper and ice are blended over it.
+  bool glows() const;
 
   const std::vector<Particle>& particles() const { return particles_; }
 

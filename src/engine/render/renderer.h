@@ -16,7 +16,13 @@ struct RenderStats {
   int lines = 0;
   int particles = 0;
   int guiRects = 0;
+  int shadowCasters = 0;  // meshes drawn into the sun's shadow map (high quality)
+  int blobs = 0;          // soft blobs drawn under small standing objects
 };
+
+// What the renderer spends on the look. High: the sun's shadow map with soft edges and
+// multisampling where the context offers it. Low: a soft blob under each small standing object.
+enum class GraphicsQuality { Low = 0, High = 1 };
 
 struct LightSettings {
   Vec3 sunDirection{-0.4f, -0.8f, 0.45f};  // direction the light travels
@@ -35,6 +41,9 @@ class Renderer : public EngineService {
     return stats_;
   }
   LightSettings& lights() { return lights_; }
+  // Takes effect from the next frame.
+  void SetQuality(GraphicsQuality q) { quality_ = q; }
+  GraphicsQuality quality() const { return quality_; }
   // Asks for a PNG of the next presented frame (windowed back end only).
   virtual bool RequestScreenshot(const std::string& /*path*/) { return false; }
   // Shows a frame that is not the game's, while something else holds the screen (a playing
@@ -49,6 +58,7 @@ class Renderer : public EngineService {
   virtual void CountIfAsked() const {}
   mutable RenderStats stats_;
   LightSettings lights_;
+  GraphicsQuality quality_ = GraphicsQuality::High;
 };
 
 }  // namespace engine
