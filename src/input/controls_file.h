@@ -24,6 +24,9 @@ namespace yf {
 void ReadControlsLines(const std::vector<std::string>& lines, BindingTable& table,
                        std::string_view source);
 
+// Whether a controls file is at `path` (a full path inside `directory`).
+bool ControlsFileExists(const engine::DataDirectory& directory, std::string_view path);
+
 // Reads the controls file at `path` (a full path inside `directory`) over `table` as above. A
 // missing file is not an error: the table stays as it is and the result is false.
 bool LoadControlsFile(const engine::DataDirectory& directory, std::string_view path,

@@ -20,10 +20,15 @@ std::string_view NameInDirectory(const engine::DataDirectory& directory, std::st
 
 }  // namespace
 
+bool ControlsFileExists(const engine::DataDirectory& directory, std::string_view path) {
+  const std::string_view name = NameInDirectory(directory, path);
+  return !name.empty() && directory.FileExists(name);
+}
+
 bool LoadControlsFile(const engine::DataDirectory& directory, std::string_view path,
                       BindingTable& table) {
+  if (!ControlsFileExists(directory, path)) return false;
   const std::string_view name = NameInDirectory(directory, path);
-  if (name.empty() || !directory.FileExists(name)) return false;
   ReadControlsLines(directory.ReadAllLines(name, engine::kMaxControlsFileBytes), table, path);
   return true;
 }

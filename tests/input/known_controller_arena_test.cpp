@@ -1,0 +1,161 @@
+// A controller SDL knows, plugged into a fresh game: the snow arena plays with it at once, no
+// learning. SDL's virtual joystick (a game controller) is read by the game's SDL input in a real
+// window under a virtual X server; the starter controls file it gets reads back through the
+// controller panel's reader; a controller SDL does not know stays unbound.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/app_options.h"
+#include "app/register_types.h"
+#include "app/services.h"
+#include "engine/data/scene_manager.h"
+#include "engine/render/window.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/scratch_dir.h"
+#include "engine/ui/widgets.h"
+#include "input/configured_joystick.h"
+#include "input/controls_file.h"
+#include "player/custom_player.h"
+#include "player/weapon.h"
+#include "input/virtual_pad.h"
+#include "support/world_fixture.h"
+#include "support/xvfb.h"
+
+namespace {
+
+using yftest::VirtualPad;
+
+class KnownControllerInArena : public yftest::WorldFixture {
+ protected:
+  static void SetUpTestSuite() {
+    if (!yftest::UnderXvfb()) return;
+    engine::WindowOptions wo;
+    wo.vsync = false;
+    wo.shaderDir = std::string(YF_ASSETS_DIR) + "/shaders";
+    window_ = engine::Window::Open(wo, &openError_).release();
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!yftest::UnderXvfb()) return;
+    ASSERT_TRUE(window_) << openError_;
+    yf::RegisterAllTypes();
+    yf::AppOptions options;
+    options.dataDir = scratch.path();  // a fresh data directory: no controls file yet
+    yf::InstallServices(world, options);
+  }
+  void TearDown() override { pad.reset(); }
+
+  void Play(VirtualPad::Kind kind) {
+    pad = std::make_unique<VirtualPad>("Snow Pad", kind);
+    ASSERT_TRUE(world.Service<engine::SceneManager>()->LoadSceneNow("SnowArena"));
+    Step(30);
+    player = world.FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    joystick = player->GetComponent<yf::ConfiguredJoystick>();
+    ASSERT_NE(joystick, nullptr);
+  }
+  engine::Vec3 Position() const { return player->transform().position(); }
+  engine::Vec3 Forward() const { return player->transform().forward(); }
+  void Hold(int button, int frames) {
+    pad->SetButton(button, true);
+    Step(frames);
+    pad->SetButton(button, false);
+    Step(2);
+  }
+
+  static inline engine::Window* window_ = nullptr;
+  static inline std::string openError_;
+  yftest::ScratchDir scratch;
+  std::unique_ptr<VirtualPad> pad;
+  engine::GameObject* player = nullptr;
+  yf::ConfiguredJoystick* joystick = nullptr;
+};
+
+TEST_F(KnownControllerInArena, PlaysAtOnceSticksMoveAndTurnTriggerFiresSouthJumpsStartPauses) {
+  if (!yftest::UnderXvfb()) return yftest::RunUnderXvfb("KnownControllerInArena.PlaysAtOnce*", 720);
+  Play(VirtualPad::Kind::Known);
+  ASSERT_TRUE(joystick->joystickConnected());
+  ASSERT_TRUE(scratch.Exists("SnowPad.ini"));
+
+  // The starter file reads back through the same reader as the panel's, with all seven bound.
+  yf::BindingTable read = yf::DefaultBindingTable();
+  ASSERT_TRUE(yf::LoadControlsFile(*world.Service<engine::DataDirectory>(), scratch.File("SnowPad.ini"), read));
+  for (const auto& entry : read.entries()) {
+    EXPECT_TRUE(entry.info.HasReadableAxis() || entry.info.HasReadableButton()) << entry.action;
+  }
+
+  // Left stick pushed up walks forward.
+  const engine::Vec3 start = Position();
+  const engine::Vec3 facing = Forward();
+  pad->SetAxis(VirtualPad::kLeftY, -1);
+  Step(60);
+  pad->SetAxis(VirtualPad::kLeftY, 0);
+  Step(5);
+  const engine::Vec3 walked = Position() - start;
+  EXPECT_GT(walked.x * facing.x + walked.z * facing.z, 3.0f) << "a second of full stick at run speed";
+
+  // Right stick pushed right turns the view.
+  pad->SetAxis(VirtualPad::kRightX, 1);
+  Step(10);
+  pad->SetAxis(VirtualPad::kRightX, 0);
+  Step(2);
+  const engine::Vec3 turned = Forward();
+  const float degrees = std::acos(std::clamp(turned.x * facing.x + turned.z * facing.z, -1.0f, 1.0f)) * 57.29578f;
+  EXPECT_GT(degrees, 10.0f);
+
+  // The right trigger fires the weapon in hand.
+  auto* custom = player->GetComponent<yf::CustomPlayer>();
+  ASSERT_NE(custom, nullptr);
+  yf::Weapon* weapon = custom->currentWeapon();
+  ASSERT_NE(weapon, nullptr);
+  const int ammo = weapon->defaultAmmo;
+  pad->SetAxis(VirtualPad::kRightTrigger, 1);
+  Step(30);
+  pad->SetAxis(VirtualPad::kRightTrigger, -1);
+  Step(2);
+  EXPECT_LT(weapon->defaultAmmo, ammo) << weapon->weaponName;
+
+  // The south button jumps: the player rises.
+  const float ground = Position().y;
+  pad->SetButton(VirtualPad::kSouth, true);
+  float highest = ground;
+  for (int i = 0; i < 20; ++i) {
+    Step();
+    highest = std::max(highest, Position().y);
+  }
+  pad->SetButton(VirtualPad::kSouth, false);
+  Step(60);
+  EXPECT_GT(highest - ground, 0.5f);
+
+  // Start pauses.
+  Hold(VirtualPad::kStart, 2);
+  EXPECT_EQ(world.time().timeScale, 0.0f);
+  const engine::GameObject* pauseMenu = world.scene().FindByPath("HUD/PauseMenu");
+  ASSERT_NE(pauseMenu, nullptr);
+  EXPECT_TRUE(pauseMenu->activeSelf());
+}
+
+TEST_F(KnownControllerInArena, AnUnknownControllerStaysUnboundAndTheStickDoesNotWalk) {
+  if (!yftest::UnderXvfb()) return yftest::RunUnderXvfb("KnownControllerInArena.AnUnknown*", 720);
+  Play(VirtualPad::Kind::Unknown);
+  ASSERT_TRUE(joystick->joystickConnected());
+  EXPECT_FALSE(scratch.Exists("SnowPad.ini"));
+  const engine::Vec3 start = Position();
+  pad->SetAxis(VirtualPad::kLeftY, -1);
+  pad->SetButton(VirtualPad::kSouth, true);
+  Step(60);
+  const engine::Vec3 moved = Position() - start;
+  EXPECT_LT(std::hypot(moved.x, moved.z), 0.01f);
+  EXPECT_NEAR(Position().y, start.y, 0.05f);
+  for (std::string_view action : yf::kControllerActions) {
+    EXPECT_FALSE(joystick->AxisValid(action) || joystick->ButtonValid(action)) << action;
+  }
+}
+
+}  // namespace
