@@ -20,6 +20,7 @@
 #include "engine/input/sdl_events.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "input/keyboard_bindings.h"
 #include "menu/desktop_settings.h"
 #include "menu/screen_settings.h"
 
@@ -52,6 +53,8 @@ int RunWindowedGame(const AppOptions& options) {
     if (!options.windowGiven) ApplyStoredScreenSettings(world);
     // The player's sound and mouse settings.
     ApplyStoredDesktopSettings(world);
+    // The player's own keys and mouse buttons.
+    ApplyStoredKeyBindings(world);
     auto* scenes = world.Service<engine::SceneManager>();
     const std::string scene = options.scene.empty() ? std::string("MainMenu") : options.scene;
     const bool isFile = scene.find('/') != std::string::npos || scene.ends_with(".json");
@@ -70,6 +73,7 @@ int RunWindowedGame(const AppOptions& options) {
     const auto step = [&](float dt) {
       if (recorder) recorder->BeginFrame(dt);
       const bool stepped = engine::StepWorldOrAd(world, dt);
+      StoreFullScreenShortcut(world);  // Alt+Enter or F11 in this frame
       if (recorder) recorder->EndFrame();
       return stepped;
     };
@@ -128,7 +132,7 @@ int RunWindowedGame(const AppOptions& options) {
     // The windowed run's dump also says what it drew with, and what the bot played.
     auto dumped = [&] {
       nlohmann::json state = DumpState(world);
-      state["window"] = {{"glVersion", window->glVersion()}, {"gles", window->gles()}};
+      state["window"] = {{"glVersion", window->glVersion()}, {"gles", window->gles()}, {"fullScreen", window->fullScreenNow()}};
       if (bot) state["bot"] = BotRecord(*bot);
       return engine::JsonText(state, 2) + "\n";
     };

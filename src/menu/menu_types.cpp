@@ -1,5 +1,6 @@
 #include "menu/menu_types.h"
 
+#include "menu/controls_settings.h"
 #include "menu/crosshair_settings.h"
 #include "menu/desktop_settings.h"
 #include "menu/main_menu.h"
@@ -10,6 +11,7 @@ void RegisterMenuTypes() {
   MainMenu::Register();
   DesktopSettings::Register();
   CrosshairSettings::Register();
+  ControlsSettings::Register();
 }
 
 }  // namespace yf

@@ -27,7 +27,7 @@ namespace {
 // Kinds that belong to the main menu, not to a level.
 const std::set<std::string> kMenuOnlyKinds = {"MainMenu",    "ConfigureControls", "DesktopSettings",
                                                "AttractMode", "SceneSwitch",       "Slider",
-                                               "Dropdown",    "CrosshairSettings"};
+                                               "Dropdown",    "CrosshairSettings", "ControlsSettings"};
 
 engine::LoadResult LoadArena() { return yftest::LoadShippedScene("SnowArena"); }
 

@@ -16,6 +16,8 @@ Input::Input() : devices_(std::make_unique<InputDevices>()) {}
 Input::~Input() = default;
 
 void Input::PollInput(World& world) {
+  fullScreenShortcut_ = false;
+  keyPressed_.clear();
   ReadDevices(world);
   if (feeder_) {
     InputFeed feed(*devices_, virtualInput_);

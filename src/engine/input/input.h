@@ -15,6 +15,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/service.h"
+#include "engine/input/desktop_key_map.h"
 #include "engine/input/virtual_input.h"
 
 namespace engine {
@@ -157,6 +158,17 @@ class Input : public EngineService {
   bool fed() const { return static_cast<bool>(feeder_); }
   const std::string& feederOwner() const { return feederOwner_; }
 
+  // The desktop's keys and mouse buttons: the map in force (the defaults until the game sets the
+  // player's own; docs/controls.md), taking effect at the next input step.
+  virtual void SetDesktopKeyMap(DesktopKeyMap keyMap) { (void)keyMap; }
+  // The key or mouse button (by the key map's names: "W", "Space", "MouseLeft", "MouseWheel")
+  // that went down first in this frame, playing or not; empty when none did. For binding keys.
+  const std::string& keyPressedThisFrame() const { return keyPressed_; }
+
+  // Alt+Enter or F11 was pressed in this frame: the back end has switched the screen between a
+  // window and full screen already; the game stores the choice.
+  bool fullScreenShortcutPressed() const { return fullScreenShortcut_; }
+
   // How many device events a person made so far (keys, mouse buttons and motion, touches,
   // controller buttons and axes): a screen that waits for any input compares it.
   long personActivity() const { return personActivity_; }
@@ -173,6 +185,10 @@ class Input : public EngineService {
   // A controller axis moved to `value`: far enough from rest, it counts as using the controller.
   void ReportAxisUse(float value);
   void NotePersonActivity() { ++personActivity_; }
+  void ReportFullScreenShortcut() { fullScreenShortcut_ = true; }
+  void ReportKeyPressed(std::string_view name) {
+    if (keyPressed_.empty()) keyPressed_ = std::string(name);
+  }
 
  private:
   std::unique_ptr<InputDevices> devices_;
@@ -185,6 +201,8 @@ class Input : public EngineService {
   Feeder feeder_;
   std::string feederOwner_;
   long personActivity_ = 0;
+  bool fullScreenShortcut_ = false;
+  std::string keyPressed_;
   std::map<ControllerButton, std::string> controllerButtons_;
 };
 

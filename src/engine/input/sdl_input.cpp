@@ -110,6 +110,8 @@ class SdlInput : public Input {
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
   }
 
+  void SetDesktopKeyMap(DesktopKeyMap keyMap) override { desktop_.SetKeyMap(std::move(keyMap)); }
+
   bool Rumble(float low, float high, float seconds) override {
     const auto motor = [](float v) { return static_cast<Uint16>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); };
     const auto ms = static_cast<Uint32>(std::lround(std::clamp(seconds, 0.0f, 10.0f) * 1000.0f));
@@ -195,6 +197,18 @@ class SdlInput : public Input {
         SDL_WarpMouseInWindow(window, w / 2, h / 2);
       }
     }
+  }
+
+  // Alt+Enter (either Enter) and F11 switch between a window and full screen at any time.
+  static bool IsFullScreenShortcut(const SDL_Keysym& key) {
+    if (key.scancode == SDL_SCANCODE_F11) return true;
+    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    return enter && (key.mod & KMOD_ALT) != 0;
+  }
+  void ToggleFullScreen() {
+    if (!screen_) return;
+    screen_->SetFullScreenMode(screen_->fullScreen() ? FullScreenMode::Windowed : FullScreenMode::ExclusiveFullScreen);
+    ReportFullScreenShortcut();
   }
 
   // The connection-order index of a controller, as scripts name controllers.
@@ -330,7 +344,12 @@ class SdlInput : public Input {
         break;
       case SDL_KEYDOWN:
         ReportInputMode(InputMode::KeyboardMouse);
+        if (!e.key.repeat && IsFullScreenShortcut(e.key.keysym)) {
+          ToggleFullScreen();
+          break;  // the shortcut is the window's, not the game's
+        }
         if (forGame && !e.key.repeat) {
+          ReportKeyPressed(SDL_GetScancodeName(e.key.keysym.scancode));
           desktop_.KeyDown(SDL_GetScancodeName(e.key.keysym.scancode));
           RecordKey(SDL_GetScancodeName(e.key.keysym.scancode), true);
         }
@@ -355,6 +374,7 @@ class SdlInput : public Input {
           desktop_.KeyUp(name);
           RecordKey(name, false);
         } else if (forGame) {
+          ReportKeyPressed(name);
           desktop_.KeyDown(name);
           RecordKey(name, true);
         }
@@ -362,6 +382,7 @@ class SdlInput : public Input {
       }
       case SDL_MOUSEWHEEL:
         if (forGame && e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+          ReportKeyPressed("MouseWheel");
           desktop_.Wheel(e.wheel.y);
           if (recording()) Record({{"type", "wheel"}, {"ticks", e.wheel.y}});
         }
@@ -459,7 +480,7 @@ class SdlInput : public Input {
   std::map<SDL_JoystickID, Joystick> joysticks_;
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
   std::vector<LifecycleEvent> lifecycleEvents_;
-  const Screen* screen_ = nullptr;  // of the world being read
+  Screen* screen_ = nullptr;  // of the world being read
   int width_ = 1280;
   int height_ = 720;
   int recordedWidth_ = -1;  // the screen size the recording last reported
