@@ -14,6 +14,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/render/window.h"
 #include "engine/storage/data_directory.h"
+#include "engine/storage/preferences.h"
 #include "engine/storage/scratch_dir.h"
 #include "engine/ui/widgets.h"
 #include "input/configured_joystick.h"
@@ -156,6 +157,40 @@ TEST_F(KnownControllerInArena, AnUnknownControllerStaysUnboundAndTheStickDoesNot
   for (std::string_view action : yf::kControllerActions) {
     EXPECT_FALSE(joystick->AxisValid(action) || joystick->ButtonValid(action)) << action;
   }
+}
+
+// The game's rumble requests reach the controller through SDL: the virtual pad reports them.
+TEST_F(KnownControllerInArena, RumblesLightlyOnEachShotStronglyOnDamageAndNotAtAllWhenTurnedOff) {
+  if (!yftest::UnderXvfb()) return yftest::RunUnderXvfb("KnownControllerInArena.Rumbles*", 720);
+  Play(VirtualPad::Kind::Known);
+  auto* custom = player->GetComponent<yf::CustomPlayer>();
+  ASSERT_NE(custom, nullptr);
+  Step(5);
+  ASSERT_EQ(pad->rumbles().count, 0) << "nothing rumbles before a shot";
+
+  pad->SetAxis(VirtualPad::kRightTrigger, 1);
+  Step(3);
+  pad->SetAxis(VirtualPad::kRightTrigger, -1);
+  Step(2);
+  ASSERT_GE(pad->rumbles().count, 1);
+  EXPECT_EQ(pad->rumbles().low, int(0.25f * 65535 + 0.5f));
+  EXPECT_EQ(pad->rumbles().high, int(0.45f * 65535 + 0.5f));
+
+  const int afterShots = pad->rumbles().count;
+  custom->TakeDamage(1);
+  EXPECT_EQ(pad->rumbles().count, afterShots + 1);
+  EXPECT_EQ(pad->rumbles().high, 65535) << "the strong one";
+
+  // Turned off: neither a shot nor a hit rumbles.
+  world.Service<engine::Preferences>()->SetInt("Rumble", 0);
+  Step(30);  // the last rumble ends
+  const int before = pad->rumbles().count;
+  pad->SetAxis(VirtualPad::kRightTrigger, 1);
+  Step(30);
+  pad->SetAxis(VirtualPad::kRightTrigger, -1);
+  custom->TakeDamage(1);
+  Step(2);
+  EXPECT_EQ(pad->rumbles().count, before);
 }
 
 }  // namespace

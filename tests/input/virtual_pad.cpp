@@ -12,6 +12,7 @@ namespace {
 
 int SDLCALL NoteRumble(void* userdata, Uint16 low, Uint16 high) {
   auto* rumbles = static_cast<VirtualPad::Rumbles*>(userdata);
+  if (low == 0 && high == 0) return 0;  // a rumble's end
   ++rumbles->count;
   rumbles->low = low;
   rumbles->high = high;

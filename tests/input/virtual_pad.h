@@ -28,7 +28,8 @@ class VirtualPad {
   // -1..1, sent as SDL's 16-bit axis value.
   void SetAxis(int axis, float value);
 
-  // The rumble requests SDL handed to this controller: how many, and the last one's motors.
+  // The rumble requests SDL handed to this controller: how many started one, and the last
+  // such one's motors (SDL ends each by asking for 0, 0 once its time is up: not counted).
   struct Rumbles {
     int count = 0;
     int low = 0, high = 0;
