@@ -1,5 +1,7 @@
 #include "input/keyboard_bindings.h"
 
+#include <utility>
+
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/storage/preferences.h"
@@ -51,6 +53,7 @@ void KeyboardBindings::Bind(KeyAction action, std::string_view key) {
     for (std::string& k : other) {
       if (k == key) k.clear();
     }
+    if (other[0].empty()) std::swap(other[0], other[1]);  // the key left comes first
   }
   keys_[size_t(action)] = {std::string(key), ""};
 }
