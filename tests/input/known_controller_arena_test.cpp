@@ -140,6 +140,10 @@ TEST_F(KnownControllerInArena, PlaysAtOnceSticksMoveAndTurnTriggerFiresSouthJump
   const engine::GameObject* pauseMenu = world.scene().FindByPath("HUD/PauseMenu");
   ASSERT_NE(pauseMenu, nullptr);
   EXPECT_TRUE(pauseMenu->activeSelf());
+  // B backs out of the pause menu: the game runs again.
+  Hold(VirtualPad::kEast, 2);
+  EXPECT_EQ(world.time().timeScale, 1.0f);
+  EXPECT_FALSE(pauseMenu->activeSelf());
 }
 
 TEST_F(KnownControllerInArena, AnUnknownControllerStaysUnboundAndTheStickDoesNotWalk) {

@@ -38,7 +38,7 @@ class VirtualPad {
 
   // The standard layout's places on a known pad.
   static constexpr int kSouth = 0, kEast = 1, kStart = 6, kLeftShoulder = 9, kRightShoulder = 10;
-  static constexpr int kDpadUp = 11, kDpadDown = 12;
+  static constexpr int kDpadUp = 11, kDpadDown = 12, kDpadLeft = 13, kDpadRight = 14;
   static constexpr int kLeftX = 0, kLeftY = 1, kRightX = 2, kRightY = 3, kLeftTrigger = 4, kRightTrigger = 5;
 
   static constexpr int kButtons = 20;
