@@ -144,6 +144,12 @@ TEST_F(KnownControllerInArena, PlaysAtOnceSticksMoveAndTurnTriggerFiresSouthJump
   Hold(VirtualPad::kEast, 2);
   EXPECT_EQ(world.time().timeScale, 1.0f);
   EXPECT_FALSE(pauseMenu->activeSelf());
+  // The pause menu's first button, Resume, has the focus at once: A presses it.
+  Hold(VirtualPad::kStart, 2);
+  ASSERT_EQ(world.time().timeScale, 0.0f);
+  Hold(VirtualPad::kSouth, 3);
+  EXPECT_EQ(world.time().timeScale, 1.0f);
+  EXPECT_FALSE(pauseMenu->activeSelf());
 }
 
 TEST_F(KnownControllerInArena, AnUnknownControllerStaysUnboundAndTheStickDoesNotWalk) {
@@ -161,6 +167,30 @@ TEST_F(KnownControllerInArena, AnUnknownControllerStaysUnboundAndTheStickDoesNot
   for (std::string_view action : yf::kControllerActions) {
     EXPECT_FALSE(joystick->AxisValid(action) || joystick->ButtonValid(action)) << action;
   }
+}
+
+// The game-over dialog by controller: its first shown button has the focus at once, the d-pad
+// moves it, A presses it, without the mouse.
+TEST_F(KnownControllerInArena, TheGameOverDialogMovesAndPressesWithTheController) {
+  if (!yftest::UnderXvfb()) return yftest::RunUnderXvfb("KnownControllerInArena.TheGameOver*", 720);
+  Play(VirtualPad::Kind::Known);
+  player->GetComponent<yf::CustomPlayer>()->TakeDamage(100000);
+  Step(30);
+  const engine::GameObject* dialog = world.scene().FindByPath("HUD/GameOverDialog");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->activeInHierarchy());
+  // The focus starts on the first button, Resume; up is "Watch an Ad to Continue".
+  Hold(VirtualPad::kDpadUp, 3);
+  Hold(VirtualPad::kSouth, 3);
+  Step(5);
+  const engine::GameObject* continueDialog = world.scene().FindByPath("HUD/AdCanvas/ContinueDialog");
+  ASSERT_NE(continueDialog, nullptr);
+  EXPECT_TRUE(continueDialog->activeInHierarchy()) << "A pressed the continue button";
+  // B cancels the continue's dialog: back to the game-over dialog.
+  Hold(VirtualPad::kEast, 3);
+  Step(5);
+  EXPECT_FALSE(continueDialog->activeInHierarchy());
+  EXPECT_TRUE(dialog->activeInHierarchy());
 }
 
 // The game's rumble requests reach the controller through SDL: the virtual pad reports them.
