@@ -12,11 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   yffuzz::SetUpOnce();
-  const nlohmann::json j = nlohmann::json::parse(yffuzz::Text(data, size), nullptr, false);
-  if (j.is_discarded()) return 0;
+  // Read as the game reads a script file, so the fuzzer meets the game's own parser and limits.
   yf::InputScript script;
   std::vector<std::string> errors;
-  if (!script.Parse(j, errors)) {
+  if (!script.ParseText(yffuzz::Text(data, size), "fuzz.json", errors)) {
     yffuzz::Require(!errors.empty());
     return 0;
   }

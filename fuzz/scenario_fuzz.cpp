@@ -13,12 +13,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   yffuzz::SetUpOnce();
-  const nlohmann::json j = nlohmann::json::parse(yffuzz::Text(data, size), nullptr, false);
-  if (j.is_discarded()) return 0;
   yf::Scenario scenario;
   std::vector<std::string> errors;
-  // Relative scene paths reach the scenario fixtures, as they do for the shipped scenarios.
-  if (!yf::ParseScenario(j, YF_FUZZ_SCENARIOS_DIR "/hud", scenario, errors)) {
+  // Read as the game reads a scenario file. Relative scene paths reach the scenario fixtures,
+  // as they do for the shipped scenarios.
+  if (!yf::ParseScenarioText(yffuzz::Text(data, size), "fuzz.scenario.json", YF_FUZZ_SCENARIOS_DIR "/hud", scenario,
+                             errors)) {
     yffuzz::Require(!errors.empty());
     return 0;
   }

@@ -98,3 +98,86 @@ run mass-0 "${short[@]}" --scene "$(file mass.json '{"objects": [{"name": "Ball"
 run radius-negative "${short[@]}" --scene "$(file ball.json '{"objects": [{"name": "Ball", "components": [{"type": "SphereCollider", "radius": -1}]}]}')"
 python3 -c 'import json; print(json.dumps([{"frame": 1 + i * 60000 // 100000, "type": "virtualButtonDown" if i % 2 else "virtualButtonUp", "name": "Fire"} for i in range(100000)]))' > "$work/long.json"
 run input-100k-events --headless --frames 60000 --input "$work/long.json"
+
+# 9. Files players share: nesting, numbers at the ends of their types, names that are paths.
+deep() { python3 -c "import sys; d=int(sys.argv[1]); sys.stdout.write(sys.argv[2].replace('@', '['*d + ']'*d))" "$@"; }
+deep 200000 '[{"frame":1,"type":"click","object":@}]' > "$work/nested.json"
+run input-nested-200000 "${short[@]}" --input "$work/nested.json"
+deep 200000 '{"scene":"MainMenu","frames":2,"expect":@}' > "$work/nested.scenario.json"
+run scenario-nested-200000 --check-scenario "$work/nested.scenario.json"
+run input-wheel-INT_MIN "${short[@]}" --input "$(file wheel.json '[{"frame":1,"type":"wheel","ticks":-2147483648}]')"
+run input-wheel-overflow "${short[@]}" --input "$(file wheel2.json '[{"frame":1,"type":"wheel","ticks":2147483647},{"frame":1,"type":"wheel","ticks":1}]')"
+run input-mouse-3e38 "${short[@]}" --input "$(file mouse.json '[{"frame":1,"type":"mouseMotion","dx":3e38,"dy":0}]')"
+run recording-screen-2^32+1 "${short[@]}" --input "$(file screen.json '{"recording":{"screen":[4294967297,4294967297]},"events":[]}')"
+run recording-scene-etc-passwd --headless --frames 3 --input "$(file passwd.json '{"recording":{"scene":"../../../../../../etc/passwd"},"events":[]}')"
+run scene-etc-passwd "${short[@]}" --scene /etc/passwd
+s=$(file sc-path.scenario.json '{"scene": "../../../../etc/passwd.json", "frames": 1}')
+run scenario-scene-above "${short[@]}" --check-scenario "$s"
+
+# 10. Size: 16 MB of nesting in each 16 MB reader, scenes of too many objects, a huge window.
+head -c $((16 << 20)) /dev/zero | tr '\0' '[' > "$work/brackets.json"
+run scene-16MB-brackets "${short[@]}" --scene "$work/brackets.json"
+run input-16MB-brackets "${short[@]}" --input "$work/brackets.json"
+run scenario-16MB-brackets --check-scenario "$work/brackets.json"
+python3 -c 'import json; print(json.dumps({"objects": [{"name": "O%d" % i} for i in range(600000)]}))' > "$work/600k.json"
+run scene-600k-objects "${short[@]}" --scene "$work/600k.json"
+python3 -c 'import json; print(json.dumps({"objects": [{"name": "B%d" % i, "position": [i % 100, i // 100, 0], "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]} for i in range(50000)]}))' > "$work/50k-boxes.json"
+run scene-50k-boxes "${short[@]}" --scene "$work/50k-boxes.json"
+run size-16384x16384 --size 16384x16384 --frames 1
+
+# 11. Names nobody knows, keys given twice, files that are no files, a store's version.
+run input-key-NoSuchKey "${short[@]}" --input "$(file key.json '[{"frame":1,"type":"keyDown","key":"NoSuchKey"}]')"
+run input-key-W\\0X "${short[@]}" --input "$(file key0.json '[{"frame":1,"type":"keyDown","key":"W\\u0000X"}]')"
+run input-button-unknown "${short[@]}" --input "$(file vb.json '[{"frame":1,"type":"virtualButtonDown","name":"Fier"}]')"
+mkdir -p "$work/controls-fifo.data" && mkfifo "$work/controls-fifo.data/PadPad.ini"
+run controls-fifo "${short[@]}" --scene SnowArena --input "$work/connect.json"
+mkdir -p "$work/ads-directory.data/ads.json"
+run ads-directory "${short[@]}"
+mkdir -p "$work/ads-link-dev-zero.data" && ln -s /dev/zero "$work/ads-link-dev-zero.data/ads.json"
+run ads-link-dev-zero "${short[@]}"
+data ads-misspelt '{"fillrate": 0.5}' ads.json
+run ads-misspelt "${short[@]}"
+run scene-key-twice "${short[@]}" --scene "$(file twice.json '{"objects": [{"name": "A", "name": "B"}]}')"
+data prefs-key-twice '{"format":"yulefire-preferences","version":1,"values":{"HighScore":{"int":1},"HighScore":{"int":2}}}' preferences.json
+run prefs-key-twice "${short[@]}"
+run scenario-key-twice --check-scenario "$(file twice.scenario.json '{"scene": "MainMenu", "frames": 1, "frames": 2}')"
+data prefs-version--5 '{"format":"yulefire-preferences","version":-5,"values":{}}' preferences.json
+run prefs-version--5 "${short[@]}"
+
+# 12. Stores that must save and read back: 40,000 keys (0.9 MB compact), the float maximum.
+python3 -c 'import json; print(json.dumps({"format": "yulefire-preferences", "version": 1, "values": {"k%d" % i: {"int": 1} for i in range(40000)}}, separators=(",", ":")))' > "$work/40k.json"
+mkdir -p "$work/prefs-40k-keys.data" && cp "$work/40k.json" "$work/prefs-40k-keys.data/preferences.json"
+run prefs-40k-keys "${short[@]}" --input "$work/pref.json"
+saved=$(grep -c '"HighScore":{"int":5}' "$work/prefs-40k-keys.data/preferences.json" 2>/dev/null)
+echo "| prefs-40k-keys: the store | - | - | - | $(stat -c %s "$work/prefs-40k-keys.data/preferences.json") bytes, HighScore 5 saved: ${saved:-0} |"
+data prefs-float-max '{"format":"yulefire-preferences","version":1,"values":{"lookSense":{"float":3.4028235e38}}}' preferences.json
+run prefs-float-max "${short[@]}" --input "$work/pref.json"
+kept=$(grep -c lookSense "$work/prefs-float-max.data/preferences.json" 2>/dev/null)
+echo "| prefs-float-max: the store | - | - | - | lookSense kept: ${kept:-0}; set aside: $(ls "$work/prefs-float-max.data" | grep -c corrupt) |"
+
+# 13. Ended from outside: SIGTERM mid-run leaves whole trace lines and a dump; the run length.
+mkdir -p "$work/sigterm.data"
+timeout -s TERM 2 "$game" --data-dir "$work/sigterm.data" --headless --scene SnowArena --seconds 3600 \
+  --trace "$work/term.jsonl" --dump "$work/term-dump.json" > /dev/null 2>&1
+code=$?
+torn=$(python3 -c 'import json,sys
+bad = 0
+for line in open(sys.argv[1], "rb").read().split(b"\n")[:-1]:
+    try: json.loads(line)
+    except Exception: bad += 1
+print(bad)' "$work/term.jsonl" 2>/dev/null || echo "no trace")
+dumped=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["time"]["frameCount"])' "$work/term-dump.json" 2>/dev/null || echo none)
+echo "| sigterm-mid-run | $code | 2 | - | trace lines torn: $torn; dump after frame: $dumped |"
+run frames-100000001 --headless --frames 100000001
+
+# 14. Two games on one data directory, the one without the lock scoring higher.
+mkdir -p "$work/pair.data"
+printf '[{"frame": 1, "type": "preference", "key": "HighScore", "value": 10}]' > "$work/low.json"
+printf '[{"frame": 1, "type": "preference", "key": "HighScore", "value": 500}]' > "$work/high.json"
+"$game" --data-dir "$work/pair.data" --headless --scene SnowArena --seconds 120 --input "$work/low.json" > /dev/null 2>&1 &
+first=$!
+sleep 0.5
+run pair "${short[@]}" --input "$work/high.json"
+wait $first
+stored=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["values"]["HighScore"]["int"])' "$work/pair.data/preferences.json" 2>/dev/null || echo none)
+echo "| pair: the store | - | - | - | HighScore after both: $stored (500 expected) |"

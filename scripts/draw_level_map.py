@@ -42,6 +42,22 @@ def load_scene(path, assets):
     return scene, templates
 
 
+def placed_objects(objects, offset=(0, 0, 0)):
+    """The objects, with the copies placed under an ordinary group (a difficulty gate, the
+    generators' group) lifted out to the top, at their place in the world (the groups are not
+    turned or scaled)."""
+    for obj in objects:
+        kids = obj.get("children", [])
+        p = obj.get("position", [0, 0, 0])
+        at = [offset[i] + p[i] for i in range(3)]
+        if not obj.get("template") and any("template" in ch for ch in kids):
+            yield from placed_objects(kids, at)
+        elif offset == (0, 0, 0) or "position" not in obj:
+            yield obj
+        else:
+            yield dict(obj, position=at)
+
+
 def kind_of(obj, template_name):
     """The legend entry of an object (or of a template's copy)."""
     types = {c["type"] for c in obj.get("components", [])}
@@ -193,7 +209,7 @@ def main(argv):
         canvas.line_z(g, COLOURS["square"])
 
     shapes = []
-    for obj in scene.get("objects", []):
+    for obj in placed_objects(scene.get("objects", [])):
         template_name = obj.get("template")
         body = templates.get(template_name, obj) if template_name else obj
         p = obj.get("position", body.get("position", [0, 0, 0]))

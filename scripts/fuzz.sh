@@ -57,10 +57,24 @@ if isinstance(i, list) and i: print(json.dumps(i))' "$f" > "$work/$t/scenario_$i
                     i=$((i + 1))
                   done < <(find "$root/tests/scenarios" -name '*.scenario.json') ;;
   esac
+  # Nesting 20,000 deep (40 KB) in each reader's own shape, made here rather than checked in.
+  deep=$(printf '%*s' 20000 '' | tr ' ' '[')$(printf '%*s' 20000 '' | tr ' ' ']')
+  case $t in
+    input_script) printf '[{"frame":1,"type":"click","object":%s}]' "$deep" > "$work/$t/deep_object.json"
+                  printf '{"events":[],"deltas":%s}' "$deep" > "$work/$t/deep_deltas.json" ;;
+    scenario)     printf '{"scene":"MainMenu","frames":2,"expect":%s}' "$deep" > "$work/$t/deep_expect.json"
+                  printf '{"scene":"MainMenu","frames":2,"input":[{"frame":1,"type":"call","object":"M","operation":"x","argument":%s}]}' \
+                    "$deep" > "$work/$t/deep_input.json" ;;
+    scene_loader) printf '{"objects":[{"name":"A","components":[{"type":"Transform","position":%s}]}]}' "$deep" > "$work/$t/deep.json" ;;
+    preferences)  printf '{"format":"yulefire-preferences","version":1,"values":{"A":%s}}' "$deep" > "$work/$t/deep.json" ;;
+    settings)     printf '{"fillRate":%s}' "$deep" > "$work/$t/deep.json" ;;
+  esac
   find "$work/$t" -type f -empty -delete
   echo "== fuzzing $t for ${seconds}s"
   # -rss_limit_mb bounds memory: no input may make a reader hold more.
-  if ! (cd "$findings" && "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+  dict=()
+  [[ $t == command_line || $t == controls_file ]] || dict=(-dict="$root/fuzz/json.dict")
+  if ! (cd "$findings" && "$build/fuzz/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/$t-" "$work/$t" \
         > "$build/fuzz_$t.log" 2>&1); then
     status=1

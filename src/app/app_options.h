@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "bot/bot_skill.h"
+
 namespace yf {
 
 struct AppOptions {
@@ -23,6 +25,9 @@ struct AppOptions {
   bool bot = false;           // --bot: the player bot plays
   bool botTellsRounds = false; // each round the bot ends is a line on stdout (the command line's runs)
   long botRounds = -1;        // --bot-rounds N: a headless run ends once the bot has played N rounds
+  BotSkill botSkill;          // --bot-skill novice|expert (default expert)
+  bool botSkillGiven = false;
+  long statusEvery = -1;      // --status-every N: a headless run prints its frame, time and objects every N frames
   // The window.
   std::string screenshotFile; // --screenshot FILE: a PNG after --frames N (default 1), then quit
   int windowWidth = 1280;     // --size WxH

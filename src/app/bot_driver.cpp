@@ -4,8 +4,8 @@
 
 namespace yf {
 
-std::shared_ptr<PlayerBot> StartBot(engine::World& world, uint64_t seed) {
-  auto bot = std::make_shared<PlayerBot>(seed);
+std::shared_ptr<PlayerBot> StartBot(engine::World& world, uint64_t seed, BotSkill skill) {
+  auto bot = std::make_shared<PlayerBot>(seed, skill);
   if (auto* input = world.Service<engine::Input>()) {
     std::weak_ptr<PlayerBot> weak = bot;
     input->SetFeeder([weak](engine::World& w, engine::InputFeed& feed) {

@@ -8,9 +8,9 @@
 
 namespace yf {
 
-// Sets a bot seeded with `seed` to play `world` from its next input step on; it plays until the
+// Sets a bot of that skill seeded with `seed` to play `world` from its next input step on; it plays until the
 // returned bot is destroyed (keep it while the world runs).
-std::shared_ptr<PlayerBot> StartBot(engine::World& world, uint64_t seed);
+std::shared_ptr<PlayerBot> StartBot(engine::World& world, uint64_t seed, BotSkill skill);
 void StopBot(engine::World& world);
 
 // The bot's record: every round it finished, and the totals.

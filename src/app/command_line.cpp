@@ -5,16 +5,14 @@
 #include <string_view>
 
 #include "app/headless_runner.h"
+#include "engine/core/float_text.h"
+#include "engine/input/screen.h"
 
 namespace yf {
 
 namespace {
 
-bool ParseDouble(std::string_view s, double& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out);
-}
+bool ParseDouble(std::string_view s, double& out) { return engine::ParseDoubleText(s, out) && std::isfinite(out); }
 
 template <class I>
 bool ParseInt(std::string_view s, I& out) {
@@ -35,6 +33,7 @@ const char* UsageText() {
          "                         beside the game, see docs/platforms.md)\n"
          "  --seed N               seed of the game's random draws (default 1)\n"
          "  --bot                  the player bot plays, through the same inputs as a player\n"
+         "  --bot-skill SKILL      with --bot: how well it plays, novice or expert (default expert)\n"
          "\n"
          "Headless runs (no window; see docs/scenarios.md):\n"
          "  --headless             run without a window\n"
@@ -48,6 +47,8 @@ const char* UsageText() {
          "  --trace FILE           write the event trace as JSON lines\n"
          "  --check-scenario FILE  run a scenario file and check its expectations\n"
          "  --bot-rounds N         with --bot: end the run once the bot has played N rounds\n"
+         "  --status-every N       print the frame, the game time and the number of objects\n"
+         "                         every N frames (long runs, soaks)\n"
          "\n"
          "The window:\n"
          "  --size WxH             window size in pixels (default: the stored one, else 1280x720)\n"
@@ -133,6 +134,16 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
     } else if (a == "--bot-rounds") {
       if (!value(v)) return CommandAction::Error;
       if (!ParseInt(v, o.botRounds) || o.botRounds < 1) { error = "--bot-rounds needs a whole number, 1 or more"; return CommandAction::Error; }
+    } else if (a == "--bot-skill") {
+      if (!value(v)) return CommandAction::Error;
+      if (!ParseBotSkill(v, o.botSkill)) {
+        error = "--bot-skill needs " + std::string(kBotSkillNames) + ", got '" + std::string(v) + "'";
+        return CommandAction::Error;
+      }
+      o.botSkillGiven = true;
+    } else if (a == "--status-every") {
+      if (!value(v)) return CommandAction::Error;
+      if (!ParseInt(v, o.statusEvery) || o.statusEvery < 1) { error = "--status-every needs a whole number of frames, 1 or more"; return CommandAction::Error; }
     } else if (a == "--screenshot") {
       if (!value(v)) return CommandAction::Error;
       o.screenshotFile = std::string(v);
@@ -158,8 +169,9 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
       if (!value(v)) return CommandAction::Error;
       const size_t x = v.find('x');
       if (x == std::string_view::npos || !ParseInt(v.substr(0, x), o.windowWidth) ||
-          !ParseInt(v.substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64) {
-        error = "--size needs WIDTHxHEIGHT in pixels, each at least 64";
+          !ParseInt(v.substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64 ||
+          o.windowWidth > engine::kMaxScreenSide || o.windowHeight > engine::kMaxScreenSide) {
+        error = "--size needs WIDTHxHEIGHT in pixels, each from 64 to " + std::to_string(engine::kMaxScreenSide);
         return CommandAction::Error;
       }
       o.windowGiven = true;
@@ -176,8 +188,16 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
     error = "give --seconds or --frames, not both";
     return CommandAction::Error;
   }
+  if (o.statusEvery >= 0 && !o.headless) {
+    error = "--status-every reports on a headless run";
+    return CommandAction::Error;
+  }
   if (o.botRounds >= 0 && !(o.bot && o.headless)) {
     error = "--bot-rounds counts the rounds of a headless run with --bot";
+    return CommandAction::Error;
+  }
+  if (o.botSkillGiven && !o.bot) {
+    error = "--bot-skill sets how the bot plays: give it with --bot";
     return CommandAction::Error;
   }
   if (o.headless && !o.recordFile.empty()) {

@@ -13,6 +13,7 @@
 #include "engine/ads/ad_frame.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/stop_signal.h"
 #include "engine/core/world.h"
 #include "engine/data/field_json.h"
 #include "engine/data/scene_manager.h"
@@ -49,8 +50,10 @@ std::string RunLengthProblem(const AppOptions& options) {
   const double frames = FramesAsked(options);
   if (!(frames <= double(kMaxRunFrames))) {
     char text[160];
-    std::snprintf(text, sizeof text, "the run would be %.4g frames, more than the %ld a run may have", frames,
-                  kMaxRunFrames);
+    // Every digit: "1e+08 frames, more than the 100000000" would read as no more at all.
+    std::snprintf(text, sizeof text, frames < 1e15 ? "the run would be %.0f frames, more than the %ld a run may have"
+                                                   : "the run would be %.4g frames, more than the %ld a run may have",
+                  frames, kMaxRunFrames);
     return text;
   }
   return "";
@@ -109,7 +112,9 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   if (script) script->Rewind();
   // A recorded session brings its scene and seed; the command line's win.
   const RecordingHeader* recorded = script && script->recording().present ? &script->recording() : nullptr;
-  if (recorded && options.scene.empty()) options.scene = recorded->scene;
+  // The scene a recording names is only ever a shipped scene's name, never a path from the file.
+  const bool sceneFromRecording = recorded && options.scene.empty() && !recorded->scene.empty();
+  if (sceneFromRecording) options.scene = recorded->scene;
   if (recorded && recorded->hasSeed && !options.seedGiven) options.seed = recorded->seed;
   RegisterAllTypes();
   engine::Log::Clear();
@@ -119,7 +124,7 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   InstallServices(world, options);
   if (recorded) PrepareRecordedSession(world, *recorded);
   std::shared_ptr<PlayerBot> bot;
-  if (options.bot) bot = StartBot(world, options.seed);
+  if (options.bot) bot = StartBot(world, options.seed, options.botSkill);
   if (bot && (options.botTellsRounds || options.botRounds > 0)) {
     bot->OnRound([&world, &options, n = 0L](const BotRound& r) mutable {
       ++n;
@@ -137,7 +142,7 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   ApplyStoredDesktopSettings(world);
 
   const std::string scene = options.scene.empty() ? std::string("MainMenu") : options.scene;
-  result.sceneLoaded = IsSceneFile(scene) ? scenes->LoadSceneFileNow(scene) : scenes->LoadSceneNow(scene);
+  result.sceneLoaded = IsSceneFile(scene) && !sceneFromRecording ? scenes->LoadSceneFileNow(scene) : scenes->LoadSceneNow(scene);
   if (!result.sceneLoaded) {
     for (const auto& e : scenes->lastErrors()) result.loadErrors.push_back(e.ToString());
     if (result.loadErrors.empty()) result.loadErrors.push_back("'" + scene + "' is not a scene of the game");
@@ -149,15 +154,21 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
     const bool lengthGiven = options.frames >= 0 || options.seconds >= 0;
     const long frames = !deltas.empty() && !lengthGiven ? long(deltas.size()) : RunLength(options);
     double frameStart = 0;
-    for (long f = 1; f <= frames && !world.quitRequested(); ++f) {
+    for (long f = 1; f <= frames && !world.quitRequested() && !engine::StopSignalled(); ++f) {
       const float dt = size_t(f) <= deltas.size() ? deltas[size_t(f - 1)] : options.dt;
       if (script) script->ApplyDue(world, f, frameStart, result.scriptErrors);
       // A playing full-screen ad holds the game's frames, as it does in the window.
       engine::StepWorldOrAd(world, dt);
       frameStart += double(dt);
       result.framesRun = f;
+      if (options.statusEvery > 0 && f % options.statusEvery == 0) {
+        std::printf("status: frame %ld, game time %.1f s, %zu objects\n", f, world.time().gameTime,
+                    world.scene().objects().size());
+        std::fflush(stdout);
+      }
     }
   }
+  StoreHighScoreAtExit(world);
   engine::Log::Summarize();  // warnings past the log's limit: one line saying how many
   result.dump = DumpState(world);
   if (bot) {
@@ -173,6 +184,7 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
 int RunHeadlessCommand(const AppOptions& given) {
   AppOptions options = given;
   options.botTellsRounds = true;
+  engine::CatchStopSignals();
   HeadlessResult r = RunHeadless(options);
   int code = 0;
   for (const auto& e : r.scriptErrors) std::fprintf(stderr, "input: %s\n", e.c_str());

@@ -1,6 +1,7 @@
 #include "app/input_script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -11,6 +12,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/json_numbers.h"
 #include "engine/data/field_json.h"
+#include "engine/data/json_read.h"
+#include "engine/input/desktop_key_map.h"
 #include "engine/input/app_lifecycle.h"
 #include "engine/input/screen.h"
 #include "engine/input/scripted_input.h"
@@ -60,6 +63,29 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& EventFields(
 
 std::string Where(size_t index) { return "input event " + std::to_string(index); }
 
+// Bounds of the numbers a script feeds the desktop adapter: a wheel turns a few ticks an event,
+// a mouse moves at most a screen's width or so; far beyond either is a broken or hostile file.
+constexpr int kMaxWheelTicks = 1000;
+constexpr size_t kMaxListedProblems = 100;
+constexpr double kMaxMouseMotion = 1e6;
+
+bool IsMouseMotion(const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= kMaxMouseMotion; }
+bool IsScreenSide(const json& v) { return engine::JsonIsInt(v, 1, engine::kMaxScreenSide); }
+
+// The virtual buttons the game reads, as the desktop key map presses them.
+bool IsVirtualButton(const std::string& name) {
+  static const engine::DesktopKeyMap kMap;
+  return name == "Jump" || std::any_of(kMap.buttons.begin(), kMap.buttons.end(),
+                                       [&](const engine::DesktopKeyBinding& b) { return b.virtualButton == name; });
+}
+
+// A scene named by a file is a shipped scene's name, never a path: the file may come from
+// anyone, and must not make the game open what it names.
+bool IsSceneName(const std::string& name) {
+  return !name.empty() && name.size() <= 64 && name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos &&
+         name.find("..") == std::string::npos;
+}
+
 engine::ScriptedInput* Scripted(engine::World& world) {
   return dynamic_cast<engine::ScriptedInput*>(world.Service<engine::Input>());
 }
@@ -100,6 +126,11 @@ void CallOn(engine::Component& c, const char* op, const json& arg, const InputEv
 }  // namespace
 
 bool InputScript::Parse(const json& script, std::vector<std::string>& errors) {
+  json copy = script;
+  return Parse(std::move(copy), errors);
+}
+
+bool InputScript::Parse(json&& script, std::vector<std::string>& errors) {
   events_.clear();
   byFrame_.clear();
   byTime_.clear();
@@ -124,7 +155,8 @@ bool InputScript::ParseRecording(const json& script, std::vector<std::string>& e
   const size_t before = errors.size();
   if (auto d = script.find("deltas"); d != script.end()) {
     if (!d->is_array()) errors.push_back("input script: \"deltas\" must be a list of frame deltas");
-    for (const json& v : d->is_array() ? *d : json::array()) {
+    static const json kNone = json::array();
+    for (const json& v : d->is_array() ? *d : kNone) {  // a reference either way: no copy
       // As the window measures them: a float above 0, at most 1.
       const float dt = v.is_number() ? v.get<float>() : 0.0f;
       if (!(dt > 0) || dt > 1) {
@@ -141,35 +173,40 @@ bool InputScript::ParseRecording(const json& script, std::vector<std::string>& e
     }
     recording_.present = true;
     for (const auto& [key, v] : r->items()) {
-      if (key == "scene" && v.is_string() && !v.get<std::string>().empty()) {
+      if (key == "scene" && v.is_string() && IsSceneName(v.get_ref<const std::string&>())) {
         recording_.scene = v.get<std::string>();
       } else if (key == "seed" && v.is_number_unsigned()) {
         recording_.hasSeed = true;
         recording_.seed = v.get<uint64_t>();
-      } else if (key == "screen" && v.is_array() && v.size() == 2 && v[0].is_number_integer() &&
-                 v[1].is_number_integer() && v[0].get<int>() >= 1 && v[1].get<int>() >= 1) {
+      } else if (key == "screen" && v.is_array() && v.size() == 2 && IsScreenSide(v[0]) && IsScreenSide(v[1])) {
         recording_.screenWidth = v[0].get<int>();
         recording_.screenHeight = v[1].get<int>();
       } else if (key == "desktop" && v.is_boolean()) {
         recording_.desktop = v.get<bool>();
       } else {
-        errors.push_back("input script: \"recording\": \"" + key + "\" is not one of scene (a name), seed (0 or more), "
-                         "screen ([width, height]) and desktop (true or false), or has the wrong type");
+        errors.push_back("input script: \"recording\": \"" + (key.size() > 60 ? key.substr(0, 60) + "..." : key) +
+                         "\" is not one of scene (a scene's name), seed (0 or more), screen ([width, height], 1 to " +
+                         std::to_string(engine::kMaxScreenSide) + " pixels) and desktop (true or false), or has the wrong type");
       }
     }
   }
   return errors.size() == before;
 }
 
-bool InputScript::ParseEvents(const json& events, std::vector<std::string>& errors) {
+bool InputScript::ParseEvents(json& events, std::vector<std::string>& errors) {
   const size_t before = errors.size();
-  const json* list = &events;
+  json* list = &events;
   if (!list->is_array()) {
     errors.push_back("input script: the events must be a list");
     return false;
   }
   for (size_t i = 0; i < list->size(); ++i) {
-    const json& j = (*list)[i];
+    // A broken file's first problems say what is wrong; a list of millions says no more.
+    if (errors.size() - before >= kMaxListedProblems) {
+      errors.push_back("input script: more problems after event " + std::to_string(i) + " are not listed");
+      break;
+    }
+    json& j = (*list)[i];
     if (!j.is_object()) {
       errors.push_back(Where(i) + ": expected a JSON object");
       continue;
@@ -208,7 +245,7 @@ bool InputScript::ParseEvents(const json& events, std::vector<std::string>& erro
         errors.push_back(Where(i) + " (" + e.type + "): unknown field '" + k + "'");
         ok = false;
       } else {
-        e.body[k] = it.value();
+        e.body[k] = std::move(it.value());  // taken from the document, never copied
       }
     }
     for (const std::string& n : fields->second) {
@@ -240,11 +277,20 @@ bool InputScript::ParseEvents(const json& events, std::vector<std::string>& erro
     const bool namedKey = e.type == "preference" || e.type == "keyDown" || e.type == "keyUp";
     bad("key", b.contains("key") && (namedKey ? b["key"].is_string() : engine::JsonIsInt(b["key"])),
         e.type == "preference" ? "a preferences key" : namedKey ? "a key name" : "an int key code");
-    bad("ticks", b.contains("ticks") && engine::JsonIsInt(b["ticks"]), "an int");
-    bad("dx", b.contains("dx") && engine::JsonIsFloat(b["dx"]), "a number of pixels");
-    bad("dy", b.contains("dy") && engine::JsonIsFloat(b["dy"]), "a number of pixels");
-    bad("width", b.contains("width") && engine::JsonIsInt(b["width"]) && b["width"].get<int>() >= 1, "pixels, 1 or more");
-    bad("height", b.contains("height") && engine::JsonIsInt(b["height"]) && b["height"].get<int>() >= 1, "pixels, 1 or more");
+    if (namedKey && e.type != "preference") {
+      bad("key", b.contains("key") && b["key"].is_string() && engine::IsDesktopKeyName(b["key"].get_ref<const std::string&>()),
+          "a key name (as SDL names keys: \"W\", \"Space\", \"Left Shift\") or MouseLeft, MouseRight, MouseMiddle");
+    }
+    if (e.type == "virtualButtonDown" || e.type == "virtualButtonUp") {
+      bad("name", b.contains("name") && b["name"].is_string() && IsVirtualButton(b["name"].get_ref<const std::string&>()),
+          "a virtual button of the game (Fire, Jump, Pause, SwitchWeapon)");
+    }
+    bad("ticks", b.contains("ticks") && engine::JsonIsInt(b["ticks"], -kMaxWheelTicks, kMaxWheelTicks),
+        "a whole number of wheel ticks from -1000 to 1000");
+    bad("dx", b.contains("dx") && IsMouseMotion(b["dx"]), "a number of pixels from -1e6 to 1e6");
+    bad("dy", b.contains("dy") && IsMouseMotion(b["dy"]), "a number of pixels from -1e6 to 1e6");
+    bad("width", b.contains("width") && IsScreenSide(b["width"]), "pixels, from 1 to 8192");
+    bad("height", b.contains("height") && IsScreenSide(b["height"]), "pixels, from 1 to 8192");
     if (e.type == "preference") bad("value", b.contains("value") && IsPreferenceValue(b["value"]), "an int, a float or a string");
     else if (e.type == "toggle" || e.type == "focus") bad("value", b.contains("value") && b["value"].is_boolean(), "true or false");
     else if (e.type == "dropdown") bad("value", b.contains("value") && engine::JsonIsInt(b["value"]), "an int index");
@@ -267,12 +313,18 @@ bool InputScript::LoadFile(const std::string& path, std::vector<std::string>& er
     errors.push_back("input script '" + path + "' cannot be read: it " + problem);
     return false;
   }
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    errors.push_back("input script '" + path + "' is not valid JSON");
+  return ParseText(text, path, errors);
+}
+
+bool InputScript::ParseText(std::string_view text, const std::string& source, std::vector<std::string>& errors) {
+  json j;
+  const engine::JsonReadResult read = engine::ParseJsonText(text, j);
+  if (!read.ok) {
+    errors.push_back("input script '" + source + "' is not valid JSON: " + read.problem);
     return false;
   }
-  return Parse(j, errors);
+  for (const std::string& d : read.duplicates) errors.push_back("input script '" + source + "': " + d);
+  return Parse(std::move(j), errors) && read.duplicates.empty();
 }
 
 void InputScript::ApplyDue(engine::World& world, long frame, double frameStart, std::vector<std::string>& errors) {

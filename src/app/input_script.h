@@ -3,6 +3,7 @@
 // (touches, controllers, buttons, axes, virtual input), widget use and operation calls.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -38,7 +39,11 @@ class InputScript {
   // Reads a script ({"events": [...]} or a bare list of events). False, with every problem in
   // `errors`, when it is not a valid script.
   bool Parse(const nlohmann::json& script, std::vector<std::string>& errors);
+  // The same, taking the events' values out of `script` rather than copying them.
+  bool Parse(nlohmann::json&& script, std::vector<std::string>& errors);
   bool LoadFile(const std::string& path, std::vector<std::string>& errors);
+  // The text of a script file, read as LoadFile reads it (`source` names it in messages).
+  bool ParseText(std::string_view text, const std::string& source, std::vector<std::string>& errors);
 
   // Applies, in the order the script lists them, the events due before the frame about to run (`frame` counts from 1; it begins at
   // real time `frameStart`). Problems met on the way (no such object, ...) go to `errors`.
@@ -54,7 +59,7 @@ class InputScript {
   const RecordingHeader& recording() const { return recording_; }
 
  private:
-  bool ParseEvents(const nlohmann::json& list, std::vector<std::string>& errors);
+  bool ParseEvents(nlohmann::json& list, std::vector<std::string>& errors);
   bool ParseRecording(const nlohmann::json& script, std::vector<std::string>& errors);
 
   std::vector<InputEvent> events_;

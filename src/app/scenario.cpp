@@ -1,5 +1,6 @@
 #include "app/scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "engine/core/file_read.h"
 #include "engine/data/field_json.h"
+#include "engine/data/json_read.h"
 
 
 namespace yf {
@@ -153,19 +155,17 @@ std::string Compare(const json& e, bool found, const json& value, const std::str
   return "";
 }
 
-bool ReadJsonFile(const std::string& path, json& out, std::string& problem) {
-  std::string text, why;
-  if (!engine::ReadFileLimited(path, engine::kMaxScriptFileBytes, text, why)) {
-    problem = "cannot read '" + path + "': it " + why;
+bool ParseJsonFileText(std::string_view text, const std::string& path, json& out, std::string& problem) {
+  const engine::JsonReadResult read = engine::ParseJsonText(text, out);
+  if (!read.ok) {
+    problem = "'" + path + "' is not valid JSON: " + read.problem;
     return false;
   }
-  try {
-    out = json::parse(text);
-    return true;
-  } catch (const json::exception& e) {
-    problem = "'" + path + "' is not valid JSON: " + e.what();
+  if (!read.duplicates.empty()) {  // which of the two was meant cannot be known
+    problem = "'" + path + "': " + read.duplicates.front();
     return false;
   }
+  return true;
 }
 
 // Trace fields that are conditions of the expectation, not fields of the event.
@@ -177,6 +177,13 @@ const std::set<std::string>& TraceConditions() {
 }  // namespace
 
 namespace {
+
+// A path that stays inside the folder it is taken from.
+bool InScenarioFolder(const std::string& path) {
+  const fs::path p(path);
+  if (p.is_absolute() || p.has_root_name() || path.find('\0') != std::string::npos) return false;
+  return std::none_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; });
+}
 
 bool IsCount(const json& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0); }
 
@@ -326,9 +333,15 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
     } else if (k == "bot") {
       if (!v.is_boolean()) bad("true or false");
       else s.options.bot = v.get<bool>();
+    } else if (k == "botSkill") {
+      if (!v.is_string() || !ParseBotSkill(v.get<std::string>(), s.options.botSkill))
+        bad("\"novice\" or \"expert\"");
+      else s.options.botSkillGiven = true;
     } else if (k == "scene") {
       if (!v.is_string() || v.get<std::string>().empty()) bad("a scene name or a file path");
-      else s.options.scene = IsSceneFile(v.get<std::string>()) ? rel(v.get<std::string>()) : v.get<std::string>();
+      else if (!IsSceneFile(v.get<std::string>())) s.options.scene = v.get<std::string>();
+      else if (!InScenarioFolder(v.get<std::string>())) bad("a scene name or a file inside the scenario's folder (no \"..\", not absolute)");
+      else s.options.scene = rel(v.get<std::string>());
     } else if (k == "seconds") {
       if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600) bad("seconds from 0 to 3600");
       else s.options.seconds = v.get<double>();
@@ -377,14 +390,19 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
     }
   }
   if (s.options.scene.empty()) errors.push_back("a scenario needs a \"scene\"");
+  if (s.options.botSkillGiven && !s.options.bot) errors.push_back("\"botSkill\" sets how the bot plays: give it with \"bot\": true");
   if (s.options.seconds >= 0 && s.options.frames >= 0) errors.push_back("give \"seconds\" or \"frames\", not both");
   else if (const std::string p = RunLengthProblem(s.options); !p.empty()) errors.push_back("\"seconds\", \"frames\", \"dt\": " + p);
   // Expectations and input events are checked for shape before anything runs, so a typo is
   // not a silent pass and a wrong type is not a failure found at the end.
+  // A broken file's first problems say what is wrong; a list of millions says no more.
+  constexpr size_t kMaxListed = 100;
   for (const auto& e : s.expect) {
+    if (errors.size() - before >= kMaxListed) break;
     if (std::string p = DumpExpectationProblem(e); !p.empty()) errors.push_back("expect: " + p);
   }
   for (const auto& e : s.trace) {
+    if (errors.size() - before >= kMaxListed) break;
     if (std::string p = TraceExpectationProblem(e); !p.empty()) errors.push_back("trace: " + p);
   }
   if (!s.input.empty()) {
@@ -397,15 +415,25 @@ bool ParseScenario(const json& j, const std::string& baseDir, Scenario& s, std::
   return errors.size() == before;
 }
 
-bool LoadScenario(const std::string& path, Scenario& s, std::vector<std::string>& errors) {
+bool ParseScenarioText(std::string_view text, const std::string& source, const std::string& baseDir, Scenario& s,
+                       std::vector<std::string>& errors) {
   json j;
   std::string problem;
-  if (!ReadJsonFile(path, j, problem)) {
+  if (!ParseJsonFileText(text, source, j, problem)) {
     errors.push_back(problem);
     return false;
   }
+  return ParseScenario(j, baseDir, s, errors);
+}
+
+bool LoadScenario(const std::string& path, Scenario& s, std::vector<std::string>& errors) {
+  std::string text, why;
+  if (!engine::ReadFileLimited(path, engine::kMaxScriptFileBytes, text, why)) {
+    errors.push_back("cannot read '" + path + "': it " + why);
+    return false;
+  }
   s.file = path;
-  return ParseScenario(j, fs::path(path).parent_path().string(), s, errors);
+  return ParseScenarioText(text, path, fs::path(path).parent_path().string(), s, errors);
 }
 
 std::vector<std::string> CheckExpectations(const Scenario& s, const HeadlessResult& r) {

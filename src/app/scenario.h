@@ -1,6 +1,7 @@
 #pragma once
 // Scenario files: a headless run and what its dump and trace must show (docs/scenarios.md).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,10 @@ struct Scenario {
 
 // Reads a scenario file; paths inside it are relative to the file. False with reasons in `errors`.
 bool LoadScenario(const std::string& path, Scenario& scenario, std::vector<std::string>& errors);
+// The text of a scenario file, read as LoadScenario reads it; relative paths in it are taken
+// from `baseDir`.
+bool ParseScenarioText(std::string_view text, const std::string& source, const std::string& baseDir, Scenario& scenario,
+                       std::vector<std::string>& errors);
 bool ParseScenario(const nlohmann::json& j, const std::string& baseDir, Scenario& scenario,
                    std::vector<std::string>& errors);
 

@@ -14,8 +14,15 @@
 #include "engine/storage/data_directory.h"
 #include "engine/storage/preferences.h"
 #include "engine/presentation/presentation.h"
+#include "settings/game_settings.h"
 
 namespace yf {
+
+void StoreHighScoreAtExit(engine::World& world) {
+  if (auto* prefs = world.Service<engine::Preferences>()) {
+    prefs->MergeHighestAtExit({kHighScoreSetting.key}, kExitStoreWaitSeconds);
+  }
+}
 
 void InstallServices(engine::World& world, const AppOptions& options) {
   // Order matters only for the frame hooks: services are polled and stepped in this order.

@@ -9,4 +9,12 @@ namespace yf {
 
 void InstallServices(engine::World& world, const AppOptions& options);
 
+// How long a game that found its data directory held by another waits, as it ends, for that
+// game to end too, so that a higher score of its own still reaches the store.
+inline constexpr double kExitStoreWaitSeconds = 5.0;
+
+// As a run ends: a high score this game could not store (another game held the data
+// directory) is merged into the store once that game has let go.
+void StoreHighScoreAtExit(engine::World& world);
+
 }  // namespace yf

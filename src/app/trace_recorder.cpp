@@ -46,7 +46,8 @@ json TraceRecorder::Event(const char* kind) const {
 void TraceRecorder::Record(json event) {
   if (file_) {
     const std::string line = engine::JsonText(event) + "\n";
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) fileFailed_ = true;
+    // Each line goes out whole as it happens: a run that dies leaves whole lines behind.
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) fileFailed_ = true;
   }
   if (options_.keep) events_.push_back(std::move(event));
 }

@@ -13,7 +13,6 @@ namespace yf {
 namespace {
 
 constexpr float kStickReach = 100;      // pixels: past the stick's range, so a push is a full one
-constexpr float kMaxTurnPerSecond = 420; // degrees: a quick thumb, not a snap
 constexpr float kLowHealth = 0.35f;
 constexpr float kMineKeepOff = 5;
 // The gun is held at the lower right: its rounds leave this far right of and under the eye (in
@@ -62,7 +61,18 @@ const Sighting* FireworkToLight(const BotView& view) {
 
 }  // namespace
 
-PlayerBot::PlayerBot(uint64_t seed) : random_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+PlayerBot::PlayerBot(uint64_t seed, BotSkill skill) : random_(seed * 0x9E3779B97F4A7C15ull + 1), skill_(skill) {}
+
+engine::Vec2 PlayerBot::AimError(double now) {
+  if (!(skill_.aimErrorDegrees > 0)) return engine::Vec2(0);  // a true aim draws nothing
+  if (now > aimErrorUntil_) {
+    std::normal_distribution<float> spread(0, skill_.aimErrorDegrees);
+    aimError_.x = spread(random_);
+    aimError_.y = spread(random_);
+    aimErrorUntil_ = now + skill_.aimErrorSeconds;
+  }
+  return aimError_;
+}
 
 void PlayerBot::Tap(engine::InputFeed& feed, const char* button) {
   feed.virtualInput().SetButton(button, true);
@@ -133,7 +143,7 @@ void PlayerBot::Play(engine::World& world, engine::InputFeed& feed) {
 void PlayerBot::Turn(float yaw, float pitch, engine::World& world, engine::InputFeed& feed) {
   const float dt = world.time().deltaTime;
   if (!(dt > 0)) return;
-  const float most = kMaxTurnPerSecond * dt;
+  const float most = skill_.maxTurnPerSecond * dt;
   yaw = std::clamp(yaw, -most, most);
   pitch = std::clamp(pitch, -most, most);
   // A swipe of d pixels turns the view by d × sensitivity × 12 × the frame's delta degrees.
@@ -153,11 +163,11 @@ void PlayerBot::Steer(engine::Vec2 stick, engine::World& world, engine::InputFee
 }
 
 bool PlayerBot::TurnTo(const BotView& view, engine::Vec3 point, float yawTolerance, float pitchTolerance,
-                       engine::World& world, engine::InputFeed& feed) {
+                       engine::World& world, engine::InputFeed& feed, engine::Vec2 aimError) {
   const engine::Vec3 offset = engine::Vec3(glm::inverse(view.viewMatrix) * engine::Vec4(kMuzzleOffset, 0));
   const engine::Vec3 v = InView(view, point - offset);
-  const float yawErr = Degrees(std::atan2(v.x, v.z));
-  const float pitchErr = Degrees(std::atan2(v.y, std::hypot(v.x, v.z)));
+  const float yawErr = Degrees(std::atan2(v.x, v.z)) + aimError.x;
+  const float pitchErr = Degrees(std::atan2(v.y, std::hypot(v.x, v.z))) + aimError.y;
   Turn(yawErr * 0.5f, pitchErr * 0.5f, world, feed);
   return std::abs(yawErr) < yawTolerance && std::abs(pitchErr) < pitchTolerance;
 }
@@ -172,7 +182,7 @@ void PlayerBot::Aim(const BotView& view, engine::World& world, engine::InputFeed
   const Sighting* mine = nullptr;
   for (const Sighting& s : view.seen) {
     if (s.kind == Sighting::Kind::Enemy) {
-      auto [it, fresh] = tracks_.try_emplace(s.id, Track{s.position, engine::Vec3(0), now});
+      auto [it, fresh] = tracks_.try_emplace(s.id, Track{s.position, engine::Vec3(0), now, now});
       Track& t = it->second;
       if (!fresh && now > t.seenAt) {
         const engine::Vec3 v = (s.position - t.position) / float(now - t.seenAt);
@@ -180,7 +190,9 @@ void PlayerBot::Aim(const BotView& view, engine::World& world, engine::InputFeed
       }
       t.position = s.position;
       t.seenAt = now;
-      if (!enemy || s.distance < enemy->distance) enemy = &s;
+      // One just come into view is not reacted to yet (the expert reacts at once).
+      const bool noticed = now - t.firstSeen >= skill_.reactionSeconds;
+      if (noticed && (!enemy || s.distance < enemy->distance)) enemy = &s;
     } else if (s.kind == Sighting::Kind::Health) {
       if (!health || s.distance < health->distance) health = &s;
     } else if (s.kind == Sighting::Kind::Mine && s.view.z > 0 && s.distance < kMineKeepOff) {
@@ -225,9 +237,10 @@ void PlayerBot::Aim(const BotView& view, engine::World& world, engine::InputFeed
   } else if (enemy) {
     aimedAt_ = enemy->id;
     const Track& t = tracks_[enemy->id];
-    const float speed = ShotSpeed(view.weapon);
+    const float speed = skill_.leadsTargets ? ShotSpeed(view.weapon) : 0;
     const engine::Vec3 lead = speed > 0 ? t.velocity * (enemy->distance / speed) : engine::Vec3(0);
-    fire = TurnTo(view, enemy->middle + lead, 5, 6, world, feed) && enemy->distance < 70 && view.ammo != 0;
+    fire = TurnTo(view, enemy->middle + lead, 5, 6, world, feed, AimError(now)) && enemy->distance < 70 &&
+           view.ammo != 0;
     const float forward = enemy->distance > 16 ? 1.0f : enemy->distance < 7 ? -0.7f : 0.0f;
     stick = engine::Vec2(strafe_ * 0.6f, forward);
   } else {

@@ -2,7 +2,8 @@
 // The player bot: plays a level through the same inputs a person uses on a phone (the touch
 // stick, look swipes, the on-screen "Fire", "Jump" and weapon buttons, and the buttons of the
 // dialogs), from what a player sees (bot_view.h). It never moves objects or calls the game.
-// Its choices come from its own seeded generator, so a run repeats exactly.
+// Its choices (and, with a skill short of the expert's, its aim's errors) come from its own
+// seeded generator, so a run repeats exactly.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/bot_skill.h"
 #include "bot/bot_view.h"
 #include "engine/input/input_feed.h"
 
@@ -25,7 +27,7 @@ struct BotRound {
 
 class PlayerBot {
  public:
-  explicit PlayerBot(uint64_t seed);
+  explicit PlayerBot(uint64_t seed, BotSkill skill = BotSkill::Expert());
 
   // One input step: sees, decides, and moves its fingers and presses.
   void Play(engine::World& world, engine::InputFeed& feed);
@@ -49,11 +51,15 @@ class PlayerBot {
     engine::Vec3 position{0};
     engine::Vec3 velocity{0};
     double seenAt = 0;
+    double firstSeen = 0;  // since it came into view this time (it is forgotten 2 s out of view)
   };
   void Aim(const BotView& view, engine::World& world, engine::InputFeed& feed);
   // Turns to `point` (in the world); true when the aim is within `yawTolerance` and `pitchTolerance` degrees.
+  // `aimError` (yaw, pitch degrees) is added to the error it sees: it aims that far off.
   bool TurnTo(const BotView& view, engine::Vec3 point, float yawTolerance, float pitchTolerance,
-              engine::World& world, engine::InputFeed& feed);
+              engine::World& world, engine::InputFeed& feed, engine::Vec2 aimError = engine::Vec2(0));
+  // The aim error of this moment: a new draw every skill.aimErrorSeconds; none for a true aim.
+  engine::Vec2 AimError(double now);
   void Steer(engine::Vec2 stick, engine::World& world, engine::InputFeed& feed);
   void Turn(float yawDegrees, float pitchDegrees, engine::World& world, engine::InputFeed& feed);
   void Tap(engine::InputFeed& feed, const char* button);
@@ -62,6 +68,9 @@ class PlayerBot {
   float Chance() { return std::uniform_real_distribution<float>(0, 1)(random_); }
 
   std::mt19937_64 random_;
+  BotSkill skill_;
+  engine::Vec2 aimError_{0};
+  double aimErrorUntil_ = -1;
   bool restarts_ = true;
   std::function<void(const BotRound&)> onRound_;
   std::vector<BotRound> rounds_;

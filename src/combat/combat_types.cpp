@@ -2,6 +2,7 @@
 
 #include "combat/create_object_on_destroy.h"
 #include "combat/destroy_by_time.h"
+#include "combat/difficulty_gate.h"
 #include "combat/destroyable.h"
 #include "combat/mine.h"
 #include "combat/mine_explosion.h"
@@ -32,6 +33,14 @@ void CheckDestroyable(const Destroyable& d, engine::ValidationContext& ctx) {
     if (!blast || !blast->GetComponent<engine::Rigidbody>()) {
       ctx.Error("explosion", "with adoptShotVel the explosion template needs a rigid body");
     }
+  }
+}
+
+// A range that holds no difficulty would remove its object on every one: a slip, not a choice.
+void CheckDifficultyGate(const DifficultyGate& g, engine::ValidationContext& ctx) {
+  if (g.minDifficulty > g.maxDifficulty) {
+    ctx.Error("maxDifficulty", "must be at least minDifficulty (" + std::to_string(g.minDifficulty) + "), got " +
+                                   std::to_string(g.maxDifficulty));
   }
 }
 
@@ -84,6 +93,11 @@ void RegisterCombatTypes() {
       .Field("destroyTime", &CreateObjectOnDestroy::destroyTime)
       .Field("noSpawn", &CreateObjectOnDestroy::noSpawn)
       .Field("frozen", &CreateObjectOnDestroy::frozen);
+
+  engine::Reflect<DifficultyGate>("DifficultyGate")
+      .Field("minDifficulty", &DifficultyGate::minDifficulty)
+      .Field("maxDifficulty", &DifficultyGate::maxDifficulty)
+      .Validate(CheckDifficultyGate);
 
   engine::Reflect<DestroyByTime>("DestroyByTime").Field("destroyTime", &DestroyByTime::destroyTime);
 

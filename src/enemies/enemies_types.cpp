@@ -23,7 +23,12 @@ void CheckUnitGenerator(const UnitGenerator& g, engine::ValidationContext& ctx) 
   }
 }
 
+// A unit's attack check repeats every rateOfFire seconds: at 0 or less it would attack once for
+// the whole level, so the level is refused instead. The bound above keeps it a finite time.
+constexpr float kLongestRateOfFire = 1e6f;
+
 void CheckAIUnit(const AIUnit& u, engine::ValidationContext& ctx) {
+  engine::CheckPositive(ctx, "rateOfFire", u.rateOfFire, kLongestRateOfFire);
   if (u.physicalAttack || u.firePoints.empty()) return;
   const engine::GameObject* projectile = u.primaryWeapon.Get();
   if (!projectile) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/float_text.h"
 #include "engine/core/log.h"
 
 namespace yf {
@@ -55,16 +56,14 @@ std::optional<int32_t> ParseKeyCode(std::string_view field) {
   return value;
 }
 
-// A decimal number with "." as separator, sign, exponent and surrounding blanks; from_chars
+// A decimal number with "." as separator, sign, exponent and surrounding blanks; the reader
 // ignores the locale. Infinities and NaN are refused: they would poison every axis reading.
 std::optional<float> ParseScaler(std::string_view field) {
   bool ok = false;
   const std::string_view s = StripPlus(TrimBlanks(field), ok);
   if (!ok || s.empty()) return std::nullopt;
   float value = 0;
-  const auto [end, ec] =
-      std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+  if (!engine::ParseFloatText(s, value) || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -109,10 +108,7 @@ void ReadControlsLines(const std::vector<std::string>& lines, BindingTable& tabl
 }
 
 std::string FormatScaler(float scaler) {
-  char buffer[32];  // holds any float in 7 significant digits
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, scaler, std::chars_format::general, 7);
-  return std::string(buffer, written.ptr);
+  return engine::FloatText(scaler, 7);
 }
 
 std::string ControlsLine(std::string_view action, const ButtonInfo& info) {

@@ -24,7 +24,8 @@ namespace yf {
 void ReadControlsLines(const std::vector<std::string>& lines, BindingTable& table,
                        std::string_view source);
 
-// Whether a controls file is at `path` (a full path inside `directory`).
+// Whether anything is at `path` (a full path inside `directory`): a controls file, or something
+// in its place that reading it will warn about.
 bool ControlsFileExists(const engine::DataDirectory& directory, std::string_view path);
 
 // Reads the controls file at `path` (a full path inside `directory`) over `table` as above. A

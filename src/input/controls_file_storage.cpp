@@ -22,11 +22,13 @@ std::string_view NameInDirectory(const engine::DataDirectory& directory, std::st
 
 bool ControlsFileExists(const engine::DataDirectory& directory, std::string_view path) {
   const std::string_view name = NameInDirectory(directory, path);
-  return !name.empty() && directory.FileExists(name);
+  return !name.empty() && directory.Exists(name);
 }
 
 bool LoadControlsFile(const engine::DataDirectory& directory, std::string_view path,
                       BindingTable& table) {
+  // Something there that is not a file (a directory, a pipe) warns as it is read, and the
+  // bindings keep their defaults.
   if (!ControlsFileExists(directory, path)) return false;
   const std::string_view name = NameInDirectory(directory, path);
   ReadControlsLines(directory.ReadAllLines(name, engine::kMaxControlsFileBytes), table, path);

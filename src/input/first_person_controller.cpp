@@ -17,6 +17,13 @@ namespace yf {
 
 namespace {
 
+// A look step in degrees, from a product worked out in double: no finite swipe, axis,
+// sensitivity or frame delta can make it infinite, and it never turns more than a full turn.
+float LookDegrees(double degrees) { return std::isfinite(degrees) ? static_cast<float>(std::fmod(degrees, 360.0)) : 0.0f; }
+
+// A stick or pad axis as movement takes it: from -1 to 1, and 0 for what is not a number.
+float MoveAxis(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f); }
+
 engine::Vec3 ProjectOnPlane(engine::Vec3 v, engine::Vec3 normal) {
   const float n2 = glm::dot(normal, normal);
   return n2 > 0 ? v - normal * (glm::dot(v, normal) / n2) : v;
@@ -110,8 +117,8 @@ void FirstPersonController::RotateView() {
   if (const ConfiguredJoystick* pad = gamePad.Get()) {
     const bool horizontal = pad->AxisValid(kLookHorizontal);
     const bool vertical = pad->AxisValid(kLookVertical);
-    if (horizontal) yaw = s * 8 * pad->GetAxis(kLookHorizontal);
-    if (vertical) pitch = s * 8 * pad->GetAxis(kLookVertical);
+    if (horizontal) yaw = LookDegrees(double(s) * 8 * double(pad->GetAxis(kLookHorizontal)));
+    if (vertical) pitch = LookDegrees(double(s) * 8 * double(pad->GetAxis(kLookVertical)));
     // Per frame, not per second; and only with both look axes bound.
     if (horizontal && vertical) {
       PitchStep();
@@ -123,9 +130,9 @@ void FirstPersonController::RotateView() {
   for (int i = 0; i < count; ++i) {
     const engine::Touch touch = input->GetTouch(i);
     if (!(touch.position.y > static_cast<float>(ySectionSize) && touch.position.x > static_cast<float>(xThirds))) continue;
-    const float t = time().deltaTime;
-    pitch = -(touch.deltaPosition.y * s * 12 * t);
-    yaw = touch.deltaPosition.x * s * 12 * t;
+    const double t = time().deltaTime;
+    pitch = LookDegrees(-(double(touch.deltaPosition.y) * s * 12 * t));
+    yaw = LookDegrees(double(touch.deltaPosition.x) * s * 12 * t);
     PitchStep();
     YawStep();
     break;  // the first look finger only
@@ -167,7 +174,7 @@ void FirstPersonController::GetInput(float& speed) {
     }
   }
   speed = m_IsWalking ? m_WalkSpeed : m_RunSpeed;
-  m_Input = engine::Vec2(h, v);
+  m_Input = engine::Vec2(MoveAxis(h), MoveAxis(v));
   if (glm::dot(m_Input, m_Input) > 1) m_Input = glm::normalize(m_Input);
 
   const engine::CharacterController* cc = controller();

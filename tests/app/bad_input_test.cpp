@@ -11,6 +11,7 @@
 #include "app/headless_runner.h"
 #include "app/register_types.h"
 #include "app/scenario.h"
+#include "app/trace_recorder.h"
 #include "engine/core/engine.h"
 #include "engine/core/utf8.h"
 #include "engine/storage/scratch_dir.h"
@@ -229,6 +230,107 @@ TEST_F(BadInputTest, AControlsFileOverTheLimitIsNotReadAndSaysSo) {
   o.inputScript = Write("connect.json", R"([{"time": 0, "type": "controllerConnected", "name": "Pad Pad"}])");
   EXPECT_EQ(yf::RunHeadlessCommand(o), 0);
   EXPECT_TRUE(AnyContains(CheckOutputs(), "PadPad.ini: it is larger than the limit of 64 KB"));
+}
+
+// Input scripts of the kinds players share (recordings): each one is refused before the run
+// with its reason, and no message repeats what the file or a file it names holds.
+TEST_F(BadInputTest, HostileInputScriptsAreRefusedWithTheirReason) {
+  const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+  struct Case {
+    const char* label;
+    std::string script;
+    const char* reason;
+  } cases[] = {
+      {"nested 20000 deep", R"([{"frame": 1, "type": "click", "object": )" + deep + "}]", "nested deeper than the limit of 256"},
+      {"deltas nested deep", R"({"events": [], "deltas": )" + deep + "}", "nested deeper than the limit of 256"},
+      {"wheel INT_MIN", R"([{"frame": 1, "type": "wheel", "ticks": -2147483648}])", "\"ticks\" must be a whole number"},
+      {"wheel INT_MAX", R"([{"frame": 1, "type": "wheel", "ticks": 2147483647}])", "\"ticks\" must be a whole number"},
+      {"motion 3e38", R"([{"frame": 1, "type": "mouseMotion", "dx": 3e38, "dy": 0}])", "\"dx\" must be a number of pixels"},
+      {"screen wraps", R"({"recording": {"screen": [4294967297, 4294967297]}, "events": []})", "\"screen\""},
+      {"screen huge", R"({"recording": {"screen": [16384, 16384]}, "events": []})", "\"screen\""},
+      {"screenSize huge", R"([{"frame": 1, "type": "screenSize", "width": 100000, "height": 10}])", "\"width\" must be pixels"},
+      {"scene a path", R"({"recording": {"scene": "../../../../../../etc/passwd"}, "events": []})", "\"scene\" is not one of"},
+      {"scene absolute", R"({"recording": {"scene": "/etc/passwd"}, "events": []})", "\"scene\" is not one of"},
+      {"no such key", R"([{"frame": 1, "type": "keyDown", "key": "NoSuchKey"}])", "\"key\" must be a key name"},
+      {"empty key", R"([{"frame": 1, "type": "keyUp", "key": ""}])", "\"key\" must be a key name"},
+      {"key with NUL", R"([{"frame": 1, "type": "keyDown", "key": "W\u0000X"}])", "\"key\" must be a key name"},
+      {"no such button", R"([{"frame": 1, "type": "virtualButtonDown", "name": "Fier"}])", "must be a virtual button"},
+      {"key twice", R"([{"frame": 1, "frame": 2, "type": "background"}])", "key \"frame\" given twice in /0"},
+  };
+  const std::string scene = Write("small.json", R"({"objects": [{"name": "A"}]})");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    yf::AppOptions o = Options("");
+    o.inputScript = Write("hostile.json", c.script);
+    if (std::string(c.label).rfind("scene", 0) != 0) o.scene = scene;
+    EXPECT_EQ(yf::RunHeadlessCommand(o), 4);
+    const yf::HeadlessResult r = yf::RunHeadless(o);
+    EXPECT_EQ(r.framesRun, 0);
+    ASSERT_FALSE(r.scriptErrors.empty());
+    EXPECT_TRUE(AnyContains(r.scriptErrors, c.reason)) << r.scriptErrors[0];
+    for (const auto& e : r.scriptErrors) {
+      EXPECT_LT(e.size(), 400u) << e.substr(0, 400);
+      EXPECT_EQ(e.find("root:"), std::string::npos) << e;
+    }
+  }
+  // The same names and numbers within their bounds play.
+  yf::AppOptions o = Options(scene);
+  o.inputScript = Write("fine.json", R"([{"frame": 1, "type": "wheel", "ticks": -1000},
+      {"frame": 1, "type": "mouseMotion", "dx": 1e6, "dy": -1e6}, {"frame": 1, "type": "keyDown", "key": "Left Shift"},
+      {"frame": 2, "type": "virtualButtonDown", "name": "Jump"}, {"frame": 2, "type": "screenSize", "width": 8192, "height": 8192}])");
+  EXPECT_EQ(yf::RunHeadlessCommand(o), 0);
+}
+
+// A recorded session names its scene by name only: a shipped scene plays, and a name that
+// could reach a file the player never chose is refused before anything is opened.
+TEST_F(BadInputTest, ARecordingPlaysOnlyAShippedSceneByName) {
+  yf::AppOptions o = Options("");
+  o.inputScript = Write("menu.json", R"({"recording": {"scene": "MainMenu"}, "events": []})");
+  yf::HeadlessResult r = yf::RunHeadless(o);
+  ASSERT_TRUE(r.sceneLoaded);
+  EXPECT_EQ(r.dump["scene"], "MainMenu");
+  // A name ending in .json is a name too, and no shipped scene has it.
+  Write("mine.json", R"({"objects": [{"name": "Mine"}]})");
+  o.inputScript = Write("named-file.json", R"({"recording": {"scene": "mine.json"}, "events": []})");
+  r = yf::RunHeadless(o);
+  EXPECT_FALSE(r.sceneLoaded);
+}
+
+// Scenarios and the JSON files they name: the same depth limit, no key twice, and a scene file
+// only inside the scenario's folder.
+TEST_F(BadInputTest, HostileScenariosAreRefusedWithTheirReason) {
+  const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+  struct Case {
+    const char* label;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"expect nested deep", R"({"scene": "MainMenu", "frames": 1, "expect": )" + deep + "}", "nested deeper than the limit of 256"},
+      {"key twice", R"({"scene": "MainMenu", "frames": 1, "frames": 2})", "key \"frames\" given twice"},
+      {"scene above", R"({"scene": "../../etc/passwd.json", "frames": 1})", "inside the scenario's folder"},
+      {"scene absolute", R"({"scene": "/etc/passwd", "frames": 1})", "inside the scenario's folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string file = Write("hostile.scenario.json", c.text);
+    yf::Scenario s;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(yf::LoadScenario(file, s, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_TRUE(AnyContains(errors, c.reason)) << errors[0];
+    EXPECT_EQ(yf::CheckScenarioCommand(file, Options("")), 2);
+  }
+}
+
+// The trace is on disk line by line as the run goes, not only once it ends.
+TEST_F(BadInputTest, EachTraceLineIsOnDiskAsSoonAsItHappens) {
+  engine::World world;
+  yf::TraceRecorder trace(world, yf::TraceOptions{(dir / "live.jsonl").string(), false});
+  engine::Log::Warning("first");
+  const std::string written = Read("live.jsonl");
+  EXPECT_EQ(CountLines(written, "\"message\":\"first\""), 1u);
+  EXPECT_EQ(written.back(), '\n');
+  EXPECT_TRUE(trace.Finish());
 }
 
 }  // namespace

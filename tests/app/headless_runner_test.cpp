@@ -107,6 +107,10 @@ TEST_F(HeadlessRunnerTest, RunLengthComesFromFramesOrSecondsAndDt) {
   o.seconds = 1e300;
   EXPECT_EQ(yf::RunLength(o), yf::kMaxRunFrames);
   EXPECT_NE(yf::RunLengthProblem(o), "");
+  // One frame past the most says the number exactly, not rounded to the limit.
+  o.frames = yf::kMaxRunFrames + 1;
+  EXPECT_EQ(yf::RunLengthProblem(o), "the run would be 100000001 frames, more than the 100000000 a run may have");
+  o.frames = -1;
   o.seconds = 1;
   o.dt = 0;
   EXPECT_EQ(yf::RunLength(o), 0);
@@ -350,11 +354,10 @@ TEST_F(HeadlessRunnerTest, TraceRecordsCreationDestructionTimeScaleAndWarnings) 
 // A recorded desktop session: its scene, seed, screen and frame deltas come with it, and its
 // keys and mouse go through the same desktop adapter as in the window.
 TEST_F(HeadlessRunnerTest, ARecordedSessionRunsItsOwnDeltasSceneAndKeys) {
-  const std::string scene = Write("floor.json", R"({"objects": [{"name": "Floor"}]})");
   yf::InputScript script;
   std::vector<std::string> errors;
   ASSERT_TRUE(script.Parse(json::parse(R"({
-    "recording": {"scene": ")" + scene + R"(", "seed": 7, "screen": [800, 600], "desktop": true},
+    "recording": {"scene": "MainMenu", "seed": 7, "screen": [800, 600], "desktop": true},
     "deltas": [0.02, 0.05, 0.03, 0.1],
     "events": [{"frame": 2, "type": "keyDown", "key": "Escape"}, {"frame": 3, "type": "keyUp", "key": "Escape"},
                {"frame": 3, "type": "mouseMotion", "dx": 4, "dy": 2}, {"frame": 4, "type": "focus", "value": false}]})"),
@@ -364,6 +367,7 @@ TEST_F(HeadlessRunnerTest, ARecordedSessionRunsItsOwnDeltasSceneAndKeys) {
   options.dataDir = (dir / "data").string();
   const yf::HeadlessResult r = yf::RunHeadless(options, &script);
   ASSERT_TRUE(r.sceneLoaded) << (r.loadErrors.empty() ? "" : r.loadErrors.front());
+  EXPECT_EQ(r.dump["scene"], "MainMenu");
   EXPECT_TRUE(r.scriptErrors.empty());
   EXPECT_EQ(r.framesRun, 4);
   EXPECT_NEAR(r.dump["time"]["realTime"].get<double>(), 0.2, 1e-6);

@@ -138,6 +138,8 @@ TEST(Scenario, FileProblemsAreFoundBeforeTheRun) {
       {R"({"scene": "A", "dt": 1e-50})", "\"dt\" must be a frame delta above 0, at most 1 (as a 32-bit float)"},
       {R"({"scene": "A", "dt": 1e-30, "seconds": 3600})", "more than the 100000000 a run may have"},
       {R"({"scene": "A", "seed": -1})", "\"seed\" must be"},
+      {R"({"scene": "A", "bot": true, "botSkill": "master"})", "\"botSkill\" must be \"novice\" or \"expert\""},
+      {R"({"scene": "A", "botSkill": "novice"})", "give it with \"bot\": true"},
       {R"({"scene": "A", "expectations": []})", "unknown key \"expectations\""},
       {R"({"scene": "A", "expect": [{"object": "P", "equal": 1}]})", "unknown key \"equal\""},
       {R"({"scene": "A", "trace": [{"object": "P"}]})", "needs \"event\""},
@@ -325,6 +327,11 @@ TEST(CommandLine, ActionsAndMistakes) {
       {{"--headless", "--bot", "--bot-rounds", "0"}, yf::CommandAction::Error, "--bot-rounds needs a whole number, 1 or more"},
       {{"--headless", "--bot-rounds", "3"}, yf::CommandAction::Error, "--bot-rounds counts the rounds of a headless run with --bot"},
       {{"--bot", "--bot-rounds", "3"}, yf::CommandAction::Error, "--bot-rounds counts"},
+      // How well the bot plays.
+      {{"--bot", "--bot-skill", "novice"}, yf::CommandAction::Run, ""},
+      {{"--bot", "--bot-skill", "expert"}, yf::CommandAction::Run, ""},
+      {{"--bot", "--bot-skill", "master"}, yf::CommandAction::Error, "--bot-skill needs novice or expert, got 'master'"},
+      {{"--bot-skill", "novice"}, yf::CommandAction::Error, "give it with --bot"},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv = {"yulefire"};

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "bot/bot_skill.h"
 #include "bot/bot_view.h"
 #include "bot/player_bot.h"
 #include "engine/input/input_devices.h"
@@ -156,6 +158,103 @@ TEST_F(PlayerBotTest, LightsAFireworkWithEnemiesBesideIt) {
     for (engine::GameObject* o : {lone, beside, firework}) world.Destroy(o);
     Step(1);
   }
+}
+
+// The look swipe of one step, in degrees of turn (a swipe of d pixels turns d × sensitivity × 12
+// × the frame's delta degrees; the bare world has no store, so the sensitivity is its default).
+float SwipeDegrees(float pixels) { return pixels * 0.5f * 12 * (1.0f / 60.0f); }
+
+yf::BotSkill TrueAimingNovice() {
+  yf::BotSkill s = yf::BotSkill::Novice();
+  s.aimErrorDegrees = 0;  // to see one trait at a time
+  s.reactionSeconds = 0;
+  return s;
+}
+
+// The expert aims ahead of a unit crossing its view (where its round will meet it); the novice
+// aims at the unit itself, exactly as at one standing at the same place.
+TEST_F(PlayerBotTest, OnlyTheExpertLeadsAMovingTarget) {
+  const auto swipeAfterCrossing = [this](yf::BotSkill skill, float unitSpeed) {
+    engine::GameObject* unit = Unit("Crossing", {-2, 0, 14});
+    yf::PlayerBot bot(1, skill);
+    float swipe = 0;
+    for (int i = 0; i < 20; ++i) {
+      unit->transform().SetPosition({-2 + unitSpeed * (i + 1) * kFrameDelta, 0, 14});
+      AimOfOneStep(bot);
+      swipe = LookSwipeX();
+    }
+    world.Destroy(unit);
+    Step(1);
+    return swipe;
+  };
+  const float expertStill = swipeAfterCrossing(yf::BotSkill::Expert(), 0);
+  const float expertMoving = swipeAfterCrossing(yf::BotSkill::Expert(), 6);
+  const float noviceMoving = swipeAfterCrossing(TrueAimingNovice(), 6);
+  const float noviceStillAtTheEnd = [&] {
+    engine::GameObject* unit = Unit("Still", {-2 + 6 * 20 * kFrameDelta, 0, 14});
+    yf::PlayerBot bot(1, TrueAimingNovice());
+    AimOfOneStep(bot);
+    const float swipe = LookSwipeX();
+    world.Destroy(unit);
+    Step(1);
+    return swipe;
+  }();
+  EXPECT_LT(expertStill, 0) << "a unit standing left of the view: it turns left";
+  EXPECT_GT(SwipeDegrees(expertMoving - noviceMoving), 0.5f) << "the expert turns ahead of the unit";
+  EXPECT_NEAR(noviceMoving, noviceStillAtTheEnd, 0.5f) << "the novice aims where the unit is";
+}
+
+// However far off the enemy is, one step turns the view no more than the skill's limit allows.
+TEST_F(PlayerBotTest, TurnsNoFasterThanItsSkillAllows) {
+  for (const yf::BotSkill skill : {yf::BotSkill::Expert(), TrueAimingNovice()}) {
+    SCOPED_TRACE(skill.maxTurnPerSecond);
+    engine::GameObject* unit = Unit("Far Right", {10, 0, 12});  // about 40 degrees to the right
+    yf::PlayerBot bot(1, skill);
+    for (int i = 0; i < 3; ++i) AimOfOneStep(bot);  // the first step lands the finger
+    EXPECT_NEAR(SwipeDegrees(LookSwipeX()), skill.maxTurnPerSecond * kFrameDelta, 1e-3f);
+    world.Destroy(unit);
+    Step(1);
+  }
+  EXPECT_LT(yf::BotSkill::Novice().maxTurnPerSecond, yf::BotSkill::Expert().maxTurnPerSecond);
+}
+
+// The novice does not turn to an enemy it has only just seen; after its reaction time it does.
+// The expert turns at once.
+TEST_F(PlayerBotTest, TheNoviceReactsLate) {
+  for (const yf::BotSkill skill : {yf::BotSkill::Expert(), yf::BotSkill::Novice()}) {
+    SCOPED_TRACE(skill.reactionSeconds);
+    engine::GameObject* unit = Unit("Ahead", {3, 0, 12});
+    yf::PlayerBot bot(1, skill);
+    const int reactionFrames = int(std::ceil(skill.reactionSeconds / kFrameDelta));
+    for (int i = 0; i < reactionFrames; ++i) EXPECT_EQ(AimOfOneStep(bot), nullptr) << "frame " << i;
+    EXPECT_EQ(AimOfOneStep(bot), unit);
+    world.Destroy(unit);
+    Step(1);
+  }
+}
+
+// Its aim wanders by draws of its own generator: the same seed, the same errors; another seed,
+// others. The game's generator is not drawn from.
+TEST_F(PlayerBotTest, TheNovicesAimErrorIsItsOwnSeededDraw) {
+  const auto swipes = [this](uint64_t seed) {
+    engine::GameObject* unit = Unit("Ahead", {0, 0, 12});
+    yf::BotSkill skill = yf::BotSkill::Novice();
+    skill.reactionSeconds = 0;
+    yf::PlayerBot bot(seed, skill);
+    std::vector<float> out;
+    engine::Random gameBefore = engine::GameRandom();
+    for (int i = 0; i < 90; ++i) {
+      AimOfOneStep(bot);
+      out.push_back(LookSwipeX());
+    }
+    EXPECT_EQ(engine::GameRandom().NextBits(), gameBefore.NextBits()) << "the game's generator is untouched";
+    world.Destroy(unit);
+    Step(1);
+    return out;
+  };
+  const std::vector<float> first = swipes(7);
+  EXPECT_EQ(swipes(7), first);
+  EXPECT_NE(swipes(8), first);
 }
 
 }  // namespace

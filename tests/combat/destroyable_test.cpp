@@ -90,6 +90,18 @@ TEST_F(DestroyableTest, FreezingBeamsNeverLowerHealth) {
   EXPECT_FALSE(d->isDead());
 }
 
+TEST_F(DestroyableTest, FreezingComesWhenTheFreezeHealthReachesZero) {
+  for (const float left : {1.0f, 0.0f, -1.0f}) {
+    SCOPED_TRACE(left);
+    Destroyable* d = Started();
+    d->freezable = true;
+    Freeze(d, d->frozenHealth - left);
+    EXPECT_EQ(d->isFrozen(), left <= 0) << left << " freeze health left";
+    world.Destroy(&d->gameObject());
+    Step();
+  }
+}
+
 TEST_F(DestroyableTest, FreezingHaltsTheCompanionsAndShowsTheFrozenParts) {
   Destroyable* d = Target();
   engine::GameObject& self = d->gameObject();
@@ -286,6 +298,37 @@ TEST_F(DeathRollTest, BothRollsAreDrawnEvenWithNothingToDrop) {
   expected.Range(0, 100);
   Hurt(d, 10);
   EXPECT_EQ(engine::GameRandom().NextBits(), expected.NextBits());
+}
+
+TEST_F(DeathRollTest, EachRollMustBeStrictlyBelowItsChance) {
+  // A seed whose draws give the drop roll `drop` and the grenade roll `grenade`; a drop draws
+  // its pickup between the two.
+  const auto seedFor = [](int drop, int grenade, bool drops) {
+    for (uint64_t seed = 1;; ++seed) {
+      engine::Random r(seed);
+      if (r.Range(0, 100) != drop) continue;
+      if (drops) r.Range(0, 1);
+      if (r.Range(0, 100) == grenade) return seed;
+    }
+  };
+  struct Case {
+    int dropRoll, grenadeRoll;
+    bool drops, blasts;
+  };
+  // Drop chance 30, grenade chance 40.
+  for (const Case c : {Case{29, 39, true, true}, Case{30, 40, false, false}}) {
+    SCOPED_TRACE(testing::Message() << "rolls " << c.dropRoll << ", " << c.grenadeRoll);
+    Destroyable* d = Started();
+    d->dropProb = 30;
+    d->pickups = {scene().FindTemplate("Crate")};
+    engine::GameRandom().Seed(seedFor(c.dropRoll, c.grenadeRoll, c.drops));
+    d->TakeDamage(10, nullptr, nullptr, /*isGrenadeExplode=*/true, false);
+    Step();
+    EXPECT_EQ(Live("Crate"), c.drops ? 1u : 0u);
+    EXPECT_EQ(Live("GrenadeBlast"), c.blasts ? 1u : 0u);
+    for (const auto& o : scene().objects()) world.Destroy(o.get());
+    Step();
+  }
 }
 
 TEST_F(DeathRollTest, DropPicksAmongThePickups) {

@@ -11,7 +11,8 @@
 namespace {
 
 std::vector<std::string> Problems(const std::string& objects) {
-  return yftest::LoadProblems(R"({"templates": [{"name": "Flames"}, {"name": "Debris"}], "objects": [)" + objects +
+  return yftest::LoadProblems(R"({"templates": [{"name": "Flames"}, {"name": "Debris"},)"
+                              R"( {"name": "Blast", "components": [{"type": "Rigidbody"}]}], "objects": [)" + objects +
                               "]}");
 }
 
@@ -26,12 +27,16 @@ TEST(CombatLevelLimits, EachBrokenLimitIsReportedWithItsField) {
        {"T: Destroyable.fireEffect"}},
       {R"({"name": "T", "components": [{"type": "Destroyable", "adoptShotVel": true}]})",
        {"T: Destroyable.explosion"}},
+      {R"({"name": "T", "components": [{"type": "Destroyable", "adoptShotVel": true, "explosion": "Flames"}]})",
+       {"T: Destroyable.explosion"}},
       {R"({"name": "T", "components": [{"type": "Shot", "destroyOnWall": true}]})",
        {"T: Shot.shotExplosion"}},
       {R"({"name": "T", "components": [{"type": "Shot", "explodeOnDestroy": true}]})",
        {"T: Shot.shotExplosion"}},
       {R"({"name": "T", "components": [{"type": "Mine"}]})", {"T: Mine.explosion"}},
       {R"({"name": "T", "components": [{"type": "Pickup"}]})", {"T: Pickup.randomItems"}},
+      {R"({"name": "T", "components": [{"type": "DifficultyGate", "minDifficulty": 2, "maxDifficulty": 1}]})",
+       {"T: DifficultyGate.maxDifficulty"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.object);
@@ -41,13 +46,15 @@ TEST(CombatLevelLimits, EachBrokenLimitIsReportedWithItsField) {
 
 TEST(CombatLevelLimits, DataWithinTheLimitsLoads) {
   EXPECT_TRUE(Problems(R"(
+    {"name": "Snowball", "components": [{"type": "Destroyable", "adoptShotVel": true, "explosion": "Blast"}]},
     {"name": "Stove", "components": [
       {"type": "Destroyable", "isFireable": true, "fireEffect": "Flames", "fireEffectLocation": "Stove",
        "pickups": ["Debris"]},
       {"type": "Shot", "destroyOnWall": true, "explodeOnDestroy": true, "shotExplosion": "Debris"},
       {"type": "Mine", "explosion": "Debris"},
       {"type": "Pickup", "randomItems": ["Health"]}]},
-    {"name": "Plain", "components": [{"type": "Destroyable"}, {"type": "Shot"}]})")
+    {"name": "Plain", "components": [{"type": "Destroyable"}, {"type": "Shot"}]},
+    {"name": "Hard Only", "components": [{"type": "DifficultyGate", "minDifficulty": 2, "maxDifficulty": 2}]})")
                   .empty());
 }
 

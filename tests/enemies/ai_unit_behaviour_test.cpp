@@ -164,6 +164,23 @@ TEST_F(AIUnitBehaviour, FlyerOutsideTheSquarePicksANewGoalEveryFrameUntilBackIns
   EXPECT_EQ(u->wanderGoal(), goal);
 }
 
+TEST_F(AIUnitBehaviour, FlyerOnTheEdgeOfTheSquareIsStillInside) {
+  Player({0, 1, 0});
+  for (const Vec3 edge : {Vec3(220, 10, 0), Vec3(-220, 10, 0), Vec3(0, 10, 220), Vec3(0, 10, -220)}) {
+    SCOPED_TRACE(testing::Message() << edge.x << ", " << edge.z);
+    AIUnit* u = Flyer({0, 10, 0}, false, false);
+    Step();
+    ASSERT_TRUE(u->isRandomMove());
+    u->transform().SetPosition(edge);
+    Body(u)->SetVelocity(Vec3(0));
+    const Vec3 goal = u->wanderGoal();
+    Step();
+    EXPECT_EQ(u->wanderGoal(), goal);
+    world.Destroy(&u->gameObject());
+    Step();
+  }
+}
+
 TEST_F(AIUnitBehaviour, WanderingFlyerHuntsAPlayerNearerThanFive) {
   Player({0, 10, 0});
   AIUnit* u = Flyer({0, 10, 5.2f}, false, false);
@@ -191,6 +208,49 @@ TEST_F(AIUnitBehaviour, WanderingWalkerHuntsAPlayerNearerThanNonSeekDistance) {
   // Hunting from here: it heads for the player.
   StepSeconds(2);
   EXPECT_LT(engine::Distance(Position(u), playerObject->transform().position()), 19);
+}
+
+TEST_F(AIUnitBehaviour, WanderingWalkerAtExactlyNonSeekDistanceKeepsWandering) {
+  struct Case {
+    float distance;
+    bool wanders;
+  };
+  for (const Case c : {Case{20, true}, Case{19.99f, false}}) {
+    SCOPED_TRACE(c.distance);
+    Floor();
+    Player({0, 0, 50});
+    AIUnit* u = Walker({0, 0, 0}, false, false);
+    Step();
+    ASSERT_TRUE(u->isRandomMove());
+    Agent(u)->speed = 0;  // it stays where it stands, so the distance is exact
+    Step(3);
+    const Vec3 p = Position(u);
+    playerObject->transform().SetPosition(p + Vec3(0, 0, c.distance));
+    ASSERT_EQ(engine::Distance(p, playerObject->transform().position()), c.distance);
+    Step();
+    EXPECT_EQ(u->isRandomMove(), c.wanders);
+    for (const auto& o : scene().objects()) world.Destroy(o.get());
+    Step();
+  }
+}
+
+TEST_F(AIUnitBehaviour, WanderingWalkerWithinFifteenOfItsGoalPicksAnotherAndGivesNoDestinationThatFrame) {
+  Floor(400);
+  Player({0, 0, 190});
+  AIUnit* u = Walker({0, 0, 0}, false, false);
+  Step(2);
+  ASSERT_TRUE(u->isRandomMove());
+  const Vec3 goal = u->wanderGoal();
+  const Vec3 heading = Agent(u)->destination();
+  ASSERT_LT(engine::Distance({heading.x, 0, heading.z}, {goal.x, 0, goal.z}), 1.5f);
+  u->transform().SetPosition(goal + Vec3(0, 0, 15.5f));
+  Step();
+  ASSERT_EQ(u->wanderGoal(), goal) << "15.5 away it keeps its goal";
+  u->transform().SetPosition(goal + Vec3(0, 0, 14.9f));
+  Step();
+  EXPECT_NE(u->wanderGoal(), goal) << "a new goal";
+  EXPECT_EQ(Agent(u)->destination(), heading) << "no destination given in that frame";
+  EXPECT_TRUE(u->isRandomMove());
 }
 
 // Units released from guarding by hand stand still at their place, with no climb to make, so
@@ -268,6 +328,35 @@ TEST_F(AIUnitBehaviour, HuntingFlyerLeadsThePlayerFourUnitsAboveIt) {
   EXPECT_LT(engine::Distance(p, playerObject->transform().position()), 6);
 }
 
+TEST_F(AIUnitBehaviour, HuntingFlyerHeadsStraightForATargetThatIsNoPlayer) {
+  engine::GameObject* target = Create("Snowman");
+  target->tag = "Player";  // found as the target, but with no CustomPlayer on it
+  target->transform().SetPosition({0, 1, 30});
+  AIUnit* u = Flyer({0, 5, 0});
+  StepSeconds(1);
+  const Vec3 toTarget = glm::normalize(target->transform().position() - Position(u));
+  EXPECT_GT(glm::dot(u->transform().forward(), toTarget), 0.999f) << "aimed at the target itself, not above it";
+  StepSeconds(7);
+  EXPECT_LT(Position(u).y, 2.5f);
+  EXPECT_LT(engine::Distance(Position(u), target->transform().position()), 6);
+}
+
+TEST_F(AIUnitBehaviour, FarNonSeekerKeepsItsVelocityAndStillTurnsToMeetThePlayer) {
+  Player({30, 5, 0});
+  AIUnit* u = Flyer({0, 5, 0}, true, false);
+  Body(u)->useGravity = false;
+  Step();
+  u->gaurdMode = false;  // hunting, not wandering, 30 > nonSeekDistance away
+  Body(u)->SetVelocity({0, 0, -1});
+  Step();
+  StepSeconds(2);
+  EXPECT_LT(engine::Distance(Body(u)->velocity(), Vec3(0, 0, -1)), 1e-4f) << "its speed is not set from afar";
+  const Vec3 meeting =
+      yf::Helper::FirstOrderIntercept(Position(u), Body(u)->velocity(), u->speed, playerObject->transform().position(), Vec3(0));
+  EXPECT_GT(glm::dot(u->transform().forward(), glm::normalize(meeting - Position(u))), 0.999f)
+      << "it turns to meet the player all the same";
+}
+
 TEST_F(AIUnitBehaviour, CentralPartTurnsToThePlayerIndependentlyOfTheBody) {
   Player({10, 0, 10});
   AIUnit* u = Flyer({0, 8, 0});
@@ -278,6 +367,34 @@ TEST_F(AIUnitBehaviour, CentralPartTurnsToThePlayerIndependentlyOfTheBody) {
   const Vec3 toPlayer = glm::normalize(playerObject->transform().position() - turret->transform().position());
   EXPECT_GT(glm::dot(turret->transform().forward(), toPlayer), 0.999f) << "pitch included";
   EXPECT_LT(turret->transform().forward().y, -0.4f);
+}
+
+TEST_F(AIUnitBehaviour, FlyerAndCentralPartTurnTwiceTheFrameDeltaOfTheWayEachFrame) {
+  Player({30, 8, 0});  // a quarter turn to the right, level
+  AIUnit* u = Flyer({0, 8, 0});
+  u->standoffDistance = 100;
+  engine::GameObject* turret = Create("Turret", &u->gameObject());
+  u->centralRotator = turret;
+  Step();
+  const float turned = engine::AngleBetween(u->transform().forward(), Vec3(0, 0, 1));
+  EXPECT_NEAR(turned, 90 * 2 / 60.0f, 0.05f) << "rotationSpeed 2 × 1/60 of the quarter turn";
+  EXPECT_NEAR(engine::AngleBetween(turret->transform().forward(), Vec3(0, 0, 1)), 2 * turned, 0.3f)
+      << "the part turns on its own, on top of the body";
+}
+
+TEST_F(AIUnitBehaviour, CentralPartFacesWhereAMovingPlayerIsNotWhereItWillBe) {
+  Player({10, 0, 10});
+  auto* body = playerObject->AddComponent<engine::Rigidbody>();
+  body->useGravity = false;
+  body->SetVelocity({1, 0, 0});
+  AIUnit* u = Flyer({0, 8, 0});
+  u->standoffDistance = 100;
+  engine::GameObject* turret = Create("Turret", &u->gameObject());
+  u->centralRotator = turret;
+  StepSeconds(3);
+  const Vec3 toPlayer = glm::normalize(playerObject->transform().position() - turret->transform().position());
+  EXPECT_LT(engine::AngleBetween(turret->transform().forward(), toPlayer), 4.0f)
+      << "the meeting point lies some twenty degrees ahead";
 }
 
 TEST_F(AIUnitBehaviour, NonSeekerFarAwayDoesNotTurnItsCentralPart) {
@@ -333,6 +450,49 @@ TEST_F(AIUnitBehaviour, ShotsLeaveFromFirePointsInTurnOnTeamTwoLedAtTheMeetingPo
     EXPECT_LT(glm::length(miss), 1e-3f);
   }
   EXPECT_EQ(scene().FindTemplate("Icicle")->GetComponent<yf::Shot>()->shotTeam, 0) << "the template keeps its team";
+}
+
+TEST_F(AIUnitBehaviour, AMovingUnitsShotFliesAtShotSpeedWithoutTheUnitsOwnVelocity) {
+  Player({0, 10, 14});
+  AIUnit* u = Flyer({0, 10, 0});
+  u->primaryWeapon = ShotTemplate(10);
+  engine::GameObject* muzzle = Create("FirePoint", &u->gameObject());
+  u->firePoints = {muzzle};
+  StepSeconds(1.5);
+  const Vec3 own = Body(u)->velocity();
+  ASSERT_GT(glm::length(own), 2) << "the unit flies at the player";
+  const Vec3 from = muzzle->transform().position();
+  u->HandleFiring();
+  const auto shots = Live("Icicle");
+  ASSERT_EQ(shots.size(), 1u);
+  const Vec3 v = shots[0]->GetComponent<engine::Rigidbody>()->velocity();
+  EXPECT_NEAR(glm::length(v), 10, 1e-3f);
+  const Vec3 aim = yf::Helper::FirstOrderIntercept(from, own, 10, playerObject->transform().position(), Vec3(0));
+  EXPECT_GT(glm::dot(glm::normalize(v), glm::normalize(aim - from)), 0.9999f);
+}
+
+TEST_F(AIUnitBehaviour, ShotsLeadATargetThatWalksOnTheNavigationMesh) {
+  Floor();
+  Player({0, 0, 12});
+  auto* walker = playerObject->AddComponent<engine::NavAgent>();
+  walker->speed = 3;
+  AIUnit* u = Flyer({0, 1, 0});
+  u->standoffDistance = 50;
+  u->primaryWeapon = ShotTemplate(10);
+  engine::GameObject* muzzle = Create("FirePoint", &u->gameObject());
+  u->firePoints = {muzzle};
+  Step();
+  walker->SetDestination({30, 0, 12});
+  StepSeconds(1);
+  const Vec3 targetVelocity = walker->velocity();
+  ASSERT_GT(glm::length(targetVelocity), 2);
+  const Vec3 from = muzzle->transform().position();
+  const Vec3 aim = yf::Helper::FirstOrderIntercept(from, Vec3(0), 10, playerObject->transform().position(), targetVelocity);
+  u->HandleFiring();
+  const auto shots = Live("Icicle");
+  ASSERT_EQ(shots.size(), 1u);
+  const Vec3 v = shots[0]->GetComponent<engine::Rigidbody>()->velocity();
+  EXPECT_GT(glm::dot(glm::normalize(v), glm::normalize(aim - from)), 0.9999f) << "led by the agent's velocity";
 }
 
 TEST_F(AIUnitBehaviour, DestroyedFirePointIsDroppedAtItsTurnWithoutFiring) {

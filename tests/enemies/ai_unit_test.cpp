@@ -1,8 +1,14 @@
 // What the damage model drives on an enemy unit and a generator: waking, wander goals, freezing.
 #include "enemies/ai_unit.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/register_types.h"
 #include "enemies/unit_generator.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/physics/rigidbody.h"
 #include "support/world_fixture.h"
@@ -26,13 +32,17 @@ class AIUnitTest : public yftest::WorldFixture {
   }
 };
 
-TEST_F(AIUnitTest, GuardingUnitHidesItsPartsUntilItWakes) {
+TEST_F(AIUnitTest, GuardingUnitHidesItsPartsUntilItWakesWithItsSound) {
+  auto* mixer = &world.AddService(std::make_unique<engine::AudioMixer>());
+  mixer->UseDummyDriver();
   engine::GameObject* wings = Create("Wings");
   AIUnit* u = Unit(true, false);
   auto* body = u->gameObject().AddComponent<engine::Rigidbody>();
+  u->gameObject().AddComponent<engine::AudioSource>()->clip = "enemyAttack";
   u->activateObjects = {wings, nullptr};
   Step();
   EXPECT_FALSE(wings->activeSelf());
+  EXPECT_TRUE(mixer->history().empty()) << "a guard sleeps in silence";
 
   u->WakeUp();
   EXPECT_TRUE(wings->activeSelf());
@@ -41,6 +51,7 @@ TEST_F(AIUnitTest, GuardingUnitHidesItsPartsUntilItWakes) {
   EXPECT_FALSE(body->useGravity);
   EXPECT_FALSE(body->IsSleeping());
   EXPECT_FALSE(u->isRandomMove());  // a woken guard hunts at once
+  EXPECT_EQ(mixer->history(), std::vector<std::string>{"enemyAttack"}) << "waking is heard";
 }
 
 TEST_F(AIUnitTest, UnitThatDoesNotGuardKeepsItsPartsShown) {

@@ -28,13 +28,13 @@ class EnemyFixture : public WorldFixture {
     physics = &world.AddService(std::make_unique<engine::Physics>());
   }
 
-  // A 200 × 200 floor with its navigation mesh.
-  void Floor() {
+  // A 200 × 200 floor with its navigation mesh; 400 × 400 covers every wander goal.
+  void Floor(float size = 200) {
     engine::GameObject* floor = Create("Floor");
     floor->transform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};
+    floor->AddComponent<engine::BoxCollider>()->size = {size, 1, size};
     auto* settings = Create("NavMesh")->AddComponent<engine::NavMeshSettings>();
-    settings->cellSize = 0.5f;
+    settings->cellSize = size > 200 ? 1.0f : 0.5f;
     ASSERT_TRUE(nav->BuildNavMesh(scene()));
   }
 

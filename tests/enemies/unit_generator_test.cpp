@@ -154,9 +154,14 @@ TEST_F(UnitGeneratorTest, PartsShowForFourSecondsAroundTheCreation) {
   while (!portal->activeSelf()) Step();
   const double shown = Now();
   EXPECT_EQ(g->creationPhase(), 1);
-  while (portal->activeSelf()) Step();
+  const engine::Vec3 goal = g->wanderGoal();
+  while (portal->activeSelf()) {
+    ASSERT_EQ(g->wanderGoal(), goal) << "kept while the parts show";
+    Step();
+  }
   EXPECT_NEAR(Now() - shown, 4, kLate);
   EXPECT_EQ(g->creationPhase(), 0);
+  EXPECT_NE(g->wanderGoal(), goal) << "the wait begins with a new wander goal";
   EXPECT_EQ(Units(), 1u);
 }
 

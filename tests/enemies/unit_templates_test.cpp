@@ -143,4 +143,27 @@ TEST(UnitTemplateLimits, ProjectilesCarryAShotAndARigidBody) {
   }
 }
 
+TEST(UnitTemplateLimits, AUnitThatShootsNeedsAProjectileWithAShotAndARigidBody) {
+  const auto unit = [](const char* name, const char* fields) {
+    return std::string(R"({"name": ")") + name + R"(", "children": [{"name": "Muzzle"}], "components": [{"type": "AIUnit", )" +
+           fields + "}]}";
+  };
+  engine::LoadResult r = yftest::LoadWithShippedTemplates(
+      "templates/enemy_units.json",
+      unit("Gunner", R"("firePoints": ["Gunner/Muzzle"])") + "," +
+          unit("Plinker", R"("firePoints": ["Plinker/Muzzle"], "primaryWeapon": "SnowBrute")") + "," +
+          unit("Striker", R"("firePoints": ["Striker/Muzzle"], "physicalAttack": true)") + "," +
+          unit("Unarmed", R"("speed": 4)"));
+  ASSERT_FALSE(r.ok());
+  const std::string errors = engine::FormatErrors(r.errors);
+  EXPECT_NE(errors.find("yard.json: Gunner: AIUnit.primaryWeapon: a unit with fire points needs a projectile template"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("yard.json: Plinker: AIUnit.primaryWeapon: the projectile template needs a Shot and a Rigidbody"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find("Striker"), std::string::npos) << "a striker fires nothing: " << errors;
+  EXPECT_EQ(errors.find("Unarmed"), std::string::npos) << errors;
+}
+
 }  // namespace

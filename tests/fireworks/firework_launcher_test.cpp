@@ -137,6 +137,33 @@ TEST_F(FireworkLauncherTest, LitBeforeItsStartStepItStillLaunchesFromItsPointsWi
   EXPECT_EQ(Live("Finale"), 1u);
 }
 
+TEST_F(FireworkLauncherTest, EachLaunchDrawsItsPointFirstThenItsFirework) {
+  launcher->fireworks = {&MakeFirework(Kind::Exploder, "Red", "Firework", true)->gameObject(),
+                         &MakeFirework(Kind::Exploder, "Green", "Firework", true)->gameObject(),
+                         &MakeFirework(Kind::Exploder, "Blue", "Firework", true)->gameObject()};
+  launcher->numShots = 20;
+  Step();
+  const char* names[] = {"Red", "Green", "Blue"};
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    const size_t before = scene().objects().size();
+    engine::Random expected(seed);
+    const int point = expected.Range(0, 2);
+    const int firework = expected.Range(0, 3);
+    engine::GameRandom().Seed(seed);
+    launcher->LaunchFirework();
+    ASSERT_GT(scene().objects().size(), before);
+    const engine::GameObject* copy = nullptr;
+    for (size_t i = before; i < scene().objects().size(); ++i) {
+      if (scene().objects()[i]->GetComponent<Firework>()) copy = scene().objects()[i].get();
+    }
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name, names[firework]);
+    EXPECT_LT(engine::Distance(copy->transform().position(), launcher->launchPoints()[size_t(point)]->transform().position()),
+              1e-5f);
+  }
+}
+
 TEST_F(FireworkLauncherTest, OneShotOrLessIsASingleLaunch) {
   for (int shots : {1, 0, -2}) {
     SCOPED_TRACE(shots);

@@ -179,6 +179,8 @@ TEST_F(FireworkTest, AnIdleRocketKnockedByItsOwnTagDoesNotWearDown) {
 
 TEST_F(FireworkTest, SpinnerWhirlsUpAndDownAndBurstsFiveAndAHalfSecondsLaterWithItsEnginesOff) {
   Firework* spinner = MakeFirework(Kind::Spinner, "Spinner");
+  spinner->transform().SetRotation(engine::FromEuler({30, 0, 20}));  // tilted: its own up is not the world's
+  const engine::Vec3 axis = spinner->transform().up();
   spinner->gameObject().FindChild("Engine Sparks")->AddComponent<Recorder>()->label = "engine";
   burst->AddComponent<Recorder>()->label = "burst";
   Step();
@@ -198,6 +200,7 @@ TEST_F(FireworkTest, SpinnerWhirlsUpAndDownAndBurstsFiveAndAHalfSecondsLaterWith
     // Each frame it turns by the rate about its own up and slides backwards at 10.
     const float turned = engine::AngleBetween(engine::Forward(before), spinner->transform().forward());
     EXPECT_NEAR(turned, std::abs(rate), 0.01f);
+    EXPECT_LT(engine::AngleBetween(spinner->transform().up(), axis), 0.1f) << "the axis it turns about stays put";
     EXPECT_LT(engine::Distance(Velocity(spinner), spinner->transform().forward() * -10.0f), 1e-4f);
     if (rates.back() != spinner->currentSpinnerRotationSpeed()) {
       rates.push_back(spinner->currentSpinnerRotationSpeed());
@@ -270,6 +273,18 @@ TEST_F(FireworkTest, APausedGameHoldsABurningSpinnerStill) {
   world.SetTimeScale(1);
   Step();
   EXPECT_GT(engine::AngleBetween(engine::Forward(held), spinner->transform().forward()), 5.0f);
+}
+
+TEST_F(FireworkTest, AChildNamedBothEngineAndLaunchPointIsAnEngineOnly) {
+  Firework* rocket = MakeFirework(Kind::Rocket, "Rocket");
+  engine::GameObject* both = rocket->gameObject().FindChild("LaunchPoint");
+  both->name = "Engine LaunchPoint";
+  Step();
+  EXPECT_FALSE(both->activeSelf()) << "hidden as an engine";
+  EXPECT_EQ(rocket->engineObjects().size(), 3u);
+  Hit(rocket->gameObject());
+  Step();
+  EXPECT_EQ(Live("Flash"), 0u) << "no launch point, so no launch effect";
 }
 
 TEST_F(FireworkTest, ARocketWithoutSoundLaunchEffectOrLaunchPointStillFlies) {

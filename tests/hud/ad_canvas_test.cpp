@@ -152,6 +152,8 @@ TEST_F(AdCanvasTest, TheFlowGivesBackOnlyTheStopItMade) {
       {"the ad shown", true, [](AdCanvas& c, FakeAds&) { c.ContinueBtnClick(); }},
       {"a failed load while confirming", false,
        [](AdCanvas&, FakeAds& s) { s.last().OnAdFailedToLoad.Raise({3, "no fill"}); }},
+      {"a failed show while confirming", true,
+       [](AdCanvas&, FakeAds& s) { s.last().OnAdFailedToShow.Raise({1, "gone"}); }},
       {"a failed show", true,
        [](AdCanvas& c, FakeAds& s) {
          c.ContinueBtnClick();

@@ -103,6 +103,7 @@ TEST(CharacterCount, CountsWellFormedSequencesAndEveryStrayByteAsOne) {
   EXPECT_EQ(yf::CharacterCount("\x80\x80\x80"), 3u);  // continuation bytes without a lead
   EXPECT_EQ(yf::CharacterCount("\xC3x"), 2u);           // a lead byte whose sequence is cut off
   EXPECT_EQ(yf::CharacterCount("ab\xE6\x97"), 4u);     // a sequence cut short by the end
+  EXPECT_EQ(yf::CharacterCount("a\x80"), 2u);          // a plain character never takes a continuation byte
 }
 
 struct AxisCase {

@@ -153,6 +153,60 @@ TEST_F(FirstPersonTest, ASwipeOfAHundredPixelsInOneFrameTurnsTenDegrees) {
   EXPECT_NEAR(Pitch(), 350, 1e-3f);
 }
 
+// Extremes of every factor of a look step (the swipe, the stored sense, the pad's axis): the
+// view stays a rotation, never NaN, whatever finite numbers come in.
+TEST_F(FirstPersonTest, NoFiniteSwipeSenseOrAxisTurnsTheViewIntoNotANumber) {
+  struct Case {
+    float sense;
+    Vec2 from, to;
+    float axis;
+  } cases[] = {
+      {1.0f, {900, 400}, {3e38f, 3e38f}, 0},                 // a swipe of 3e38 pixels
+      {1.0f, {-3e38f, 400}, {3e38f, 400}, 0},                // one whose delta is past the float range
+      {3.4e38f, {900, 400}, {1000, 500}, 0},                 // the largest stored sense
+      {3.4e38f, {900, 400}, {900, 400}, 3e38f},              // and a pad axis set to 3e38
+      {-3.4e38f, {900, 400}, {900, 400}, -3e38f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sense);
+    prefs->SetFloat("lookSense", c.sense);
+    MakePlayer();
+    Bind(yf::kLookHorizontal, "JoystickX");
+    Bind(yf::kLookVertical, "JoystickY");
+    input.TouchDown(kLookFinger, c.from);
+    Step();
+    input.TouchMove(kLookFinger, c.to);
+    input.SetAxis("JoystickX", c.axis);
+    input.SetAxis("JoystickY", c.axis);
+    Step(3);
+    const engine::Quat body = player->transform().rotation(), view = camera->transform().rotation();
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(std::isfinite(body[i]) && std::isfinite(view[i])) << "component " << i;
+    }
+    EXPECT_TRUE(std::isfinite(Position().x) && std::isfinite(Position().y) && std::isfinite(Position().z));
+    input.SetAxis("JoystickX", 0);
+    input.SetAxis("JoystickY", 0);
+    input.TouchUp(kLookFinger);
+    world.Destroy(player);
+    world.Destroy(world.scene().FindByPath("Floor"));
+    Step();
+    controllerConnected = true;
+  }
+}
+
+// A stick or pad axis far past its range moves at full speed, never at an infinite one.
+TEST_F(FirstPersonTest, AMoveAxisFarPastItsRangeMovesAtFullSpeed) {
+  MakePlayer();
+  Settle();
+  Bind(yf::kMoveHorizontal, "JoystickX");
+  Bind(yf::kMoveVertical, "JoystickY");
+  input.SetAxis("JoystickY", 3e38f);
+  input.SetAxis("JoystickX", 3e38f);
+  Step(10);
+  EXPECT_TRUE(std::isfinite(Position().x) && std::isfinite(Position().z));
+  EXPECT_NEAR(HorizontalSpeed(), fpc->m_RunSpeed, 0.05f * fpc->m_RunSpeed);
+}
+
 struct SenseCase {
   float lookSense;
   float yaw;  // after a 100 px swipe right and a full controller deflection right
@@ -391,6 +445,63 @@ TEST_F(FirstPersonTest, FootstepsNeverRepeatTheClipJustPlayed) {
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
   EXPECT_EQ(distinct.size(), 4u);
+}
+
+TEST_F(FirstPersonTest, RunningLengthensTheStepCycle) {
+  // The step cycle grows by the speed plus the input's speed class times the step factor: 1
+  // walking, m_RunstepLenghten running, so running steps are longer for their speed.
+  for (const bool running : {false, true}) {
+    SCOPED_TRACE(running ? "running" : "walking");
+    MakePlayer();
+    fpc->m_RunstepLenghten = 0.25f;
+    Settle();
+    if (running) {
+      Bind(yf::kMoveVertical, "4thAxis");
+      input.SetAxis("4thAxis", 1);
+      Step(30);
+    } else {
+      HoldStick({0, 80});
+      Step(30);
+    }
+    const float speed = running ? fpc->m_RunSpeed : fpc->m_WalkSpeed;
+    ASSERT_NEAR(HorizontalSpeed(), speed, 0.05f);
+    const float from = fpc->m_StepCycle;
+    StepSeconds(4);
+    const float factor = running ? fpc->m_RunstepLenghten : 1.0f;
+    EXPECT_NEAR((fpc->m_StepCycle - from) / 4, speed + speed * factor, 0.3f);
+    input.TouchUp(kStickFinger);
+    world.Destroy(player);
+    Step();
+  }
+}
+
+TEST_F(FirstPersonTest, AFootstepFollowsALandingHalfAStepCycleLater) {
+  MakePlayer();
+  fpc->m_StepInterval = 50;  // without the landing, the next step would come five seconds on
+  Settle();
+  HoldStick({0, 80});
+  StepSeconds(1);
+  ASSERT_EQ(Played("footstep").size(), 1u);
+  mixer->ClearHistory();
+  input.VirtualButtonDown("Jump");
+  Step();
+  input.VirtualButtonUp("Jump");
+  for (int i = 0; i < 180 && Played("land").empty(); ++i) Step();
+  ASSERT_EQ(mixer->history(), (std::vector<std::string>{"jump", "land"}));
+  StepSeconds(0.2);  // half a step cycle at ten a second, and a physics step
+  EXPECT_EQ(Played("footstep").size(), 1u);
+}
+
+TEST_F(FirstPersonTest, WithoutFootstepClipsWalkingIsSilent) {
+  MakePlayer();
+  fpc->m_FootstepSounds.clear();
+  fpc->m_StepInterval = 0.5f;
+  Settle();
+  mixer->ClearHistory();
+  HoldStick({0, 80});
+  StepSeconds(2);
+  EXPECT_GT(fpc->m_StepCycle, 10) << "it walked";
+  EXPECT_TRUE(mixer->history().empty());
 }
 
 TEST_F(FirstPersonTest, NoFootstepsWhileStandingOrInTheAir) {

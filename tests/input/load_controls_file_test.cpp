@@ -2,6 +2,8 @@
 // absolute or a relative path.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -46,6 +48,24 @@ TEST_P(LoadControlsFileTest, ReadsTheFileAtTheControlsPathOfAnId) {
   EXPECT_TRUE(yf::LoadControlsFile(*directory, yf::ControlsFilePath(directory->path(), "PadOne"),
                                    table));
   EXPECT_EQ(table.Find("Fire")->buttonKeyCode, 331);
+}
+
+// Something at the controls file's name that is not a file is named in a warning, and the
+// bindings keep their defaults.
+TEST_P(LoadControlsFileTest, ADirectoryPipeOrDeviceAtTheNameWarnsAndKeepsTheDefaults) {
+  fs::create_directories(root / "data" / "PadDir.ini");
+  ASSERT_EQ(::mkfifo((root / "data" / "PadPipe.ini").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root / "data" / "PadZero.ini");
+  for (const char* id : {"PadDir", "PadPipe", "PadZero"}) {
+    SCOPED_TRACE(id);
+    engine::Log::Clear();
+    yf::BindingTable table = yf::DefaultBindingTable();
+    yf::LoadControlsFile(*directory, yf::ControlsFilePath(directory->path(), id), table);
+    EXPECT_EQ(table.Find("Fire")->buttonKeyCode, yf::DefaultBindingTable().Find("Fire")->buttonKeyCode);
+    ASSERT_EQ(engine::Log::Entries().size(), 1u);
+    EXPECT_NE(engine::Log::Entries()[0].message.find(std::string(id) + ".ini: it is not a regular file"), std::string::npos)
+        << engine::Log::Entries()[0].message;
+  }
 }
 
 TEST_P(LoadControlsFileTest, AMissingFileLeavesTheTableAsItIs) {

@@ -151,6 +151,7 @@ TEST_F(MainMenuTest, WithNoWindowModeStoredAResolutionKeepsTheModeTheGameRunsIn)
   Widget<engine::Toggle>("Menu/SettingsPanel/Windowed")->SetIsOn(false);
   EXPECT_EQ(screen->fullScreenMode(), engine::FullScreenMode::ExclusiveFullScreen);
   EXPECT_EQ(prefs->GetInt("Windowed", -1), 0);
+  EXPECT_EQ(OnDisk().GetInt("Windowed", -1), 0) << "the toggle saves the store at once";
   Widget<engine::Dropdown>("Menu/SettingsPanel/Resolution")->SetValue(3);
   EXPECT_EQ(screen->width(), 1920);
   EXPECT_EQ(screen->fullScreenMode(), engine::FullScreenMode::ExclusiveFullScreen);

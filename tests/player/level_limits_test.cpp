@@ -12,19 +12,25 @@
 namespace {
 
 // A player object "P" (with its controller bindings unless told otherwise) and a weapon "W"
-// owned by it; `weapon` and `player` are extra component fields.
+// owned by it; `weapon` and `player` are extra component fields (a weapon field given there
+// takes the place of its default: a key twice in one object is an error of its own).
 std::vector<std::string> Problems(const std::string& weapon, const std::string& player = R"("raycastPoint": "P")",
                                   bool withPad = true) {
+  const auto unless = [&weapon](const char* key, const std::string& field) {
+    return weapon.find("\"" + std::string(key) + "\"") == std::string::npos ? ", " + field : std::string();
+  };
   const std::string text = R"({"templates": [
       {"name": "Ball", "components": [{"type": "Shot"}, {"type": "Rigidbody"}]},
       {"name": "Bare"}, {"name": "Spark"}],
     "objects": [
       {"name": "P", "components": [)" +
                            std::string(withPad ? R"({"type": "ConfiguredJoystick"}, )" : "") +
-                           R"({"type": "CustomPlayer", "weapons": ["P/W"])" + (player.empty() ? "" : ", " + player) +
+                           R"({"type": "CustomPlayer")" +
+                           (player.find("\"weapons\"") == std::string::npos ? R"(, "weapons": ["P/W"])" : "") +
+                           (player.empty() ? "" : ", " + player) +
                            R"(}],
        "children": [{"name": "W", "components": [{"type": "LineRenderer"},
-         {"type": "Weapon", "parent": "P", "firePoint": "P/W")" +
+         {"type": "Weapon")" + unless("parent", R"("parent": "P")") + unless("firePoint", R"("firePoint": "P/W")") +
                            (weapon.empty() ? "" : ", " + weapon) + "}]}]}]}";
   return yftest::LoadProblems(text);
 }

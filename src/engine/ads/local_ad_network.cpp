@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/json_read.h"
 #include "engine/storage/data_directory.h"
 
 namespace engine {
@@ -156,16 +158,27 @@ void LocalAdNetwork::Advance(float realDeltaSeconds) {
 LocalAdNetworkSettings LocalAdNetworkSettings::Load(const DataDirectory* directory) {
   std::string text;
   // A file that cannot be read (too large, not a regular file) warns inside ReadAllText.
-  if (!directory || !directory->FileExists(kFileName) || !directory->ReadAllText(kFileName, text)) return {};
+  if (!directory || !directory->Exists(kFileName) || !directory->ReadAllText(kFileName, text)) return {};
   return Parse(text);
 }
 
 LocalAdNetworkSettings LocalAdNetworkSettings::Parse(std::string_view text) {
   LocalAdNetworkSettings s;
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Warning(std::string(kFileName) + " is not a JSON object; the ad network runs on its defaults");
+  nlohmann::json doc;
+  const JsonReadResult read = ParseJsonText(text, doc);
+  if (!read.ok || !doc.is_object()) {
+    Log::Warning(std::string(kFileName) + " is not a JSON object" + (read.ok ? "" : " (" + read.problem + ")") +
+                 "; the ad network runs on its defaults");
     return s;
+  }
+  for (const std::string& d : read.duplicates) Log::Warning(std::string(kFileName) + ": " + d + "; the last value is kept");
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    static const char* const kKeys[] = {"loadSeconds", "fillRate", "videoSeconds", "seed", "rewardedAdUnitId"};
+    const std::string& key = it.key();
+    if (std::none_of(std::begin(kKeys), std::end(kKeys), [&key](const char* k) { return key == k; })) {
+      Log::Warning(std::string(kFileName) + ": unknown key \"" + (key.size() > 60 ? key.substr(0, 60) + "..." : key) +
+                   "\" (the keys are loadSeconds, fillRate, videoSeconds, seed and rewardedAdUnitId); ignored");
+    }
   }
   auto number = [&](const char* key, float& out, float lo, float hi) {
     if (!doc.contains(key)) return;

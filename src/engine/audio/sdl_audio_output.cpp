@@ -16,6 +16,9 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 // no sound card). SDL loads the library itself; the same library, loaded here first, is told
 // to keep quiet, and the game says in one line of its own when there is no sound.
 void QuietenAlsa() {
+#ifdef __EMSCRIPTEN__
+  return;  // a browser plays through Web Audio: no ALSA, no libraries to load
+#endif
   void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
   if (!alsa) return;  // no ALSA here: nothing to quieten
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);

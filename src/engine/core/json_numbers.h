@@ -21,10 +21,13 @@ bool JsonIsInt(const Json& v, long long low = std::numeric_limits<int>::min(),
   return i >= low && i <= high;
 }
 
-// Any number that a float holds without turning infinite.
+// Any number that a float holds without turning infinite: up to the float maximum as read
+// from its shortest text (3.4028235e38 is a little above it as a double, and rounds to it).
 template <class Json>
 bool JsonIsFloat(const Json& v) {
-  return v.is_number() && std::fabs(v.template get<double>()) <= std::numeric_limits<float>::max();
+  // Halfway from the float maximum to 2^128: anything below rounds down to the maximum.
+  constexpr double kLastToMaximum = 0x1.ffffffp+127;
+  return v.is_number() && std::fabs(v.template get<double>()) < kLastToMaximum;
 }
 
 }  // namespace engine

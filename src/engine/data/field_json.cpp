@@ -1,12 +1,12 @@
 #include "engine/data/field_json.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json_numbers.h"
 
@@ -17,10 +17,7 @@ using json = nlohmann::json;
 json FloatJson(float f) {
   if (!std::isfinite(f)) return nullptr;
   if (f == 0) f = 0;  // no "-0.0" in dumps
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  if (ec != std::errc()) return double(f);
-  return std::strtod(std::string(buf, end).c_str(), nullptr);
+  return std::strtod(ShortestFloatText(f).c_str(), nullptr);
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "engine/core/json_numbers.h"
 #include "engine/core/math.h"
 #include "engine/data/field_json.h"
+#include "engine/data/json_read.h"
 #include "engine/core/reflect.h"
 
 namespace engine {
@@ -28,6 +29,12 @@ namespace fs = std::filesystem;
 constexpr int kMaxDepth = 64;         // object trees deeper than this are refused
 constexpr size_t kMaxErrors = 100;    // a broken file reports this many problems at most
 constexpr int kMaxIncludeDepth = 8;
+
+size_t TreeSize(const GameObject& o) {
+  size_t n = 1;
+  for (const GameObject* c : o.children()) n += TreeSize(*c);  // at most kMaxDepth deep
+  return n;
+}
 
 std::string TypeName(const json& v) {
   if (v.is_boolean()) return "bool";
@@ -141,6 +148,17 @@ class Loader {
 
   bool TooManyErrors() const { return errors_.size() >= kMaxErrors; }
 
+  // Adds `n` objects to the scene's count: false, with one error, once the count passes the
+  // limit, so a file of a million objects costs no more than one at the limit.
+  bool CountObjects(size_t n, const std::string& file, const std::string& path) {
+    if (objectCount_ > kMaxSceneObjects) return false;
+    objectCount_ += n;
+    if (objectCount_ <= kMaxSceneObjects) return true;
+    Error(file, path, "", "the scene has more than " + std::to_string(kMaxSceneObjects) +
+                              " objects and templates, the most a scene may have");
+    return false;
+  }
+
   void Error(const std::string& file, const std::string& path, const std::string& field, std::string message) {
     if (TooManyErrors()) return;
     errors_.push_back({file, path, field, std::move(message)});
@@ -186,20 +204,14 @@ class Loader {
 
  public:
   bool Parse(std::string_view text, const std::string& file, json& out) {
-    try {
-      out = json::parse(text.begin(), text.end());
-      return true;
-    } catch (const json::exception& e) {
-      std::string what = e.what();
-      // Drop the library's "[json.exception.parse_error.101] " prefix.
-      if (const size_t close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
-        what = what.substr(close + 2);
-      }
-      // The library quotes the last token read, which may be most of the file.
-      if (what.size() > 200) what = what.substr(0, 200) + "...";
-      Error(file, "", "", "malformed JSON: " + what);
+    const JsonReadResult read = ParseJsonText(text, out);
+    if (!read.ok) {
+      Error(file, "", "", "malformed JSON: " + read.problem);
       return false;
     }
+    // A key given twice is a mistake in the file: which one was meant cannot be known.
+    for (const std::string& d : read.duplicates) Error(file, "", "", d);
+    return read.duplicates.empty();
   }
 
  private:
@@ -234,6 +246,7 @@ class Loader {
       name = "Object";
     }
     const std::string path = parent ? parentPath + "/" + name : pathPrefix + name;
+    if (!CountObjects(1, file, path)) return nullptr;
     if (j.contains("template")) {
       if (isTemplate) {
         Error(file, path, "template", "only scene objects are placed from a template, not parts of a template");
@@ -315,8 +328,11 @@ class Loader {
  public:
   void CheckPlacements() {
     for (const Placement& p : placements_) {
-      if (!scene_->FindTemplate(p.templateName)) {
+      const GameObject* t = scene_->FindTemplate(p.templateName);
+      if (!t) {
         Error(p.file, p.path, "template", "no template named " + Quoted(p.templateName));
+      } else if (!CountObjects(TreeSize(*t) - 1, p.file, p.path)) {  // the placement itself was counted
+        return;
       }
     }
   }
@@ -559,6 +575,7 @@ class Loader {
   std::unique_ptr<Scene> scene_;
   std::vector<PendingRef> pending_;
   std::vector<Placement> placements_;
+  size_t objectCount_ = 0;  // objects, template parts and placed copies so far
   std::vector<Loaded> loaded_;
   std::unordered_map<const GameObject*, std::string> loadedPath_;
   std::set<std::string> included_;

@@ -1,6 +1,7 @@
 #pragma once
 // Level data: builds a scene (objects, templates, components and their fields) from a JSON
 // scene file, validating everything before anything runs. The format is in docs/level-data.md.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,11 @@
 #include "engine/data/validation.h"
 
 namespace engine {
+
+// Objects a scene may hold as loaded (its objects, its templates' parts and the copies placed
+// from them): the shipped arena needs under a thousand; a file of far more would only make
+// loading and every frame slow and large.
+inline constexpr size_t kMaxSceneObjects = 10000;
 
 struct LoadResult {
   std::unique_ptr<Scene> scene;  // null when there are errors

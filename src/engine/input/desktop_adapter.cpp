@@ -1,6 +1,8 @@
 #include "engine/input/desktop_adapter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -13,9 +15,26 @@ DesktopAdapter::DesktopAdapter(DesktopKeyMap keyMap) : keyMap_(std::move(keyMap)
 
 void DesktopAdapter::KeyDown(std::string_view key) { pendingKeys_.emplace_back(std::string(key), true); }
 void DesktopAdapter::KeyUp(std::string_view key) { pendingKeys_.emplace_back(std::string(key), false); }
-void DesktopAdapter::Wheel(int ticks) { pendingWheel_ += ticks < 0 ? -ticks : ticks; }
+namespace {
 
-void DesktopAdapter::MouseMotion(float dx, float dy) { pendingMotion_ += Vec2(dx, dy); }
+// What one frame takes from the mouse, at most: a few ticks of the wheel (only "it turned"
+// matters), and a million pixels of motion; not a number moves nothing.
+constexpr long long kMaxPendingWheel = 1 << 20;
+constexpr float kMaxMotion = 1e6f;
+
+float BoundedMotion(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -kMaxMotion, kMaxMotion); }
+
+}  // namespace
+
+void DesktopAdapter::Wheel(int ticks) {
+  // In 64 bits: -2147483648 has no positive int, and two large turns would overflow the sum.
+  const long long turned = std::llabs(static_cast<long long>(ticks));
+  pendingWheel_ = static_cast<int>(std::min(static_cast<long long>(pendingWheel_) + turned, kMaxPendingWheel));
+}
+
+void DesktopAdapter::MouseMotion(float dx, float dy) {
+  pendingMotion_ = Vec2(BoundedMotion(pendingMotion_.x + BoundedMotion(dx)), BoundedMotion(pendingMotion_.y + BoundedMotion(dy)));
+}
 
 void DesktopAdapter::ReleaseAll() {
   pendingKeys_.clear();
@@ -114,8 +133,8 @@ void DesktopAdapter::Apply(bool playing, int w, int h, InputDevices& devices, Vi
   if (pendingMotion_ == Vec2(0, 0) && devices.OtherTouchIsDown(kLookFinger, kStickFinger)) {
     if (devices.TouchIsDown(kLookFinger)) devices.TouchUp(kLookFinger);
   } else {
-    devices.TouchSwipe(kLookFinger, LookAnchor(w, h),
-                       Vec2(pendingMotion_.x, dy) * (keyMap_.mouseLookScale * mouseLook_.sensitivity * frameScale));
+    const Vec2 swipe = Vec2(pendingMotion_.x, dy) * (keyMap_.mouseLookScale * mouseLook_.sensitivity * frameScale);
+    devices.TouchSwipe(kLookFinger, LookAnchor(w, h), Vec2(BoundedMotion(swipe.x), BoundedMotion(swipe.y)));
   }
   pendingMotion_ = Vec2(0, 0);
 

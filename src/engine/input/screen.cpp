@@ -16,7 +16,8 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
 void Screen::SetFullScreenMode(FullScreenMode mode) { Request({width_, height_, mode}); }
 
 void Screen::Request(const ScreenRequest& request) {
-  if (request.width <= 0 || request.height <= 0) return;  // nonsense sizes change nothing
+  // Nonsense sizes change nothing.
+  if (request.width <= 0 || request.height <= 0 || request.width > kMaxScreenSide || request.height > kMaxScreenSide) return;
   if (applyHook_) {
     applyHook_(request);
     return;
@@ -27,8 +28,8 @@ void Screen::Request(const ScreenRequest& request) {
 }
 
 void Screen::ReportSize(int width, int height) {
-  if (width > 0) width_ = width;
-  if (height > 0) height_ = height;
+  if (width > 0 && width <= kMaxScreenSide) width_ = width;
+  if (height > 0 && height <= kMaxScreenSide) height_ = height;
 }
 
 }  // namespace engine

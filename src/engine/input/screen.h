@@ -10,6 +10,11 @@
 
 namespace engine {
 
+// The largest side of a window or screen the game takes, in pixels: beyond 8K, a frame's
+// buffers alone would take gigabytes. Sizes from outside (the command line, a recording, the
+// stored resolution) are checked against it.
+inline constexpr int kMaxScreenSide = 8192;
+
 enum class FullScreenMode { ExclusiveFullScreen = 0, FullScreenWindow = 1, MaximizedWindow = 2, Windowed = 3 };
 
 struct Resolution {

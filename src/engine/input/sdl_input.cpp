@@ -1,6 +1,9 @@
 #include "engine/input/sdl_input.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -150,6 +153,12 @@ class SdlInput : public Input {
       for (LifecycleEvent e : lifecycleEvents_) lifecycle->Report(e);
     }
     lifecycleEvents_.clear();
+    // A browser frees a locked pointer on Esc and keeps that key from the page: the lock lost
+    // during play pauses the game, as Esc does on the desktop.
+    if (g_mouseCaptured && PointerLockLost()) {
+      virtualInput().SetButton("Pause", true);
+      virtualInput().SetButton("Pause", false);
+    }
     desktop_.SetMouseLook(mouseLook());
     // A stand-in player owns the game's controls: the desktop does not play beside it.
     const bool playing =
@@ -184,9 +193,23 @@ class SdlInput : public Input {
     }
   }
 
+  // Whether the pointer lock a captured mouse had is gone (only a browser takes it away).
+  bool PointerLockLost() {
+#ifdef __EMSCRIPTEN__
+    EmscriptenPointerlockChangeEvent status{};
+    if (emscripten_get_pointerlock_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+    const bool lost = hadPointerLock_ && !status.isActive;
+    hadPointerLock_ = status.isActive;
+    return lost;
+#else
+    return false;
+#endif
+  }
+
   void SetCaptured(bool captured) {
     if (captured == g_mouseCaptured) return;
     g_mouseCaptured = captured;
+    hadPointerLock_ = false;  // a browser grants the lock at the next click
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);  // may fail without a window
     // Freed, the pointer would come back where the capture began, likely over whatever dialog
     // stopped the game; it comes back where the player was looking instead, the crosshair.
@@ -232,7 +255,7 @@ class SdlInput : public Input {
     else Record({{"type", type}, {"id", id}, {"position", {position.x, position.y}}});
   }
   void RecordKey(std::string_view key, bool down) {
-    if (recording()) Record({{"type", down ? "keyDown" : "keyUp"}, {"key", std::string(key)}});
+    if (recording() && !key.empty()) Record({{"type", down ? "keyDown" : "keyUp"}, {"key", std::string(key)}});
   }
 
   Vec2 TouchPixels(float x, float y) const {
@@ -348,7 +371,7 @@ class SdlInput : public Input {
           ToggleFullScreen();
           break;  // the shortcut is the window's, not the game's
         }
-        if (forGame && !e.key.repeat) {
+        if (forGame && !e.key.repeat && *SDL_GetScancodeName(e.key.keysym.scancode)) {  // a key with a name
           ReportKeyPressed(SDL_GetScancodeName(e.key.keysym.scancode));
           desktop_.KeyDown(SDL_GetScancodeName(e.key.keysym.scancode));
           RecordKey(SDL_GetScancodeName(e.key.keysym.scancode), true);
@@ -486,6 +509,7 @@ class SdlInput : public Input {
   int recordedWidth_ = -1;  // the screen size the recording last reported
   int recordedHeight_ = -1;
   bool focused_ = true;
+  bool hadPointerLock_ = false;
   bool initialised_ = false;
 };
 
@@ -542,5 +566,16 @@ bool SdlMouseButtonHiddenFromWidgets(int sdlButton) { return g_capturedPresses.H
 bool SdlQuitRequested() { return g_quitRequested; }
 bool SdlMouseCaptured() { return g_mouseCaptured; }
 void SetSdlPlayingPredicate(SdlPlayingPredicate predicate) { g_playing = std::move(predicate); }
+
+}  // namespace engine
+
+namespace engine {
+
+bool IsDesktopKeyName(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return false;  // "W\0X" is not "W"
+  if (name == "MouseLeft" || name == "MouseRight" || name == "MouseMiddle") return true;
+  // SDL's scancode names are a fixed table: no SDL subsystem needs to be running.
+  return SDL_GetScancodeFromName(std::string(name).c_str()) != SDL_SCANCODE_UNKNOWN;
+}
 
 }  // namespace engine

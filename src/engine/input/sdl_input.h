@@ -2,6 +2,7 @@
 // The windowed game's input back end: SDL's event queue, joysticks, touch screens, and the
 // desktop adapter that lets keyboard and mouse stand in for touches and on-screen controls.
 #include <memory>
+#include <string_view>
 
 #include "engine/input/desktop_key_map.h"
 #include "engine/input/input.h"
@@ -17,5 +18,9 @@ std::unique_ptr<Input> CreateSdlInput(DesktopKeyMap keyMap = {});
 // it like any other. False when `input` is not the SDL back end or the screen is unknown.
 enum class SdlTouchEvent { Down, Move, Up };
 bool PushSdlTouch(World& world, SdlTouchEvent event, int finger, Vec2 position);
+
+// A name the desktop adapter knows a key or a mouse button by: one of SDL's key (scancode)
+// names, or "MouseLeft", "MouseRight", "MouseMiddle". Keys without a name are never recorded.
+bool IsDesktopKeyName(std::string_view name);
 
 }  // namespace engine

@@ -2,7 +2,15 @@
 // Render-folder internal: the OpenGL entry points the renderer uses, looked up through SDL once
 // a context is current, so one build draws on a desktop 3.3 core context and on an OpenGL ES 3.0
 // one (whose library may export none of them). Every function below is in both.
+#ifdef __EMSCRIPTEN__
+// In a web browser the context is WebGL 2, which is OpenGL ES 3.0.
+#include <GLES3/gl3.h>
+#ifndef APIENTRY
+#define APIENTRY GL_APIENTRY
+#endif
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #include <string>
 

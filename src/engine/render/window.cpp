@@ -12,6 +12,12 @@ namespace engine {
 namespace {
 Window* g_current = nullptr;
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
+
 // SDL falls back to these where it finds no display: they run, but the player sees nothing.
 bool ShowsNoWindow(const char* driver) {
   const std::string name = driver ? driver : "";
@@ -54,7 +60,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   // is made again for ES (some drivers fix the context kind when the window is made).
   SDL_Window* w = nullptr;
   SDL_GLContext ctx = nullptr;
-  bool gles = options.gles;
+  // A browser's WebGL 2 is OpenGL ES 3.0; there is nothing else to try.
+  bool gles = options.gles || kBrowser;
   std::string why;
   for (int attempt = 0; attempt < 2 && !ctx; ++attempt) {
     AskForContext(gles);
@@ -84,9 +91,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail(missing);
   }
-  // Adaptive vsync where offered, else plain vsync; a driver without either runs free.
+#ifndef __EMSCRIPTEN__
+  // Adaptive vsync where offered, else plain vsync; a driver without either runs free. (In a
+  // browser the page's animation frames are the display's pace: engine/render/frame_loop.h.)
   if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
+#endif
   std::unique_ptr<Window> window(new Window());
   window->window_ = w;
   window->context_ = ctx;
@@ -94,7 +104,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   window->gles_ = gles;
   const GLubyte* version = glGetString(GL_VERSION);
   window->glVersion_ = version ? reinterpret_cast<const char*>(version) : "";
-  if (gles && !options.gles) Log::Warning("no OpenGL 3.3 core context here; drawing with " + window->glVersion_);
+  if (gles && !options.gles && !kBrowser) Log::Warning("no OpenGL 3.3 core context here; drawing with " + window->glVersion_);
   window->mode_ = options.fullScreen ? FullScreenMode::ExclusiveFullScreen : FullScreenMode::Windowed;
   g_current = window.get();
   return window;

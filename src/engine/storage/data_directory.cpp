@@ -2,10 +2,16 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <system_error>
 
@@ -16,9 +22,24 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The files are on disk once written; a browser keeps them in IndexedDB, to which the page
+// copies the directory (web_data_directory.js) after each change.
+void Persist() {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module['yfPersistData']) Module['yfPersistData'](); });
+#endif
+}
+
+}  // namespace
+
 std::string DataDirectory::ResolvePath(std::string_view commandLineDir) {
   if (!commandLineDir.empty()) return std::string(commandLineDir);
   if (const char* env = std::getenv(kDataDirEnvironmentVariable); env && *env) return env;
+#ifdef __EMSCRIPTEN__
+  return kWebDataDirectory;  // mounted on IndexedDB before main() (web_data_directory.js)
+#endif
   if (char* pref = SDL_GetPrefPath("Yulefire", "Yulefire")) {
     std::string path = pref;
     SDL_free(pref);
@@ -59,6 +80,26 @@ DataDirectory::~DataDirectory() {
   if (lockFd_ >= 0) ::close(lockFd_);
 }
 
+bool DataDirectory::TakeOverWithin(double seconds) {
+  if (writable_) return true;
+  if (!heldByAnother_) return false;  // not writable for another reason: waiting will not help
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, seconds));
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::close(fd);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  lockFd_ = fd;
+  writable_ = true;  // heldByAnother() still tells how this game began
+  memoryFiles_.clear();
+  return true;
+}
+
 void DataDirectory::NoteWriteFailure(std::string_view what) {
   if (warned_) return;
   warned_ = true;
@@ -87,6 +128,14 @@ bool DataDirectory::FileExists(std::string_view name) const {
   if (memoryFiles_.contains(full)) return true;
   std::error_code ec;
   return fs::is_regular_file(full, ec);
+}
+
+bool DataDirectory::Exists(std::string_view name) const {
+  const std::string full = FullPath(name);
+  if (full.empty()) return false;
+  if (memoryFiles_.contains(full)) return true;
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(full, ec));
 }
 
 bool DataDirectory::ReadAllText(std::string_view name, std::string& text, size_t maxBytes,
@@ -123,6 +172,7 @@ bool DataDirectory::WriteAllText(std::string_view name, std::string_view text, c
   std::string error;
   if (writable_ && AtomicWriteFile(full, text, &error, crashAt)) {
     memoryFiles_.erase(full);
+    Persist();
     return true;
   }
   memoryFiles_[full] = std::string(text);
@@ -138,6 +188,7 @@ std::string DataDirectory::SetAside(std::string_view name, std::string_view tag)
     const std::string aside = full + "." + std::string(tag) + "-" + std::to_string(n);
     if (fs::exists(aside, ec)) continue;
     fs::rename(full, aside, ec);
+    Persist();
     return ec ? std::string() : fs::path(aside).filename().string();
   }
   return {};
@@ -157,6 +208,7 @@ void DataDirectory::RemoveStaleTemp(std::string_view name) {
     if ((file.starts_with(prefix) || file == oldName) && it->is_regular_file(ec)) stale.push_back(it->path());
   }
   for (const auto& p : stale) fs::remove(p, ec);
+  if (!stale.empty()) Persist();
 }
 
 }  // namespace engine

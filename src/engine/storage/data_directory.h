@@ -15,6 +15,8 @@
 namespace engine {
 
 inline constexpr const char* kDataDirEnvironmentVariable = "YULEFIRE_DATA_DIR";
+// In a web browser: the folder the page keeps in IndexedDB (web_data_directory.js mounts it).
+inline constexpr const char* kWebDataDirectory = "/yulefire";
 
 // One running game writes a data directory at a time. The first to open it holds a lock on the
 // directory itself (released by the system however the game ends); a second game opened on the
@@ -22,7 +24,7 @@ inline constexpr const char* kDataDirEnvironmentVariable = "YULEFIRE_DATA_DIR";
 class DataDirectory : public EngineService {
  public:
   // `--data-dir` when given, else YULEFIRE_DATA_DIR when set and not empty, else SDL's per-user
-  // preference path for the game.
+  // preference path for the game (in a web browser: kWebDataDirectory).
   static std::string ResolvePath(std::string_view commandLineDir);
 
   // Creates the directory (and its parents) when missing.
@@ -40,7 +42,11 @@ class DataDirectory : public EngineService {
   // `name` inside the directory as a full path; empty when the name leaves the directory.
   std::string FullPath(std::string_view name) const;
 
+  // A regular file (or one this run keeps in memory) by that name.
   bool FileExists(std::string_view name) const;
+  // Anything by that name: a file, a directory, a pipe, a link. A reader that finds something
+  // there that is not a file says so (ReadAllText warns) rather than skip it without a word.
+  bool Exists(std::string_view name) const;
   // Lines split at LF, CR LF or CR; a final line without terminator counts, an empty last
   // line after a final terminator does not. A missing file gives no lines.
   // A file larger than `maxBytes` is not read: it gives no lines (or false) and a warning naming
@@ -57,6 +63,11 @@ class DataDirectory : public EngineService {
   std::string SetAside(std::string_view name, std::string_view tag);
   // Removes left-over temporary files of `name` (from a write that died).
   void RemoveStaleTemp(std::string_view name);
+
+  // For a game that found the directory held by another: takes the lock once that game lets
+  // go, waiting at most `seconds`. True when this game now writes the directory; what it kept
+  // in memory is dropped then, so reads see the files the other game left.
+  bool TakeOverWithin(double seconds);
 
   // The first failure to write warns; later ones stay quiet.
   void NoteWriteFailure(std::string_view what);

@@ -6,6 +6,7 @@
 
 #include "engine/core/json_numbers.h"
 #include "engine/core/log.h"
+#include "engine/data/json_read.h"
 #include "engine/storage/data_directory.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ void Preferences::Load() {
   std::map<std::string, PreferenceValue, std::less<>> loaded;
   if (readable && Parse(text, loaded, problem)) {
     values_ = std::move(loaded);
+    loaded_ = values_;
     return;
   }
   // Keep what could be read; the file itself is kept aside for whoever wants to look at it.
@@ -49,11 +51,15 @@ namespace {
 bool ParseStore(std::string_view text, std::map<std::string, PreferenceValue, std::less<>>& values,
                 std::string& problem) {
   values.clear();
-  const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    problem = "not a JSON document";
+  nlohmann::json doc;
+  const JsonReadResult read = ParseJsonText(text, doc);
+  if (!read.ok) {
+    problem = "not a JSON document: " + read.problem;
     return false;
   }
+  // A key given twice keeps its last value, as the store was always read; the store is not
+  // damaged for it, and the next save writes each key once.
+  for (const std::string& d : read.duplicates) Log::Warning(std::string("preferences store: ") + d + "; the last value is kept");
   // Every member is checked for its type before it is read: a store of the wrong shape is as
   // damaged as one that is not JSON at all.
   const auto member = [&doc](const char* key) -> const nlohmann::json* {
@@ -69,7 +75,7 @@ bool ParseStore(std::string_view text, std::map<std::string, PreferenceValue, st
     return false;
   }
   const nlohmann::json* version = member("version");
-  if (!version || !JsonIsInt(*version) || version->get<long long>() > kVersion) {
+  if (!version || !JsonIsInt(*version, 1, kVersion)) {
     problem = "unknown store version";
     return false;
   }
@@ -124,8 +130,10 @@ std::string Preferences::Serialize(const std::map<std::string, PreferenceValue, 
     }
   }
   const nlohmann::json doc = {{"format", kFormat}, {"version", kVersion}, {"values", entries}};
-  // Text that is not UTF-8 is written with replacement characters rather than refused.
-  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  // Text that is not UTF-8 is written with replacement characters rather than refused. Written
+  // compact: the limit is measured on what is written, and indenting alone would make a store
+  // that read within the limit too large to save.
+  return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 void Preferences::BeginScratch() {
@@ -159,6 +167,55 @@ const T* Lookup(const Map& values, std::string_view key) {
   return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 }  // namespace
+
+bool Preferences::MergeHighestAtExit(const std::vector<std::string>& highestWins, double seconds) {
+  if (!directory_ || saveRefused_ || directory_->writable()) return true;  // saved as it went, or never could
+  if (scratch()) return true;  // a scratch session's values were never the player's
+  std::vector<std::pair<std::string, int>> raised;
+  for (const std::string& key : highestWins) {
+    const int* mine = std::get_if<int>(&values_[key]);
+    const auto was = loaded_.find(key);
+    const int* before = was == loaded_.end() ? nullptr : std::get_if<int>(&was->second);
+    if (!mine) values_.erase(key);  // the lookup above made no value
+    else if (!before || *mine > *before) raised.emplace_back(key, *mine);
+  }
+  if (raised.empty()) return true;
+  const auto names = [&raised] {
+    std::string s;
+    for (const auto& [key, value] : raised) s += (s.empty() ? "" : ", ") + key + " " + std::to_string(value);
+    return s;
+  };
+  if (!directory_->TakeOverWithin(seconds)) {
+    Log::Warning("preferences: the data directory is still in use by another running Yulefire; this run's " + names() +
+                 " could not be stored");
+    return false;
+  }
+  // The store as the other game left it, with only the raised values merged in.
+  std::map<std::string, PreferenceValue, std::less<>> stored;
+  std::string text, problem;
+  if (directory_->FileExists(kFileName) &&
+      (!directory_->ReadAllText(kFileName, text, kMaxPreferencesBytes, &problem) || !Parse(text, stored, problem))) {
+    Log::Warning(std::string("preferences: the store the other game left cannot be read (") + problem + "); this run's " +
+                 names() + " is not stored");
+    return false;
+  }
+  std::vector<std::pair<std::string, int>> higher;
+  for (const auto& [key, value] : raised) {
+    const int* theirs = Lookup<int>(stored, key);
+    if (!theirs || value > *theirs) {
+      stored.insert_or_assign(key, value);
+      higher.emplace_back(key, value);
+    }
+  }
+  values_ = stored;
+  loaded_ = std::move(stored);
+  if (higher.empty()) return true;  // the other game's were as high
+  raised = std::move(higher);
+  if (!Save()) return false;
+  Log::Warning("preferences: the other running Yulefire has ended; stored this run's higher " + names());
+  return true;
+}
+
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
   const int* v = Lookup<int>(values_, key);

@@ -47,6 +47,12 @@ class Preferences : public EngineService {
   void BeginScratch();
   void EndScratch();
   bool scratch() const { return scratch_.has_value(); }
+  // At the end of a game that could not write its store because another game held the data
+  // directory: for each key of `highestWins` (ints such as the high score) that this game
+  // raised, waits at most `seconds` for the other game to let go, reads the store it left and
+  // writes this game's value where it is higher. Says what it did. False when a raised value
+  // could not be stored.
+  bool MergeHighestAtExit(const std::vector<std::string>& highestWins, double seconds);
 
   const std::map<std::string, PreferenceValue, std::less<>>& values() const { return values_; }
 
@@ -62,6 +68,7 @@ class Preferences : public EngineService {
 
   DataDirectory* directory_;
   std::map<std::string, PreferenceValue, std::less<>> values_;
+  std::map<std::string, PreferenceValue, std::less<>> loaded_;  // as read at start
   CrashHook crashHook_;
   std::optional<std::map<std::string, PreferenceValue, std::less<>>> scratch_;  // the values before it
   bool saveRefused_ = false;  // a damaged store could not be set aside: never overwrite it

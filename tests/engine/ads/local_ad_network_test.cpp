@@ -269,4 +269,24 @@ TEST(LocalAdNetworkSettingsTest, ComeFromTheDataDirectoryWithBadFieldsKeptAtThei
   engine::Log::SetEcho(true);
 }
 
+// A misspelt key, a key given twice and a settings file that is no file are each named in a
+// warning; the settings read are kept.
+TEST(LocalAdNetworkSettingsTest, UnknownAndRepeatedKeysAndNonFilesWarn) {
+  engine::Log::SetEcho(false);
+  yftest::ScratchDir dir;
+  engine::DataDirectory data(dir.path());
+  engine::Log::Clear();
+  dir.Write("ads.json", R"({"fillrate": 0.5, "loadSeconds": 1, "loadSeconds": 2})");
+  EXPECT_EQ(LocalAdNetworkSettings::Load(&data).loadSeconds, 2.0f);
+  EXPECT_EQ(LocalAdNetworkSettings::Load(&data).fillRate, LocalAdNetworkSettings{}.fillRate);
+  EXPECT_TRUE(engine::Log::Contains("unknown key \"fillrate\""));
+  EXPECT_TRUE(engine::Log::Contains("key \"loadSeconds\" given twice"));
+  std::filesystem::remove(dir.File("ads.json"));
+  std::filesystem::create_directory(dir.File("ads.json"));
+  engine::Log::Clear();
+  LocalAdNetworkSettings::Load(&data);
+  EXPECT_TRUE(engine::Log::Contains("ads.json: it is not a regular file"));
+  engine::Log::SetEcho(true);
+}
+
 }  // namespace

@@ -391,3 +391,22 @@ TEST_F(LifecycleTest, DestroyCallbacksSeeTheObjectStillAttachedWithItsPath) {
   EXPECT_EQ(watcher.destroyed.back(), "Carrier");
   world.RemoveObserver(&watcher);
 }
+
+namespace {
+
+// Switches its own object the other way from every enable and disable callback.
+class Flipper : public engine::Component {
+ public:
+  void OnEnable() { gameObject().SetActive(false); }
+  void OnDisable() { gameObject().SetActive(true); }
+};
+
+TEST_F(LifecycleTest, CallbacksThatKeepSwitchingTheirObjectAreStoppedWithAWarning) {
+  GameObject* o = Create("Blinker");
+  o->AddComponent<Flipper>();
+  Step();
+  EXPECT_TRUE(engine::Log::Contains("'Blinker': enable and disable callbacks keep switching it; left as it is"));
+  Step();  // the world goes on
+}
+
+}  // namespace

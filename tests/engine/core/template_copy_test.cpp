@@ -1,6 +1,9 @@
 // Copies of templates: tuning values copied, private state fresh, references into the copy.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/world_fixture.h"
 
 namespace {
@@ -75,6 +78,25 @@ TEST_F(TemplateCopyTest, CopyTakesTuningValuesButNotPrivateStateAndPointsIntoIts
   EXPECT_NEAR(copy->transform().eulerAngles().y, 90, 1e-3);
   // The template itself is never part of the running game.
   EXPECT_EQ(world.FindAllWithTag("AIUnit").size(), 1u);
+}
+
+// What a trace of the game hears of a copy: every object of it, in order, the root first.
+class CreationLog : public engine::WorldObserver {
+ public:
+  void ObjectCreated(engine::World&, engine::GameObject& o) override { names.push_back(o.name); }
+  std::vector<std::string> names;
+};
+
+TEST_F(TemplateCopyTest, EveryObjectOfACopyIsAnnouncedAsCreated) {
+  engine::GameObject* t = scene().CreateTemplate("Sled");
+  scene().CreateTemplate("Runner", t);
+  Step();
+  CreationLog log;
+  engine::Lifetime life;
+  world.AddObserver(log, life);
+  scene().Instantiate(*t);
+  scene().Instantiate(*t);
+  EXPECT_EQ(log.names, (std::vector<std::string>{"Sled", "Runner", "Sled", "Runner"}));
 }
 
 TEST_F(TemplateCopyTest, HandlesToACopyReadEmptyOnceItIsDestroyed) {

@@ -245,9 +245,10 @@ TEST(SceneLoader, ReportsEveryProblemNotJustTheFirst) {
 }
 
 TEST(SceneLoader, RefusesTreesNestedTooDeeply) {
+  // 100 objects deep: 200 levels of JSON, within what the parser takes, past what a scene may.
   std::string text = R"({"objects": [)";
-  for (int i = 0; i < 200; ++i) text += R"({"name": "n", "children": [)";
-  for (int i = 0; i < 200; ++i) text += "]}";
+  for (int i = 0; i < 100; ++i) text += R"({"name": "n", "children": [)";
+  for (int i = 0; i < 100; ++i) text += "]}";
   text += "]}";
   LoadResult r = Load(text);
   ASSERT_FALSE(r.ok());
@@ -271,6 +272,31 @@ TEST(SceneLoader, ParseErrorsDoNotEchoTheWholeInput) {
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_NE(r.errors[0].message.find("malformed JSON: parse error at line 1"), std::string::npos);
   EXPECT_LT(r.errors[0].ToString().size(), 300u);
+}
+
+// A scene of more objects than a scene may hold is refused with one error, whether the objects
+// are written out or copied from a template; one at the limit loads.
+TEST(SceneLoader, AScenePastTheObjectLimitIsRefusedOnce) {
+  const auto objects = [](size_t n, const char* object) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += (i ? ", " : "") + std::string(object);
+    return text;
+  };
+  EXPECT_TRUE(Load(R"({"objects": [)" + objects(engine::kMaxSceneObjects, "{}") + "]}").ok());
+  LoadResult r = Load(R"({"objects": [)" + objects(engine::kMaxSceneObjects + 1, "{}") + "]}");
+  ASSERT_EQ(r.errors.size(), 1u) << engine::FormatErrors(r.errors);
+  EXPECT_NE(r.errors[0].message.find("more than 10000 objects"), std::string::npos) << r.errors[0].message;
+  // A template of a hundred parts placed a hundred and one times.
+  r = Load(R"({"templates": [{"name": "Tree", "children": [)" + objects(99, "{}") + R"(]}], "objects": [)" +
+           objects(101, R"({"template": "Tree"})") + "]}");
+  ASSERT_EQ(r.errors.size(), 1u) << engine::FormatErrors(r.errors);
+  EXPECT_NE(r.errors[0].message.find("more than 10000 objects"), std::string::npos) << r.errors[0].message;
+}
+
+TEST(SceneLoader, AKeyGivenTwiceIsAnError) {
+  LoadResult r = Load(R"({"objects": [{"name": "A", "position": [0, 0, 0], "position": [1, 0, 0]}]})");
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors[0].message.find("key \"position\" given twice in /objects/0"), std::string::npos) << r.errors[0].message;
 }
 
 TEST(SceneLoader, ValidatorsOfAReRegisteredTypeRunOnce) {

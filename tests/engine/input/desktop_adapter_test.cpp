@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/input/input_devices.h"
 #include "engine/input/virtual_input.h"
 
@@ -207,6 +210,28 @@ TEST_F(DesktopAdapterTest, EscapeQAndTheWheelPressTheNamedOnScreenButtons) {
   Frame();
   EXPECT_TRUE(vi.GetButtonDown("SwitchWeapon"));
   EXPECT_TRUE(vi.GetButton("SwitchWeapon"));
+}
+
+// Numbers at the ends of their types: the wheel's int extremes press the button once, and
+// mouse motion of any float swipes at most a bounded, finite distance.
+TEST_F(DesktopAdapterTest, WheelAndMotionExtremesPressOnceAndSwipeABoundedWay) {
+  Frame();
+  for (const int ticks : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1}) adapter.Wheel(ticks);
+  Frame();
+  EXPECT_TRUE(vi.GetButtonDown("SwitchWeapon"));
+  Frame();
+  EXPECT_FALSE(vi.GetButtonDown("SwitchWeapon"));
+  const float huge = std::numeric_limits<float>::max();
+  for (const Vec2 motion : {Vec2(huge, huge), Vec2(-huge, 3e38f), Vec2(std::numeric_limits<float>::quiet_NaN(), 1)}) {
+    adapter.MouseMotion(motion.x, motion.y);
+    adapter.MouseMotion(motion.x, motion.y);  // the sum of two does not overflow either
+    Frame();
+    const engine::Touch* look = Finger(DesktopAdapter::kLookFinger);
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(std::isfinite(look->deltaPosition.x) && std::isfinite(look->deltaPosition.y));
+    EXPECT_LE(std::fabs(look->deltaPosition.x), 1e6f);
+    EXPECT_LE(std::fabs(look->deltaPosition.y), 1e6f);
+  }
 }
 
 TEST_F(DesktopAdapterTest, OutsidePlayOnlyTheNamedButtonsWork) {

@@ -5,9 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <csignal>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/storage/data_directory.h"
@@ -101,17 +100,58 @@ TEST_F(PreferencesTest, AStoreOverItsSizeLimitIsNotSavedAndTheSavedOneKeepsItsVa
   EXPECT_TRUE(Log::Entries().empty());
 }
 
-TEST_F(PreferencesTest, ItsFileNamesCanNeverBeAControlsFileName) {
-  // A controls file is a controller id (ASCII letters and digits) followed by ".ini".
-  auto isControlsFileName = [](const std::string& name) {
-    if (name.size() <= 4 || !name.ends_with(".ini")) return false;
-    return std::all_of(name.begin(), name.end() - 4, [](unsigned char c) { return c < 128 && std::isalnum(c); });
-  };
-  ASSERT_TRUE(isControlsFileName("WirelessGamepad2.ini"));
-  for (const std::string& name : {std::string(Preferences::kFileName), engine::TempPrefixFor(Preferences::kFileName) + "AbC123",
-                                 std::string(Preferences::kFileName) + ".corrupt-1"}) {
-    EXPECT_FALSE(isControlsFileName(name)) << name;
+// A store that reads within the limit always saves again: its size is measured as it is
+// written, and indenting is no reason for a store to outgrow it.
+TEST_F(PreferencesTest, AStoreThatReadsWithinTheLimitSavesAgain) {
+  std::string text = R"({"format":"yulefire-preferences","version":1,"values":{)";
+  for (int i = 0; i < 40000; ++i) text += (i ? "," : "") + std::string("\"k") + std::to_string(i) + R"(":{"int":1})";
+  text += "}}";
+  ASSERT_LT(text.size(), engine::kMaxPreferencesBytes);
+  dir.Write(Preferences::kFileName, text);
+  DataDirectory data(dir.path());
+  Preferences prefs(&data);
+  EXPECT_EQ(prefs.GetInt("k39999", 0), 1);
+  prefs.SetInt("HighScore", 9000);
+  EXPECT_TRUE(prefs.Save());
+  EXPECT_TRUE(Log::Entries().empty()) << Log::Entries()[0].message;
+  Preferences again(&data);
+  EXPECT_EQ(again.GetInt("HighScore", 0), 9000);
+  EXPECT_EQ(again.GetInt("k0", 0), 1);
+}
+
+// The ends of the float range as their shortest texts give them, and as the store writes them.
+TEST_F(PreferencesTest, TheFloatMaximumAndMinimumRoundTrip) {
+  dir.Write(Preferences::kFileName, R"({"format":"yulefire-preferences","version":1,"values":{
+      "Max":{"float":3.4028235e38},"Min":{"float":-3.4028235e38},"Tiny":{"float":1e-45}}})");
+  DataDirectory data(dir.path());
+  {
+    Preferences prefs(&data);
+    EXPECT_TRUE(Log::Entries().empty());
+    EXPECT_EQ(prefs.GetFloat("Max", 0), std::numeric_limits<float>::max());
+    EXPECT_EQ(prefs.GetFloat("Min", 0), -std::numeric_limits<float>::max());
+    ASSERT_TRUE(prefs.Save());
   }
+  Preferences again(&data);
+  EXPECT_EQ(again.GetFloat("Max", 0), std::numeric_limits<float>::max());
+  EXPECT_EQ(again.GetFloat("Tiny", 0), std::numeric_limits<float>::denorm_min());
+  EXPECT_TRUE(Log::Entries().empty());
+  // Past the float range it is still no float.
+  dir.Write(Preferences::kFileName, R"({"format":"yulefire-preferences","version":1,"values":{"Max":{"float":3.4028236e38}}})");
+  Preferences past(&data);
+  EXPECT_FALSE(past.HasKey("Max"));
+}
+
+// A key given twice keeps its last value, as it always read, and says so; the store stays.
+TEST_F(PreferencesTest, AKeyGivenTwiceWarnsAndTheStoreStays) {
+  dir.Write(Preferences::kFileName, R"({"format":"yulefire-preferences","version":1,"values":{
+      "HighScore":{"int":10},"HighScore":{"int":20}}})");
+  DataDirectory data(dir.path());
+  Preferences prefs(&data);
+  EXPECT_EQ(prefs.GetInt("HighScore", 0), 20);
+  ASSERT_EQ(Log::Entries().size(), 1u);
+  EXPECT_NE(Log::Entries()[0].message.find("key \"HighScore\" given twice in /values"), std::string::npos)
+      << Log::Entries()[0].message;
+  EXPECT_TRUE(dir.Exists(Preferences::kFileName));
 }
 
 struct DamagedStore {
@@ -156,6 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedStore{"nul_bytes", std::string("{\"format\"\0:1}", 13)},
                       DamagedStore{"some_other_json", R"([1, 2, 3])"},
                       DamagedStore{"newer_version", R"({"format":"yulefire-preferences","version":99,"values":{}})"},
+                      DamagedStore{"version_negative", R"({"format":"yulefire-preferences","version":-5,"values":{}})"},
+                      DamagedStore{"version_zero", R"({"format":"yulefire-preferences","version":0,"values":{}})"},
+                      DamagedStore{"nested_past_the_limit", R"({"format":"yulefire-preferences","version":1,"values":{"A":)" +
+                                                                std::string(300, '[') + std::string(300, ']') + "}}"},
                       DamagedStore{"huge_version", R"({"format":"yulefire-preferences","version":18446744073709551615,"values":{}})"},
                       // Members of the wrong type are a damaged store too, not an abort at start.
                       DamagedStore{"format_a_number", R"({"format":1,"version":1,"values":{}})"},
@@ -336,6 +380,88 @@ TEST_F(PreferencesTest, AKilledGameLeavesNoLockBehind) {
   DataDirectory next(dir.path());
   EXPECT_TRUE(next.writable());
   EXPECT_FALSE(next.heldByAnother());
+}
+
+// Another process holds the directory, having stored `score`, until it is told to end.
+class OtherGame {
+ public:
+  OtherGame(const std::string& dir, int score) {
+    if (::pipe(ready_) != 0 || ::pipe(end_) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      DataDirectory held(dir);
+      Preferences prefs(&held);
+      prefs.SetInt("HighScore", score);
+      prefs.SetString("Name", "other");
+      const char ok = held.writable() && prefs.Save() ? 'y' : 'n';
+      (void)!::write(ready_[1], &ok, 1);
+      char c;
+      (void)!::read(end_[0], &c, 1);
+      ::_exit(0);
+    }
+    char ok = 0;
+    (void)!::read(ready_[0], &ok, 1);
+    ready = ok == 'y';
+  }
+  void End() {
+    if (child_ <= 0) return;
+    (void)!::write(end_[1], "x", 1);
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+  ~OtherGame() {
+    End();
+    for (int fd : {ready_[0], ready_[1], end_[0], end_[1]}) ::close(fd);
+  }
+  bool ready = false;
+
+ private:
+  int ready_[2] = {-1, -1}, end_[2] = {-1, -1};
+  pid_t child_ = -1;
+};
+
+// Two games on one data directory: the one without the lock keeps its higher score in memory
+// and, once the other has ended, merges it into the store the other left.
+TEST_F(PreferencesTest, AHigherScoreOfTheGameWithoutTheLockReachesTheStoreAtItsEnd) {
+  struct Case {
+    int theirs, mine;
+    bool otherEndsFirst;
+    int stored;        // the store's score after both
+    bool merged;       // what the merge says
+    const char* says;  // the merge's warning ("" : none)
+  } cases[] = {
+      {100, 500, true, 500, true, "stored this run's higher HighScore 500"},
+      {900, 500, true, 900, true, ""},  // the other's was higher: nothing to merge, no wait
+      {100, 500, false, 100, false, "this run's HighScore 500 could not be stored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mine);
+    std::filesystem::remove(dir.File(Preferences::kFileName));
+    OtherGame other(dir.path(), c.theirs);
+    ASSERT_TRUE(other.ready);
+    Log::Clear();
+    {
+      DataDirectory second(dir.path());
+      ASSERT_TRUE(second.heldByAnother());
+      Preferences prefs(&second);
+      prefs.SetInt("HighScore", c.mine);
+      EXPECT_FALSE(prefs.Save());
+      if (c.otherEndsFirst) other.End();
+      Log::Clear();
+      EXPECT_EQ(prefs.MergeHighestAtExit({"HighScore"}, 0), c.merged);
+      if (*c.says) {
+        ASSERT_EQ(Log::Entries().size(), 1u);
+        EXPECT_NE(Log::Entries()[0].message.find(c.says), std::string::npos) << Log::Entries()[0].message;
+      } else {
+        EXPECT_TRUE(Log::Entries().empty());
+      }
+    }
+    other.End();
+    DataDirectory after(dir.path());
+    Preferences stored(&after);
+    EXPECT_EQ(stored.GetInt("HighScore", 0), c.stored);
+    EXPECT_EQ(stored.GetString("Name"), "other");  // the rest is as the other game left it
+  }
 }
 
 // Nothing left at a temporary name blocks a save: not a directory, not an old temporary file.
