@@ -36,19 +36,20 @@ pid=$!
 wid=$(timeout 60 xdotool search --sync --onlyvisible --name Yulefire | head -1)
 if [ -z "$wid" ]; then kill $pid; exit 1; fi
 xdotool windowfocus --sync "$wid"
-click() { xdotool mousemove --window "$wid" $1 $2; sleep 0.3; xdotool click 1; sleep 0.8; }
-sleep 2.5  # the scene loads (and the player lands)
+# A loaded machine may run the game at a few frames a second: each step waits for it.
+click() { xdotool mousemove --window "$wid" $1 $2; sleep 0.5; xdotool click 1; sleep 1.5; }
+sleep 3.5  # the scene loads (and the player lands)
 case $name in
   rebind)
     click 640 383  # Settings
     click 990 641  # Controls...
     click 635 421  # Keyboard and mouse keys...
     click 430 153  # Move forward
-    xdotool key i; sleep 0.8
+    xdotool key i; sleep 1.5
     click 430 261  # Move left
-    xdotool key d; sleep 0.8  # taken from Move right, which keeps its arrow
+    xdotool key d; sleep 1.5  # taken from Move right, which keeps its arrow
     click 430 477  # Pause
-    xdotool key space; sleep 0.8  # taken from Jump, which is left unbound
+    xdotool key space; sleep 1.5  # taken from Jump, which is left unbound
     ;;
   oldkey)
     xdotool keydown w; sleep 1.5; xdotool keyup w
@@ -87,7 +88,7 @@ class WindowKeys : public yftest::WindowSessionTest {
 };
 
 TEST_F(WindowKeys, AKeyReboundInTheKeyboardPanelWalksAfterARestartAndTheOldKeyNoLonger) {
-  ASSERT_EQ(Play("rebind", 12, "MainMenu"), 0) << "see " << (out_ / "rebind.log");
+  ASSERT_EQ(Play("rebind", 20, "MainMenu"), 0) << "see " << (out_ / "rebind.log");
   const json rebound = LoadJson(out_ / "rebind.json");
   ASSERT_TRUE(rebound.is_object());
   const json& prefs = rebound["preferences"];
@@ -104,20 +105,20 @@ TEST_F(WindowKeys, AKeyReboundInTheKeyboardPanelWalksAfterARestartAndTheOldKeyNo
   EXPECT_EQ(shown(3), "Right");
   EXPECT_EQ(shown(5), "unbound") << "Jump, its key taken";
 
-  ASSERT_EQ(Play("oldkey", 7, kYard.string()), 0) << "see " << (out_ / "oldkey.log");
+  ASSERT_EQ(Play("oldkey", 8, kYard.string()), 0) << "see " << (out_ / "oldkey.log");
   EXPECT_LT(std::abs(WalkedForward(LoadJson(out_ / "oldkey.json"))), 0.05f) << "W walks no more";
-  ASSERT_EQ(Play("newkey", 7, kYard.string()), 0) << "see " << (out_ / "newkey.log");
+  ASSERT_EQ(Play("newkey", 8, kYard.string()), 0) << "see " << (out_ / "newkey.log");
   EXPECT_GT(WalkedForward(LoadJson(out_ / "newkey.json")), 1.0f) << "I walks forward";
 }
 
 TEST_F(WindowKeys, AltEnterGoesFullScreenAndF11BackEachStoredForTheNextStart) {
-  ASSERT_EQ(Play("fullscreen", 6, kYard.string(), "--windowed"), 0) << "see " << (out_ / "fullscreen.log");
+  ASSERT_EQ(Play("fullscreen", 8, kYard.string(), "--windowed"), 0) << "see " << (out_ / "fullscreen.log");
   const json full = LoadJson(out_ / "fullscreen.json");
   ASSERT_TRUE(full.is_object());
   EXPECT_EQ(full["window"]["fullScreen"], true) << full["window"].dump();
   EXPECT_EQ(full["preferences"].value("Windowed", -1), 0);
   // F11 from full screen goes back to a window, stored too.
-  ASSERT_EQ(Play("windowed", 6, kYard.string(), "--fullscreen"), 0) << "see " << (out_ / "windowed.log");
+  ASSERT_EQ(Play("windowed", 8, kYard.string(), "--fullscreen"), 0) << "see " << (out_ / "windowed.log");
   const json windowed = LoadJson(out_ / "windowed.json");
   EXPECT_EQ(windowed["window"]["fullScreen"], false) << windowed["window"].dump();
   EXPECT_EQ(windowed["preferences"].value("Windowed", -1), 1);
