@@ -53,6 +53,7 @@ const char* UsageText() {
          "The window:\n"
          "  --size WxH             window size in pixels (default: the stored one, else 1280x720)\n"
          "  --fullscreen           exclusive full screen (default: the stored mode, else a window)\n"
+         "  --windowed             a window, whatever mode is stored (Alt+Enter or F11 switch)\n"
          "  --no-vsync             do not wait for the display's refresh\n"
          "  --dpi N                the display's dots per inch, where the system does not say or\n"
          "                         says wrong (menus and the HUD keep their size in inches)\n"
@@ -148,6 +149,9 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, AppOptions& o,
       o.screenshotFile = std::string(v);
     } else if (a == "--fullscreen") {
       o.fullScreen = true;
+      o.windowGiven = true;
+    } else if (a == "--windowed") {
+      o.fullScreen = false;
       o.windowGiven = true;
     } else if (a == "--no-vsync") {
       o.vsync = false;

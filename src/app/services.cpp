@@ -41,7 +41,10 @@ void InstallServices(engine::World& world, const AppOptions& options) {
   if (options.headless) {
     engine::ScriptedInput::Install(world);
   } else {
-    world.AddService<engine::Input>(engine::CreateSdlInput());
+    auto& input = world.AddService<engine::Input>(engine::CreateSdlInput());
+    // A known controller's B backs out of a panel or dialog: it presses the buttons that the
+    // virtual button "Back" presses (A presses the focused widget).
+    input.BindControllerButton(engine::ControllerButton::East, "Back");
   }
   // Its events are raised at the input step; while an ad plays the app loop lets it take the frame.
   world.AddService<engine::RewardedAdService>(

@@ -21,6 +21,7 @@
 #include "engine/render/frame_loop.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "input/keyboard_bindings.h"
 #include "menu/desktop_settings.h"
 #include "menu/graphics_settings.h"
 #include "menu/screen_settings.h"
@@ -42,6 +43,7 @@ struct WindowedRun {
   bool Step(float dt) {
     if (recorder) recorder->BeginFrame(dt);
     const bool stepped = engine::StepWorldOrAd(world, dt);
+    StoreFullScreenShortcut(world);  // Alt+Enter or F11 in this frame
     if (recorder) recorder->EndFrame();
     return stepped;
   }
@@ -58,7 +60,7 @@ struct WindowedRun {
     // The windowed run's dump also says what it drew with, and what the bot played.
     auto dumped = [&] {
       nlohmann::json state = DumpState(world);
-      state["window"] = {{"glVersion", window->glVersion()}, {"gles", window->gles()}};
+      state["window"] = {{"glVersion", window->glVersion()}, {"gles", window->gles()}, {"fullScreen", window->fullScreenNow()}};
       if (bot) state["bot"] = BotRecord(*bot);
       return engine::JsonText(state, 2) + "\n";
     };
@@ -100,6 +102,8 @@ int RunWindowedGame(const AppOptions& commandLine) {
   // The player's sound and mouse settings.
   ApplyStoredDesktopSettings(world);
   ApplyStoredGraphicsSettings(world);
+  // The player's own keys and mouse buttons.
+  ApplyStoredKeyBindings(world);
   auto* scenes = world.Service<engine::SceneManager>();
   const std::string scene = options.scene.empty() ? std::string("MainMenu") : options.scene;
   const bool isFile = scene.find('/') != std::string::npos || scene.ends_with(".json");

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_system.h"
 #include "input/controller_id.h"
 #include "input/controls_file.h"
+#include "input/starter_controls.h"
 
 namespace yf {
 
@@ -18,7 +19,7 @@ W* At(const std::vector<engine::ComponentHandle<W>>& list, size_t index) {
 }
 
 bool AnyControllerButtonHeld(const engine::Input& input) {
-  for (int k = engine::kJoystickButton0; k < engine::kJoystickButton0 + engine::kJoystickButtonCount; ++k) {
+  for (int k = engine::kJoystickButton0; k < engine::kJoystickButton0 + engine::kControllerKeyCount; ++k) {
     if (input.GetKey(k)) return true;
   }
   return false;
@@ -98,7 +99,10 @@ void ConfigureControls::InitializeControls() {
 }
 
 void ConfigureControls::LoadControls() {
-  const auto* data = world().Service<engine::DataDirectory>();
+  auto* data = world().Service<engine::DataDirectory>();
+  if (data) {
+    if (const auto* input = world().Service<engine::Input>()) WriteStarterControlsFile(*data, joystickFilename, *input);
+  }
   if (!data || !LoadControlsFile(*data, joystickFilename, controls)) return;
   // The table as read, lines with a number that is not one left out.
   for (size_t i = 0; i < buttonAxisNames.size(); ++i) {
@@ -158,7 +162,7 @@ void ConfigureControls::NoteLeaveHold() {
   const auto* input = world().Service<engine::Input>();
   if (!input) return;
   int pressed = 0, key = -1;
-  for (int k = engine::kJoystickButton0; k < engine::kJoystickButton0 + engine::kJoystickButtonCount; ++k) {
+  for (int k = engine::kJoystickButton0; k < engine::kJoystickButton0 + engine::kControllerKeyCount; ++k) {
     if (input->GetKeyDown(k)) {
       ++pressed;
       key = k;
@@ -185,7 +189,7 @@ void ConfigureControls::EndLeaveHold() {
 void ConfigureControls::LearnButtons(ButtonInfo& binding) {
   const auto* input = world().Service<engine::Input>();
   if (!input) return;
-  for (int k = engine::kJoystickButton0; k < engine::kJoystickButton0 + engine::kJoystickButtonCount; ++k) {
+  for (int k = engine::kJoystickButton0; k < engine::kJoystickButton0 + engine::kControllerKeyCount; ++k) {
     if (!input->GetKeyDown(k)) continue;
     const std::string s = std::to_string(k);
     ClearFields(s);

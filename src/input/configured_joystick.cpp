@@ -5,6 +5,7 @@
 #include "hud/user_interface.h"
 #include "input/controller_id.h"
 #include "input/controls_file.h"
+#include "input/starter_controls.h"
 
 namespace yf {
 
@@ -26,6 +27,8 @@ void ConfiguredJoystick::Register() {
 }
 
 void ConfiguredJoystick::Start() {
+  // A known controller's south face button jumps, as the on-screen button does.
+  if (auto* input = world().Service<engine::Input>()) input->BindControllerButton(engine::ControllerButton::South, "Jump");
   if (engine::GameObject* hud = world().FindWithTag("UserInterface")) {
     if (auto* ui = hud->GetComponent<UserInterface>()) joystickIcon = ui->gamepadIcon;
   }
@@ -57,7 +60,8 @@ void ConfiguredJoystick::ShowIcon(bool shown) {
 }
 
 void ConfiguredJoystick::LoadControls() {
-  if (const auto* data = world().Service<engine::DataDirectory>()) {
+  if (auto* data = world().Service<engine::DataDirectory>()) {
+    if (const auto* input = world().Service<engine::Input>()) WriteStarterControlsFile(*data, joystickFilename, *input);
     LoadControlsFile(*data, joystickFilename, controls);
   }
 }

@@ -24,6 +24,10 @@ namespace yf {
 void ReadControlsLines(const std::vector<std::string>& lines, BindingTable& table,
                        std::string_view source);
 
+// Whether anything is at `path` (a full path inside `directory`): a controls file, or something
+// in its place that reading it will warn about.
+bool ControlsFileExists(const engine::DataDirectory& directory, std::string_view path);
+
 // Reads the controls file at `path` (a full path inside `directory`) over `table` as above. A
 // missing file is not an error: the table stays as it is and the result is false.
 bool LoadControlsFile(const engine::DataDirectory& directory, std::string_view path,

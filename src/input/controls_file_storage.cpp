@@ -20,12 +20,17 @@ std::string_view NameInDirectory(const engine::DataDirectory& directory, std::st
 
 }  // namespace
 
+bool ControlsFileExists(const engine::DataDirectory& directory, std::string_view path) {
+  const std::string_view name = NameInDirectory(directory, path);
+  return !name.empty() && directory.Exists(name);
+}
+
 bool LoadControlsFile(const engine::DataDirectory& directory, std::string_view path,
                       BindingTable& table) {
-  const std::string_view name = NameInDirectory(directory, path);
   // Something there that is not a file (a directory, a pipe) warns as it is read, and the
   // bindings keep their defaults.
-  if (name.empty() || !directory.Exists(name)) return false;
+  if (!ControlsFileExists(directory, path)) return false;
+  const std::string_view name = NameInDirectory(directory, path);
   ReadControlsLines(directory.ReadAllLines(name, engine::kMaxControlsFileBytes), table, path);
   return true;
 }

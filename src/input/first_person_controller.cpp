@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/storage/preferences.h"
 #include "input/binding_table.h"
 #include "input/configured_joystick.h"
 #include "input/instant_joystick.h"
@@ -66,6 +67,7 @@ void FirstPersonController::Start() {
   if (engine::Camera* camera = camera_.Get()) {
     m_OriginalCameraPosition = camera->transform().localPosition();
     m_FovKick.Setup(camera);
+    ApplyFieldOfView();
     m_HeadBob.Setup(m_OriginalCameraPosition, m_StepInterval);
     m_MouseLook.Init(transform(), camera->transform());
   }
@@ -293,6 +295,14 @@ void FirstPersonController::OnControllerColliderHit(const engine::ControllerHit&
 }
 
 // --- routines ----------------------------------------------------------------------------
+
+void FirstPersonController::ApplyFieldOfView() {
+  // Only a stored choice: without one the level's camera keeps its own field of view.
+  const auto* prefs = world().Service<engine::Preferences>();
+  if (!prefs || !prefs->HasKey(kFieldOfViewSetting.key)) return;
+  const int fov = std::clamp(Stored(world(), kFieldOfViewSetting), kNarrowestFieldOfView, kWidestFieldOfView);
+  m_FovKick.SetBase(float(fov));
+}
 
 bool FirstPersonController::FovKickUp() { return m_FovKick.StepUp(time().deltaTime); }
 bool FirstPersonController::FovKickDown() { return m_FovKick.StepDown(time().deltaTime); }

@@ -77,6 +77,10 @@ class FirstPersonController : public engine::Component {
   void FixedUpdate();
   void OnDestroy();
 
+  // The stored field-of-view setting becomes the camera's resting view (the kick widens from
+  // it); at start, and at once when the setting changes.
+  void ApplyFieldOfView();
+
  private:
   void RotateView();
   void PitchStep();

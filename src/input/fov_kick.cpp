@@ -10,6 +10,11 @@ void FovKick::Setup(engine::Camera* camera) {
   amount_ = 0;
 }
 
+void FovKick::SetBase(float fov) {
+  originalFov_ = fov;
+  Apply();
+}
+
 bool FovKick::StepUp(float dt) {
   amount_ = timeToIncrease > 0 ? std::min(1.0f, amount_ + dt / timeToIncrease) : 1.0f;
   Apply();

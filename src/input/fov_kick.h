@@ -16,6 +16,8 @@ class FovKick {
 
   // Takes the camera's current field of view as the resting one.
   void Setup(engine::Camera* camera);
+  // A new resting field of view (the player's setting), kept under the kick as it is now.
+  void SetBase(float fov);
   // One step of widening / narrowing over `dt` seconds; false once it has arrived.
   bool StepUp(float dt);
   bool StepDown(float dt);

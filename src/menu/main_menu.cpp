@@ -8,6 +8,7 @@
 #include "combat/object_groups.h"
 #include "engine/core/application.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/storage/preferences.h"
 #include "input/configure_controls.h"
@@ -96,6 +97,11 @@ void MainMenu::ShowGraphicsOptions() {
 }
 
 void MainMenu::Update() {
+  // Alt+Enter or F11: the window toggle shows the mode switched to, stored as the toggle stores it.
+  if (const auto* input = world().Service<engine::Input>(); input && input->fullScreenShortcutPressed()) {
+    StoreFullScreenShortcut(world());
+    ShowGraphicsOptions();
+  }
   if (!pendingLevel_ || time().frameCount <= pendingSince_) return;
   const std::string level = std::move(*pendingLevel_);
   pendingLevel_.reset();

@@ -1,5 +1,6 @@
 #include "menu/menu_types.h"
 
+#include "menu/controls_settings.h"
 #include "menu/crosshair_settings.h"
 #include "menu/desktop_settings.h"
 #include "menu/falling_snow.h"
@@ -14,6 +15,7 @@ void RegisterMenuTypes() {
   CrosshairSettings::Register();
   GraphicsSettings::Register();
   FallingSnow::Register();
+  ControlsSettings::Register();
 }
 
 }  // namespace yf

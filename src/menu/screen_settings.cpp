@@ -1,6 +1,7 @@
 #include "menu/screen_settings.h"
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/storage/preferences.h"
 
@@ -22,6 +23,17 @@ void ApplyStoredScreenSettings(engine::World& world) {
   } else if (prefs->HasKey(kWindowed)) {
     screen->SetFullScreenMode(windowed ? engine::FullScreenMode::Windowed : engine::FullScreenMode::ExclusiveFullScreen);
   }
+}
+
+void StoreFullScreenShortcut(engine::World& world) {
+  const auto* input = world.Service<engine::Input>();
+  const auto* screen = world.Service<engine::Screen>();
+  auto* prefs = world.Service<engine::Preferences>();
+  if (!input || !input->fullScreenShortcutPressed() || !screen || !prefs) return;
+  const int windowed = screen->fullScreen() ? 0 : 1;
+  if (prefs->HasKey(kWindowed) && prefs->GetInt(kWindowed, -1) == windowed) return;  // stored already
+  prefs->SetInt(kWindowed, windowed);
+  prefs->Save();
 }
 
 }  // namespace yf

@@ -20,4 +20,8 @@ bool StoredOrCurrentWindowed(const engine::Preferences* prefs, const engine::Scr
 // Asks the screen for the stored resolution and window mode, where they are stored.
 void ApplyStoredScreenSettings(engine::World& world);
 
+// After a frame in which Alt+Enter or F11 switched the window mode: stores the new mode as the
+// settings panel's window toggle does, so the next start keeps it.
+void StoreFullScreenShortcut(engine::World& world);
+
 }  // namespace yf

@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "hud/user_interface.h"
 #include "input/configured_joystick.h"
+#include "player/controller_rumble.h"
 
 namespace yf {
 
@@ -95,6 +96,7 @@ float CustomPlayer::shieldSecondsLeft() const { return std::max(0.0f, shieldedUn
 void CustomPlayer::TakeDamage(float damageAmount) {
   if (shieldSecondsLeft() > 0) return;
   health -= damageAmount;
+  if (damageAmount > 0) Rumble(world(), kDamageRumble);
   UserInterface* hud = Hud();
   if (health <= 0) {
     health = 0;

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "hud/user_interface.h"
 #include "input/configured_joystick.h"
+#include "player/controller_rumble.h"
 #include "player/custom_player.h"
 
 namespace yf {
@@ -216,6 +217,7 @@ UserInterface* Weapon::Hud() {
 }
 
 void Weapon::UpdateAmmo(int amount) {
+  if (amount < 0) Rumble(world(), kShotRumble);  // a round fired
   if (amount <= 0 && weaponInfAmmo) return;
   defaultAmmo += amount;
   if (UserInterface* hud = Hud()) hud->SetWeaponText(HudText());

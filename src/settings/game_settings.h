@@ -22,6 +22,13 @@ inline constexpr Setting<float> kSidewaysStickSetting{"xJoystickSense", 0.5f};
 // The look: 0 low (blob shadows), 1 high (shadow map, multisampling).
 inline constexpr Setting<int> kGraphicsQualitySetting{"GraphicsQuality", 1};
 
+// The level camera's vertical field of view in degrees (the level's own camera has 60), and
+// whether controllers rumble on firing and on damage (1 on, 0 off).
+inline constexpr Setting<int> kFieldOfViewSetting{"FieldOfView", 60};
+inline constexpr int kNarrowestFieldOfView = 60;
+inline constexpr int kWidestFieldOfView = 110;
+inline constexpr Setting<int> kRumbleSetting{"Rumble", 1};
+
 inline int Stored(const engine::World& world, const Setting<int>& s) {
   const auto* prefs = world.Service<engine::Preferences>();
   return prefs ? prefs->GetInt(s.key, s.fallback) : s.fallback;

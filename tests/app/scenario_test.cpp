@@ -265,6 +265,23 @@ TEST(CommandLine, TheWindowsContextAndDensity) {
   EXPECT_FLOAT_EQ(o.dpi, 163.5f);
 }
 
+TEST(CommandLine, FullScreenOrWindowedWinsOverTheStoredModeAndTheLastOneCounts) {
+  struct Case {
+    std::vector<const char*> args;
+    bool given, fullScreen;
+  };
+  for (const Case& c : {Case{{}, false, false}, Case{{"--fullscreen"}, true, true}, Case{{"--windowed"}, true, false},
+                        Case{{"--windowed", "--fullscreen"}, true, true}, Case{{"--fullscreen", "--windowed"}, true, false}}) {
+    std::vector<const char*> argv = {"yulefire"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    yf::AppOptions o;
+    std::string error;
+    ASSERT_EQ(yf::ParseCommandLine(int(argv.size()), argv.data(), o, error), yf::CommandAction::Run) << error;
+    EXPECT_EQ(o.windowGiven, c.given) << c.args.size();
+    EXPECT_EQ(o.fullScreen, c.fullScreen) << c.args.size();
+  }
+}
+
 TEST(CommandLine, ActionsAndMistakes) {
   struct Case {
     std::vector<const char*> args;

@@ -43,8 +43,9 @@ class ConfigureControlsTest : public yftest::WorldFixture {
   }
   ~ConfigureControlsTest() override { pads.clear(); }  // detached before the SDL service goes
 
-  VirtualPad& Attach(const std::string& name) {
-    pads.push_back(std::make_unique<VirtualPad>(name));
+  // A controller SDL does not know, unless said: the rules' bindings without a starter file.
+  VirtualPad& Attach(const std::string& name, VirtualPad::Kind kind = VirtualPad::Kind::Unknown) {
+    pads.push_back(std::make_unique<VirtualPad>(name, kind));
     return *pads.back();
   }
   void WriteFile(const std::string& id, const std::string& bytes) { scratch.Write(id + ".ini", bytes); }
@@ -385,3 +386,19 @@ TEST_F(ConfigureControlsTest, AFailedWriteKeepsThePanelArmed) {
 }
 
 }  // namespace
+
+TEST_F(ConfigureControlsTest, AKnownControllersStarterFileIsShownByThePanelAndSavedAsLearned) {
+  yftest::VirtualPad& pad = Attach("Snow Pad", yftest::VirtualPad::Kind::Known);
+  auto& c = OpenScene();
+  ASSERT_TRUE(scratch.Exists("SnowPad.ini")) << "written on opening, as by a level";
+  const std::vector<std::string> shown = {"4thAxis", "3rdAxis", "JoystickY", "JoystickX", "351", "340", "336"};
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(Text(i), shown[i]) << i;
+  EXPECT_TRUE(c.invertToggles[2].Get()->isOn) << "a stick pushed up moves forward";
+  EXPECT_EQ(yf::ScalePercentText(c.axisSliders[0].Get()->value), "100%");
+  // Changed like any learned file: Pause moves to the east button.
+  c.SetMenuActive(true);
+  c.selectToggles[6].Get()->SetIsOn(true);
+  Press(pad, VirtualPad::kEast);
+  c.SaveSettings();
+  EXPECT_NE(scratch.Read("SnowPad.ini").find("Pause=331,,False,1\n"), std::string::npos) << scratch.Read("SnowPad.ini");
+}

@@ -38,8 +38,9 @@ class ConfiguredJoystickTest : public yftest::WorldFixture {
   }
   ~ConfiguredJoystickTest() override { pads.clear(); }  // detached before the SDL service goes
 
-  VirtualPad& Attach(const std::string& name) {
-    pads.push_back(std::make_unique<VirtualPad>(name));
+  // A controller SDL does not know, unless said: the rules' bindings without a starter file.
+  VirtualPad& Attach(const std::string& name, VirtualPad::Kind kind = VirtualPad::Kind::Unknown) {
+    pads.push_back(std::make_unique<VirtualPad>(name, kind));
     return *pads.back();
   }
   // Writes a controls file byte for byte.
@@ -368,3 +369,74 @@ TEST_F(ConfiguredJoystickTest, LoadControlsReadsTheFileAgainOverTheTable) {
 }
 
 }  // namespace
+
+// --- a controller SDL knows ----------------------------------------------------------------
+
+TEST_F(ConfiguredJoystickTest, AKnownControllerWithoutAFileGetsTheStarterFileWrittenAndRead) {
+  Attach("Snow Pad", VirtualPad::Kind::Known);
+  auto& j = StartBindings();
+  ASSERT_TRUE(j.joystickConnected());
+  EXPECT_EQ(scratch.Read("SnowPad.ini"),
+            "LookVertical=-1,4thAxis,False,1\nLookHorizontal=-1,3rdAxis,False,1\n"
+            "MoveVertical=-1,JoystickY,True,1\nMoveHorizontal=-1,JoystickX,False,1\n"
+            "Fire=351,,False,1\nSwitchWeapons=340,,False,1\nPause=336,,False,1\n");
+  for (std::string_view axis : {"LookVertical", "LookHorizontal", "MoveVertical", "MoveHorizontal"})
+    EXPECT_TRUE(j.AxisValid(axis)) << axis;
+  for (std::string_view button : {"Fire", "SwitchWeapons", "Pause"}) EXPECT_TRUE(j.ButtonValid(button)) << button;
+  EXPECT_TRUE(engine::Log::Entries().empty());
+}
+
+TEST_F(ConfiguredJoystickTest, AKnownControllersOwnFileIsNeverReplaced) {
+  WriteFile("SnowPad", "Fire=331,,False,1\n");
+  Attach("Snow Pad", VirtualPad::Kind::Known);
+  auto& j = StartBindings();
+  EXPECT_EQ(scratch.Read("SnowPad.ini"), "Fire=331,,False,1\n");
+  EXPECT_EQ(j.controls.Find("Fire")->buttonKeyCode, 331);
+  EXPECT_FALSE(j.AxisValid("MoveVertical"));
+}
+
+TEST_F(ConfiguredJoystickTest, AnUnknownControllerWithoutAFileStaysUnboundAndGetsNoFile) {
+  Attach("Snow Pad", VirtualPad::Kind::Unknown);
+  auto& j = StartBindings();
+  ASSERT_TRUE(j.joystickConnected());
+  EXPECT_FALSE(scratch.Exists("SnowPad.ini"));
+  for (std::string_view action : yf::kControllerActions) {
+    EXPECT_FALSE(j.AxisValid(action)) << action;
+    EXPECT_FALSE(j.ButtonValid(action)) << action;
+  }
+}
+
+TEST_F(ConfiguredJoystickTest, TheRightTriggerPulledPastHalfWayIsTheFireButton) {
+  VirtualPad& pad = Attach("Snow Pad", VirtualPad::Kind::Known);
+  auto& j = StartBindings();
+  struct Case {
+    float trigger;
+    bool fires;
+  };
+  for (Case c : {Case{-1, false}, Case{-0.1f, false}, Case{0.1f, true}, Case{1, true}, Case{-1, false}}) {
+    pad.SetAxis(VirtualPad::kRightTrigger, c.trigger);
+    Step();
+    EXPECT_EQ(j.GetButton("Fire"), c.fires) << c.trigger;
+  }
+}
+
+TEST_F(ConfiguredJoystickTest, AKnownControllersSouthButtonHoldsTheVirtualJump) {
+  VirtualPad& pad = Attach("Snow Pad", VirtualPad::Kind::Known);
+  StartBindings();
+  auto& virtualInput = world.Service<engine::Input>()->virtualInput();
+  pad.SetButton(VirtualPad::kSouth, true);
+  Step();
+  EXPECT_TRUE(virtualInput.GetButtonDown("Jump"));
+  EXPECT_TRUE(virtualInput.GetButton("Jump"));
+  pad.SetButton(VirtualPad::kSouth, false);
+  Step();
+  EXPECT_FALSE(virtualInput.GetButton("Jump"));
+}
+
+TEST_F(ConfiguredJoystickTest, AnUnknownControllersFirstButtonDoesNotJump) {
+  VirtualPad& pad = Attach("Snow Pad", VirtualPad::Kind::Unknown);
+  StartBindings();
+  pad.SetButton(0, true);
+  Step();
+  EXPECT_FALSE(world.Service<engine::Input>()->virtualInput().GetButton("Jump"));
+}

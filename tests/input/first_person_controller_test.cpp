@@ -627,3 +627,48 @@ TEST_F(FirstPersonTest, KinematicBodiesAndStaticCollidersAreNotPushed) {
 }
 
 }  // namespace
+
+// --- the player's field-of-view setting ------------------------------------------------------
+
+namespace {
+
+struct FieldOfViewCase {
+  const char* name;
+  int stored;  // -1: nothing stored
+  float expected;
+};
+
+class FieldOfViewSettingTest : public FirstPersonTest, public ::testing::WithParamInterface<FieldOfViewCase> {};
+
+TEST_P(FieldOfViewSettingTest, TheStoredFieldOfViewIsTheCamerasRestingViewKeptInsideItsRange) {
+  if (GetParam().stored >= 0) prefs->SetInt("FieldOfView", GetParam().stored);
+  MakePlayer();
+  EXPECT_FLOAT_EQ(camera->GetComponent<engine::Camera>()->fieldOfView, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, FieldOfViewSettingTest,
+                         ::testing::Values(FieldOfViewCase{"NothingStoredKeepsTheLevelsCamera", -1, 60},
+                                           FieldOfViewCase{"Wide", 90, 90}, FieldOfViewCase{"Widest", 110, 110},
+                                           FieldOfViewCase{"TooWide", 200, 110}, FieldOfViewCase{"TooNarrow", 10, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirstPersonTest, TheRunningKickWidensFromTheSettingAndAChangeAppliesAtOnce) {
+  prefs->SetInt("FieldOfView", 90);
+  MakePlayer();
+  auto* cam = camera->GetComponent<engine::Camera>();
+  Settle();
+  HoldStick({0, 80});
+  Step(5);
+  Bind(yf::kMoveVertical, "4thAxis");
+  input.SetAxis("4thAxis", 1);
+  StepSeconds(2);
+  EXPECT_NEAR(cam->fieldOfView, 90 + fpc->m_FovKick.fovIncrease, 1e-3f);
+  prefs->SetInt("FieldOfView", 100);  // changed while running: the kick stays on the new base
+  fpc->ApplyFieldOfView();
+  EXPECT_NEAR(cam->fieldOfView, 100 + fpc->m_FovKick.fovIncrease, 1e-3f);
+  Unbind(yf::kMoveVertical);
+  StepSeconds(2);
+  EXPECT_NEAR(cam->fieldOfView, 100, 1e-3f);
+}
+
+}  // namespace

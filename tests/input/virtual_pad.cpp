@@ -8,11 +8,26 @@
 
 namespace yftest {
 
-VirtualPad::VirtualPad(const std::string& name) {
+namespace {
+
+int SDLCALL NoteRumble(void* userdata, Uint16 low, Uint16 high) {
+  auto* rumbles = static_cast<VirtualPad::Rumbles*>(userdata);
+  if (low == 0 && high == 0) return 0;  // a rumble's end
+  ++rumbles->count;
+  rumbles->low = low;
+  rumbles->high = high;
+  return 0;
+}
+
+}  // namespace
+
+VirtualPad::VirtualPad(const std::string& name, Kind kind) {
   SDL_VirtualJoystickDesc desc;
   SDL_zero(desc);
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.type = kind == Kind::Known ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
+  desc.userdata = rumbles_.get();
+  desc.Rumble = NoteRumble;
   desc.naxes = kAxes;
   desc.nbuttons = kButtons;
   desc.name = name.c_str();  // SDL copies the name

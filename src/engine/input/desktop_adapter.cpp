@@ -87,6 +87,12 @@ void DesktopAdapter::Apply(bool playing, int w, int h, InputDevices& devices, Vi
     held_.clear();
     for (const auto& k : keys) Release(k, vi);
   }
+  if (pendingMap_) {
+    keyMap_ = std::move(*pendingMap_);
+    pendingMap_.reset();
+    stickDown_ = false;
+    stickCentred_ = false;
+  }
   if (playing_ && !playing) {
     // Leaving play (pause, a dialog, focus lost): what only play uses lets go.
     for (const auto& b : keyMap_.buttons) {

@@ -7,6 +7,7 @@
 //   direction, as the touch stick would be;
 // - keys and mouse buttons hold virtual buttons through the key map.
 // Key-map entries that are not only for play ("Pause", "SwitchWeapon") work in menus too.
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -58,6 +59,11 @@ class DesktopAdapter {
   static float StickReach(int screenWidth, int screenHeight);
 
   const DesktopKeyMap& keyMap() const { return keyMap_; }
+  // The player's own keys: what the old map held lets go at the next input step.
+  void SetKeyMap(DesktopKeyMap keyMap) {
+    ReleaseAll();
+    pendingMap_ = std::move(keyMap);
+  }
   // The player's mouse settings: the sensitivity multiplies the key map's look scale; invert
   // turns mouse up into a look down.
   void SetMouseLook(const MouseLookSettings& settings) { mouseLook_ = settings; }
@@ -78,6 +84,7 @@ class DesktopAdapter {
   bool stickDown_ = false;
   bool stickCentred_ = false;  // the keys were let go: the finger is back on the centre
   bool releaseAll_ = false;
+  std::optional<DesktopKeyMap> pendingMap_;  // taken after the old map's keys are let go
 };
 
 }  // namespace engine

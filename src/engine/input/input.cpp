@@ -16,6 +16,8 @@ Input::Input() : devices_(std::make_unique<InputDevices>()) {}
 Input::~Input() = default;
 
 void Input::PollInput(World& world) {
+  fullScreenShortcut_ = false;
+  keyPressed_.clear();
   ReadDevices(world);
   if (feeder_) {
     InputFeed feed(*devices_, virtualInput_);
@@ -54,12 +56,12 @@ float Input::GetAxis(std::string_view name) const {
 
 bool Input::GetKey(int keyCode) const {
   const int b = keyCode - kJoystickButton0;
-  return b >= 0 && b < kJoystickButtonCount && devices_->held(b);
+  return b >= 0 && b < kControllerKeyCount && devices_->held(b);
 }
 
 bool Input::GetKeyDown(int keyCode) const {
   const int b = keyCode - kJoystickButton0;
-  return b >= 0 && b < kJoystickButtonCount && devices_->down(b);
+  return b >= 0 && b < kControllerKeyCount && devices_->down(b);
 }
 
 const char* InputModeName(InputMode mode) {
@@ -83,5 +85,18 @@ void Input::ReportAxisUse(float value) {
 }
 
 std::vector<std::string> Input::GetJoystickNames() const { return devices_->names(); }
+
+std::vector<std::optional<ControllerLayout>> Input::GetControllerLayouts() const { return devices_->layouts(); }
+
+void Input::BindControllerButton(ControllerButton button, std::string name) {
+  if (name.empty()) controllerButtons_.erase(button);
+  else controllerButtons_[button] = std::move(name);
+}
+
+const std::string& Input::ControllerButtonBinding(ControllerButton button) const {
+  static const std::string none;
+  auto it = controllerButtons_.find(button);
+  return it == controllerButtons_.end() ? none : it->second;
+}
 
 }  // namespace engine

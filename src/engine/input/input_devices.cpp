@@ -68,9 +68,9 @@ InputDevices::Controller* InputDevices::Find(int handle) {
   return nullptr;
 }
 
-int InputDevices::Connect(std::string name) {
+int InputDevices::Connect(std::string name, std::optional<ControllerLayout> layout) {
   const int handle = nextHandle_++;
-  controllers_.push_back({handle, std::move(name), {}, {}});
+  controllers_.push_back({handle, std::move(name), layout, {}, {}});
   return handle;
 }
 
@@ -108,7 +108,7 @@ int InputDevices::FindByName(std::string_view name) const {
 
 void InputDevices::SetButton(int handle, int button, bool down) {
   Controller* c = Find(handle);
-  if (!c || button < 0 || button >= kJoystickButtonCount) return;
+  if (!c || button < 0 || button >= kControllerKeyCount) return;
   if (down && !c->held[button]) pressedSinceFrame_[button] = true;
   c->held[button] = down;
 }
@@ -149,9 +149,11 @@ void InputDevices::BeginFrame() {
   frameHeld_.fill(false);
   frameAxes_.fill(0.0f);
   frameNames_.clear();
+  frameLayouts_.clear();
   for (const auto& c : controllers_) {
     frameNames_.push_back(c.name);
-    for (int b = 0; b < kJoystickButtonCount; ++b) frameHeld_[b] = frameHeld_[b] || c.held[b];
+    frameLayouts_.push_back(c.layout);
+    for (int b = 0; b < kControllerKeyCount; ++b) frameHeld_[b] = frameHeld_[b] || c.held[b];
     for (int a = 0; a < kJoystickAxisCount; ++a) {
       if (std::fabs(c.axes[a]) > std::fabs(frameAxes_[a])) frameAxes_[a] = c.axes[a];
     }

@@ -3,6 +3,7 @@
 // readings at each input step. Events may come at any time between two input steps; the
 // readings of a frame do not change during it.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,13 +29,13 @@ class InputDevices {
 
   // Controllers, identified by the handle Connect returns, listed in connection order unless
   // the back end reorders them.
-  int Connect(std::string name);
+  int Connect(std::string name, std::optional<ControllerLayout> layout = std::nullopt);
   bool Remove(int handle);  // releases its buttons
   void Reorder(const std::vector<int>& handlesInOrder);
   int HandleAt(int index) const;              // -1 when there is none
   int FindByName(std::string_view name) const;  // first of that name, -1 when none
   size_t controllerCount() const { return controllers_.size(); }
-  void SetButton(int handle, int button, bool down);  // button 0..19
+  void SetButton(int handle, int button, bool down);  // button 0..19, 20 and 21 the triggers
   void SetAxis(int handle, int axis, float value);    // axis 0..7, clamped to -1..1
 
   // The input step: this frame's readings from everything reported since the previous one.
@@ -45,6 +46,7 @@ class InputDevices {
   bool down(int button) const { return frameDown_[button]; }
   float axis(int index) const { return frameAxes_[index]; }
   const std::vector<std::string>& names() const { return frameNames_; }
+  const std::vector<std::optional<ControllerLayout>>& layouts() const { return frameLayouts_; }
 
  private:
   struct LiveTouch {
@@ -59,7 +61,8 @@ class InputDevices {
   struct Controller {
     int handle;
     std::string name;
-    std::array<bool, kJoystickButtonCount> held{};
+    std::optional<ControllerLayout> layout;
+    std::array<bool, kControllerKeyCount> held{};
     std::array<float, kJoystickAxisCount> axes{};
   };
   Controller* Find(int handle);
@@ -68,13 +71,14 @@ class InputDevices {
   std::vector<LiveTouch> liveTouches_;
   std::vector<Controller> controllers_;
   int nextHandle_ = 1;
-  std::array<bool, kJoystickButtonCount> pressedSinceFrame_{};
+  std::array<bool, kControllerKeyCount> pressedSinceFrame_{};
 
   std::vector<Touch> frameTouches_;
-  std::array<bool, kJoystickButtonCount> frameHeld_{};
-  std::array<bool, kJoystickButtonCount> frameDown_{};
+  std::array<bool, kControllerKeyCount> frameHeld_{};
+  std::array<bool, kControllerKeyCount> frameDown_{};
   std::array<float, kJoystickAxisCount> frameAxes_{};
   std::vector<std::string> frameNames_;
+  std::vector<std::optional<ControllerLayout>> frameLayouts_;
 };
 
 }  // namespace engine

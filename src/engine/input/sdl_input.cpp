@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 #include <map>
+#include <optional>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,44 @@ void Notify(const SDL_Event& e) {
   for (const auto& [id, fn] : listeners) fn(e);
 }
 
+// Where SDL's mapping puts the standard layout among the controller's raw buttons and axes.
+ControllerLayout LayoutOf(SDL_GameController* controller) {
+  const auto button = [&](SDL_GameControllerButton b) {
+    const SDL_GameControllerButtonBind bind = SDL_GameControllerGetBindForButton(controller, b);
+    return bind.bindType == SDL_CONTROLLER_BINDTYPE_BUTTON && bind.value.button < kJoystickButtonCount ? bind.value.button : -1;
+  };
+  const auto axis = [&](SDL_GameControllerAxis a) {
+    const SDL_GameControllerButtonBind bind = SDL_GameControllerGetBindForAxis(controller, a);
+    return bind.bindType == SDL_CONTROLLER_BINDTYPE_AXIS && bind.value.axis < kJoystickAxisCount ? bind.value.axis : -1;
+  };
+  const auto trigger = [&](SDL_GameControllerAxis a, int axisKey) {
+    const SDL_GameControllerButtonBind bind = SDL_GameControllerGetBindForAxis(controller, a);
+    if (bind.bindType == SDL_CONTROLLER_BINDTYPE_BUTTON && bind.value.button < kJoystickButtonCount)
+      return kJoystickButton0 + bind.value.button;
+    return bind.bindType == SDL_CONTROLLER_BINDTYPE_AXIS ? axisKey : -1;
+  };
+  ControllerLayout l;
+  l.south = button(SDL_CONTROLLER_BUTTON_A);
+  l.east = button(SDL_CONTROLLER_BUTTON_B);
+  l.west = button(SDL_CONTROLLER_BUTTON_X);
+  l.north = button(SDL_CONTROLLER_BUTTON_Y);
+  l.back = button(SDL_CONTROLLER_BUTTON_BACK);
+  l.start = button(SDL_CONTROLLER_BUTTON_START);
+  l.leftShoulder = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  l.rightShoulder = button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+  l.dpadUp = button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  l.dpadDown = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  l.dpadLeft = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  l.dpadRight = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  l.leftStickX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+  l.leftStickY = axis(SDL_CONTROLLER_AXIS_LEFTY);
+  l.rightStickX = axis(SDL_CONTROLLER_AXIS_RIGHTX);
+  l.rightStickY = axis(SDL_CONTROLLER_AXIS_RIGHTY);
+  l.leftTriggerKey = trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, kLeftTriggerKey);
+  l.rightTriggerKey = trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kRightTriggerKey);
+  return l;
+}
+
 float AxisValue(Sint16 raw) { return raw < 0 ? static_cast<float>(raw) / 32768.0f : static_cast<float>(raw) / 32767.0f; }
 
 class SdlInput;
@@ -52,7 +92,8 @@ class SdlInput : public Input {
  public:
   explicit SdlInput(DesktopKeyMap keyMap) : desktop_(std::move(keyMap)) {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
+    // The game-controller layer gives known controllers their standard layout and rumble.
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
       Log::Warning(std::string("controllers are not available: ") + SDL_GetError());
     } else {
       initialised_ = true;
@@ -66,10 +107,22 @@ class SdlInput : public Input {
 
   ~SdlInput() override {
     if (g_active == this) g_active = nullptr;
-    for (auto& [id, joystick] : joysticks_) SDL_JoystickClose(joystick.sdl);
+    for (auto& [id, joystick] : joysticks_) Close(joystick);
     if (g_mouseCaptured) SDL_SetRelativeMouseMode(SDL_FALSE);
     g_mouseCaptured = false;
-    if (initialised_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+  }
+
+  void SetDesktopKeyMap(DesktopKeyMap keyMap) override { desktop_.SetKeyMap(std::move(keyMap)); }
+
+  bool Rumble(float low, float high, float seconds) override {
+    const auto motor = [](float v) { return static_cast<Uint16>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); };
+    const auto ms = static_cast<Uint32>(std::lround(std::clamp(seconds, 0.0f, 10.0f) * 1000.0f));
+    bool taken = false;
+    for (auto& [id, joystick] : joysticks_) {
+      if (SDL_JoystickRumble(joystick.sdl, motor(low), motor(high), ms) == 0) taken = true;
+    }
+    return taken;
   }
 
   // Pumps SDL's queue. With `forGame` false (the world is not stepping) only listeners, the quit
@@ -118,7 +171,27 @@ class SdlInput : public Input {
   struct Joystick {
     SDL_Joystick* sdl;
     int handle;
+    SDL_GameController* controller = nullptr;  // a controller SDL knows, opened for its events
+    std::optional<ControllerLayout> layout;
   };
+
+  static void Close(Joystick& joystick) {
+    if (joystick.controller) SDL_GameControllerClose(joystick.controller);
+    SDL_JoystickClose(joystick.sdl);
+  }
+
+  // A known controller's standard button bound to a virtual button presses it.
+  void PressBoundVirtualButton(const Joystick& joystick, int rawButton, bool down) {
+    if (!joystick.layout) return;
+    const ControllerLayout& l = *joystick.layout;
+    const std::pair<ControllerButton, int> buttons[] = {
+        {ControllerButton::South, l.south}, {ControllerButton::East, l.east}, {ControllerButton::West, l.west},
+        {ControllerButton::North, l.north}, {ControllerButton::Start, l.start}, {ControllerButton::Back, l.back}};
+    for (const auto& [button, raw] : buttons) {
+      const std::string& name = ControllerButtonBinding(button);
+      if (raw == rawButton && !name.empty()) virtualInput().SetButton(name, down);
+    }
+  }
 
   // Whether the pointer lock a captured mouse had is gone (only a browser takes it away).
   bool PointerLockLost() {
@@ -147,6 +220,18 @@ class SdlInput : public Input {
         SDL_WarpMouseInWindow(window, w / 2, h / 2);
       }
     }
+  }
+
+  // Alt+Enter (either Enter) and F11 switch between a window and full screen at any time.
+  static bool IsFullScreenShortcut(const SDL_Keysym& key) {
+    if (key.scancode == SDL_SCANCODE_F11) return true;
+    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    return enter && (key.mod & KMOD_ALT) != 0;
+  }
+  void ToggleFullScreen() {
+    if (!screen_) return;
+    screen_->SetFullScreenMode(screen_->fullScreen() ? FullScreenMode::Windowed : FullScreenMode::ExclusiveFullScreen);
+    ReportFullScreenShortcut();
   }
 
   // The connection-order index of a controller, as scripts name controllers.
@@ -233,8 +318,11 @@ class SdlInput : public Input {
         break;
       case SDL_JOYBUTTONDOWN:
       case SDL_JOYBUTTONUP:
+        // Buttons from the twentieth on have no key code (the slots after them are the triggers').
+        if (e.jbutton.button >= kJoystickButtonCount) break;
         if (auto it = joysticks_.find(e.jbutton.which); it != joysticks_.end() && (forGame || !e.jbutton.state)) {
           devices().SetButton(it->second.handle, e.jbutton.button, e.jbutton.state == SDL_PRESSED);
+          PressBoundVirtualButton(it->second, e.jbutton.button, e.jbutton.state == SDL_PRESSED);
           if (e.jbutton.state == SDL_PRESSED) ReportInputMode(InputMode::Controller);
           RecordButton(it->second.handle, e.jbutton.button, e.jbutton.state == SDL_PRESSED);
         }
@@ -244,6 +332,16 @@ class SdlInput : public Input {
           devices().SetAxis(it->second.handle, e.jaxis.axis, AxisValue(e.jaxis.value));
           ReportAxisUse(AxisValue(e.jaxis.value));
           RecordAxis(it->second.handle, e.jaxis.axis, AxisValue(e.jaxis.value));
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        // A known controller's trigger axis, past half way, is a button too.
+        if (auto it = joysticks_.find(e.caxis.which); it != joysticks_.end()) {
+          const bool left = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+          if (left || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            const bool pulled = e.caxis.value > SDL_JOYSTICK_AXIS_MAX / 2;
+            if (forGame || !pulled) devices().SetButton(it->second.handle, (left ? kLeftTriggerKey : kRightTriggerKey) - kJoystickButton0, pulled);
+          }
         }
         break;
       case SDL_FINGERDOWN:
@@ -269,7 +367,12 @@ class SdlInput : public Input {
         break;
       case SDL_KEYDOWN:
         ReportInputMode(InputMode::KeyboardMouse);
+        if (!e.key.repeat && IsFullScreenShortcut(e.key.keysym)) {
+          ToggleFullScreen();
+          break;  // the shortcut is the window's, not the game's
+        }
         if (forGame && !e.key.repeat && *SDL_GetScancodeName(e.key.keysym.scancode)) {  // a key with a name
+          ReportKeyPressed(SDL_GetScancodeName(e.key.keysym.scancode));
           desktop_.KeyDown(SDL_GetScancodeName(e.key.keysym.scancode));
           RecordKey(SDL_GetScancodeName(e.key.keysym.scancode), true);
         }
@@ -294,6 +397,7 @@ class SdlInput : public Input {
           desktop_.KeyUp(name);
           RecordKey(name, false);
         } else if (forGame) {
+          ReportKeyPressed(name);
           desktop_.KeyDown(name);
           RecordKey(name, true);
         }
@@ -301,6 +405,7 @@ class SdlInput : public Input {
       }
       case SDL_MOUSEWHEEL:
         if (forGame && e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+          ReportKeyPressed("MouseWheel");
           desktop_.Wheel(e.wheel.y);
           if (recording()) Record({{"type", "wheel"}, {"ticks", e.wheel.y}});
         }
@@ -345,8 +450,14 @@ class SdlInput : public Input {
       return;
     }
     const char* name = SDL_JoystickName(joystick);
-    const int handle = devices().Connect(name ? name : "");
-    joysticks_[id] = {joystick, handle};
+    Joystick entry{joystick, 0, nullptr, std::nullopt};
+    if (SDL_IsGameController(deviceIndex)) {
+      entry.controller = SDL_GameControllerOpen(deviceIndex);
+      if (entry.controller) entry.layout = LayoutOf(entry.controller);
+    }
+    entry.handle = devices().Connect(name ? name : "", entry.layout);
+    const int handle = entry.handle;
+    joysticks_[id] = entry;
     if (recording()) Record({{"type", "controllerConnected"}, {"name", name ? name : ""}});
     // A button held or a stick off-centre when the controller arrives counts from now on.
     const int buttons = std::min(SDL_JoystickNumButtons(joystick), kJoystickButtonCount);
@@ -372,7 +483,7 @@ class SdlInput : public Input {
       Record({{"type", "controllerRemoved"}, {"name", name ? name : ""}});
     }
     devices().Remove(it->second.handle);
-    SDL_JoystickClose(it->second.sdl);
+    Close(it->second);
     joysticks_.erase(it);
     ReorderAsSdl();
   }
@@ -392,7 +503,7 @@ class SdlInput : public Input {
   std::map<SDL_JoystickID, Joystick> joysticks_;
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
   std::vector<LifecycleEvent> lifecycleEvents_;
-  const Screen* screen_ = nullptr;  // of the world being read
+  Screen* screen_ = nullptr;  // of the world being read
   int width_ = 1280;
   int height_ = 720;
   int recordedWidth_ = -1;  // the screen size the recording last reported

@@ -140,6 +140,8 @@ Window::Area Window::AreaOf(int w, int h) {
 
 Window::Area Window::area() const { return AreaOf(drawableWidth(), drawableHeight()); }
 
+bool Window::fullScreenNow() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
 void Window::UseGameArea() {
   const int dw = drawableWidth(), dh = drawableHeight();
   const Area a = AreaOf(dw, dh);

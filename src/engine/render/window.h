@@ -36,6 +36,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   SDL_Window* sdlWindow() const { return window_; }
+  // Whether the window is full screen now, as the window system says (for the state dump).
+  bool fullScreenNow() const;
   void* glContext() const { return context_; }
   const WindowOptions& options() const { return options_; }
   // Whether the context is OpenGL ES (shaders then start with "#version 300 es").

@@ -37,6 +37,7 @@ Color Darker(Color c, float k) { return Color(Vec3(c) * (1 - k), c.w); }
 const Color kAccent{0.33f, 0.60f, 0.88f, 1};
 const Color kInk{0.10f, 0.18f, 0.30f, 1};
 const Color kFrost{0.95f, 0.98f, 1.0f, 0.92f};
+const Color kFocus{1.0f, 0.72f, 0.15f, 1.0f};  // the frame of the widget a controller is on
 
 void ApplyWinterStyle() {
   ImGuiStyle& s = ImGui::GetStyle();
@@ -145,11 +146,23 @@ class ImGuiPainter : public WidgetPainter {
         panelAbove = true;
       }
     }
+    // A controller always has a widget to be on: when the one it was on went away (a panel or
+    // dialog changed), the first widget that can be pressed takes the focus.
+    const auto* input = world.Service<Input>();
+    controllerMode_ = input && input->inputMode() == InputMode::Controller;
+    const bool placeFocus = controllerMode_ && !focusSeen_;
+    bool focusPlaced = false, focused = false;
     for (size_t i = 0; i < widgets.size(); ++i) {
       if (!widgets[i].painted) continue;
       covered_ = covered[i];
+      if (placeFocus && !focusPlaced && !covered_ && Interactive(widgets[i].kind)) {
+        ImGui::SetKeyboardFocusHere();
+        focusPlaced = true;
+      }
       PaintOne(widgets[i]);
+      focused = focused || hitFocused_;
     }
+    focusSeen_ = focused || focusPlaced;
     covered_ = false;
     ImGui::End();
     ImGui::Render();
@@ -220,7 +233,16 @@ class ImGuiPainter : public WidgetPainter {
   // An interactive item over [a, b]; a covered widget is only drawn, it takes no pointer.
   bool Hit(const char* id, ImVec2 a, ImVec2 b) {
     if (covered_) return false;
-    return ImGui::InvisibleButton(id, ImVec2(b.x - a.x, b.y - a.y));
+    const bool pressed = ImGui::InvisibleButton(id, ImVec2(b.x - a.x, b.y - a.y));
+    hitFocused_ = ImGui::IsItemFocused();
+    return pressed;
+  }
+  // The widget a controller or the keyboard has moved to wears a thick golden frame, so the
+  // player always sees where A (or Enter) will press.
+  void FocusFrame(ImDrawList* dl, ImVec2 a, ImVec2 b, float round) const {
+    if (!hitFocused_ || !(ImGui::GetIO().NavVisible || controllerMode_)) return;
+    const float pad = S(4 * scale_);
+    dl->AddRect(ImVec2(a.x - pad, a.y - pad), ImVec2(b.x + pad, b.y + pad), ToU32(kFocus), round + pad, 0, S(4 * scale_));
   }
   bool Hovered() const { return !covered_ && ImGui::IsItemHovered(); }
   bool Active() const { return !covered_ && ImGui::IsItemActive(); }
@@ -258,6 +280,7 @@ class ImGuiPainter : public WidgetPainter {
     const float round = S(10 * scale_);
     Component* widget = w.widget.Get();
     if (!widget) return;
+    hitFocused_ = false;
     ImGui::PushID(widget);
     switch (w.kind) {
       case WidgetKind::Panel: {
@@ -397,6 +420,7 @@ class ImGuiPainter : public WidgetPainter {
         break;
       }
     }
+    FocusFrame(dl, a, b, round);
     ImGui::PopID();
   }
 
@@ -420,6 +444,9 @@ class ImGuiPainter : public WidgetPainter {
   bool clicked_ = false;
   bool controllers_ = false;
   bool covered_ = false;  // the widget being painted lies under a later panel at the pointer
+  bool hitFocused_ = false;
+  bool controllerMode_ = false;  // the controller was used last: the focus is always drawn
+  bool focusSeen_ = true;        // a widget had the focus in the last frame  // the widget being painted has the controller's or keyboard's focus
 };
 
 }  // namespace

@@ -78,11 +78,11 @@ void Collect(GameObject& object, Vec2 screen, bool touchInUse, bool painted, std
   }
 }
 
+}  // namespace
+
 bool Interactive(WidgetKind k) {
   return k == WidgetKind::Button || k == WidgetKind::Toggle || k == WidgetKind::Slider || k == WidgetKind::Dropdown;
 }
-
-}  // namespace
 
 void UiSystem::DrawGui(World& world) {
   const Vec2 screen = ScreenSize(world);

@@ -12,6 +12,8 @@
 namespace engine {
 
 enum class WidgetKind { Text, Button, Toggle, Slider, Dropdown, Image, Panel };
+// Whether the player can press or change a widget of this kind (not a text, image or panel).
+bool Interactive(WidgetKind kind);
 
 struct WidgetDraw {
   WidgetKind kind;
