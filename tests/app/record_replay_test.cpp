@@ -21,10 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json LoadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return in ? json::parse(in, nullptr, false) : json();
-}
+using yftest::LoadJson;
 
 // The sessions: "level" walks, turns, fires, jumps and strafes in the snow arena; "menu" clicks
 // the main menu's level button with the pointer, then walks and fires in the level.

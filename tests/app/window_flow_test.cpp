@@ -22,10 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json LoadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return in ? json::parse(in, nullptr, false) : json();
-}
+using yftest::LoadJson;
 
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file);

@@ -21,10 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json LoadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return in ? json::parse(in, nullptr, false) : json();
-}
+using yftest::LoadJson;
 
 // Every session of a test shares one data directory, as restarts of one game do. The pointer
 // positions are the menu's widgets at 1280 x 720 (docs/menu.md).

@@ -41,10 +41,7 @@ Picture Load(const fs::path& file) {
   return p;
 }
 
-json LoadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return in ? json::parse(in, nullptr, false) : json();
-}
+using yftest::LoadJson;
 
 // The session the window plays: the game runs for a while in real time, the events go to its
 // window once it is shown, and it writes its last state and frame when the time is up.

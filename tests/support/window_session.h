@@ -8,9 +8,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "support/game_binary.h"
 
 namespace yftest {
+
+// A JSON file a session wrote (its dump, its recording); a discarded value when it is missing
+// or broken, so a test's expectations fail on it instead of the test throwing.
+inline nlohmann::json LoadJson(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+}
 
 class WindowSessionTest : public ::testing::Test {
  protected:
