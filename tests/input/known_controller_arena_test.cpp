@@ -22,34 +22,15 @@
 #include "player/custom_player.h"
 #include "player/weapon.h"
 #include "input/virtual_pad.h"
-#include "support/world_fixture.h"
+#include "support/game_window_fixture.h"
 #include "support/xvfb.h"
 
 namespace {
 
 using yftest::VirtualPad;
 
-class KnownControllerInArena : public yftest::WorldFixture {
+class KnownControllerInArena : public yftest::GameWindowFixture {
  protected:
-  static void SetUpTestSuite() {
-    if (!yftest::UnderXvfb()) return;
-    engine::WindowOptions wo;
-    wo.vsync = false;
-    wo.shaderDir = std::string(YF_ASSETS_DIR) + "/shaders";
-    window_ = engine::Window::Open(wo, &openError_).release();
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-  void SetUp() override {
-    if (!yftest::UnderXvfb()) return;
-    ASSERT_TRUE(window_) << openError_;
-    yf::RegisterAllTypes();
-    yf::AppOptions options;
-    options.dataDir = scratch.path();  // a fresh data directory: no controls file yet
-    yf::InstallServices(world, options);
-  }
   void TearDown() override { pad.reset(); }
 
   void Play(VirtualPad::Kind kind) {
@@ -70,9 +51,6 @@ class KnownControllerInArena : public yftest::WorldFixture {
     Step(2);
   }
 
-  static inline engine::Window* window_ = nullptr;
-  static inline std::string openError_;
-  yftest::ScratchDir scratch;
   std::unique_ptr<VirtualPad> pad;
   engine::GameObject* player = nullptr;
   yf::ConfiguredJoystick* joystick = nullptr;

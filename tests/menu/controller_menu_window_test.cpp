@@ -14,33 +14,18 @@
 #include "engine/render/window.h"
 #include "engine/storage/scratch_dir.h"
 #include "input/virtual_pad.h"
-#include "support/world_fixture.h"
+#include "support/game_window_fixture.h"
 #include "support/xvfb.h"
 
 namespace {
 
 using yftest::VirtualPad;
 
-class ControllerMenuInWindow : public yftest::WorldFixture {
+class ControllerMenuInWindow : public yftest::GameWindowFixture {
  protected:
-  static void SetUpTestSuite() {
-    if (!yftest::UnderXvfb()) return;
-    engine::WindowOptions wo;
-    wo.vsync = false;
-    wo.shaderDir = std::string(YF_ASSETS_DIR) + "/shaders";
-    window_ = engine::Window::Open(wo, &openError_).release();
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
   void SetUp() override {
-    if (!yftest::UnderXvfb()) return;
-    ASSERT_TRUE(window_) << openError_;
-    yf::RegisterAllTypes();
-    yf::AppOptions options;
-    options.dataDir = scratch.path();
-    yf::InstallServices(world, options);
+    GameWindowFixture::SetUp();
+    if (!yftest::UnderXvfb() || HasFatalFailure()) return;
     pad = std::make_unique<VirtualPad>("Snow Pad", VirtualPad::Kind::Known);
   }
   void TearDown() override { pad.reset(); }
@@ -59,9 +44,6 @@ class ControllerMenuInWindow : public yftest::WorldFixture {
     return o && o->activeInHierarchy();
   }
 
-  static inline engine::Window* window_ = nullptr;
-  static inline std::string openError_;
-  yftest::ScratchDir scratch;
   std::unique_ptr<VirtualPad> pad;
 };
 

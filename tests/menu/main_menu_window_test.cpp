@@ -25,7 +25,7 @@
 #include "input/configure_controls.h"
 #include "input/virtual_pad.h"
 #include "support/window_shot.h"
-#include "support/world_fixture.h"
+#include "support/game_window_fixture.h"
 #include "support/xvfb.h"
 
 namespace {
@@ -95,26 +95,11 @@ struct Picture : yftest::Picture {
   }
 };
 
-class MenuInWindow : public yftest::WorldFixture {
+class MenuInWindow : public yftest::GameWindowFixture {
  protected:
-  static void SetUpTestSuite() {
-    if (!yftest::UnderXvfb()) return;
-    engine::WindowOptions wo;
-    wo.vsync = false;
-    wo.shaderDir = std::string(YF_ASSETS_DIR) + "/shaders";
-    window_ = engine::Window::Open(wo, &openError_).release();
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
   void SetUp() override {
-    if (!yftest::UnderXvfb()) return;
-    ASSERT_TRUE(window_) << openError_;
-    yf::RegisterAllTypes();
-    yf::AppOptions options;
-    options.dataDir = scratch.path();
-    yf::InstallServices(world, options);
+    GameWindowFixture::SetUp();
+    if (!yftest::UnderXvfb() || HasFatalFailure()) return;
     pad = std::make_unique<yftest::VirtualPad>("Snow Pad");  // shown by name on the controller panel
     shots = std::getenv("YF_MENU_SCREENSHOTS") ? fs::path(std::getenv("YF_MENU_SCREENSHOTS")) : fs::path(scratch.path());
     fs::create_directories(shots);
@@ -160,9 +145,6 @@ class MenuInWindow : public yftest::WorldFixture {
     EXPECT_LT(p.Brightness({2, 2, 40, 40}), 0.3f) << "the sky's corner";
   }
 
-  static inline engine::Window* window_ = nullptr;
-  static inline std::string openError_;
-  yftest::ScratchDir scratch;
   FakeMouse mouse;
   std::unique_ptr<yftest::VirtualPad> pad;
   fs::path shots;
