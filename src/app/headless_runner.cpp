@@ -21,6 +21,7 @@
 #include "engine/input/screen.h"
 #include "engine/storage/preferences.h"
 #include "menu/desktop_settings.h"
+#include "menu/display_settings.h"
 #include "menu/graphics_settings.h"
 
 namespace yf {
@@ -142,6 +143,7 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   // The player's stored sound and mouse settings, read as the game starts.
   ApplyStoredDesktopSettings(world);
   ApplyStoredGraphicsSettings(world);
+  ApplyStoredDisplaySettings(world);
 
   const std::string scene = options.scene.empty() ? std::string("MainMenu") : options.scene;
   result.sceneLoaded = IsSceneFile(scene) && !sceneFromRecording ? scenes->LoadSceneFileNow(scene) : scenes->LoadSceneNow(scene);

@@ -23,6 +23,7 @@
 #include "engine/render/window.h"
 #include "input/keyboard_bindings.h"
 #include "menu/desktop_settings.h"
+#include "menu/display_settings.h"
 #include "menu/graphics_settings.h"
 #include "menu/screen_settings.h"
 
@@ -102,6 +103,7 @@ int RunWindowedGame(const AppOptions& commandLine) {
   // The player's sound and mouse settings.
   ApplyStoredDesktopSettings(world);
   ApplyStoredGraphicsSettings(world);
+  ApplyStoredDisplaySettings(world);
   // The player's own keys and mouse buttons.
   ApplyStoredKeyBindings(world);
   auto* scenes = world.Service<engine::SceneManager>();

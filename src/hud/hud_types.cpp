@@ -2,6 +2,7 @@
 
 #include "hud/ad_canvas.h"
 #include "hud/crosshair.h"
+#include "hud/frame_rate_counter.h"
 #include "hud/health_bar.h"
 #include "hud/damage_indicator.h"
 #include "hud/hit_marker.h"
@@ -22,6 +23,7 @@ void RegisterHudTypes() {
   KillFeed::Register();
   Crosshair::Register();
   ShieldCountdown::Register();
+  FrameRateCounter::Register();
 }
 
 }  // namespace yf

@@ -74,26 +74,29 @@ void MainMenu::ShowGraphicsOptions() {
   const auto* prefs = world().Service<engine::Preferences>();
   const auto* screen = world().Service<engine::Screen>();
   if (auto* toggle = windowToggle.Get()) toggle->SetIsOnWithoutNotify(StoredOrCurrentWindowed(prefs, screen));
+  FillResolutionChoices();
   if (auto* dropdown = resolutionDropdown.Get()) {
-    dropdown->SetOptions(std::vector<std::string>(resolutions.begin(), resolutions.end()));
+    std::vector<std::string> labels;
+    for (const ResolutionChoice& c : resolutionChoices_) labels.push_back(c.label);
+    dropdown->SetOptions(std::move(labels));
     int width = screen ? screen->width() : resolutionInts[2][0];
     int height = screen ? screen->height() : resolutionInts[2][1];
     if (prefs && prefs->HasKey(kResolutionX) && prefs->HasKey(kResolutionY)) {
       width = prefs->GetInt(kResolutionX, width);
       height = prefs->GetInt(kResolutionY, height);
     }
-    // The row of that size, else the row nearest to it.
-    size_t best = 0;
-    long bestDistance = -1;
-    for (size_t r = 0; r < resolutionInts.size(); ++r) {
-      const long d = std::labs(long(resolutionInts[r][0]) - width) + std::labs(long(resolutionInts[r][1]) - height);
-      if (bestDistance < 0 || d < bestDistance) {
-        best = r;
-        bestDistance = d;
-      }
-    }
-    dropdown->SetValueWithoutNotify(int(best));
+    dropdown->SetValueWithoutNotify(int(NearestChoice(resolutionChoices_, width, height)));
   }
+}
+
+void MainMenu::FillResolutionChoices() {
+  const auto* prefs = world().Service<engine::Preferences>();
+  const auto* screen = world().Service<engine::Screen>();
+  const bool stored = prefs && prefs->HasKey(kResolutionX) && prefs->HasKey(kResolutionY);
+  resolutionChoices_ = ResolutionChoices(resolutionInts, resolutions,
+                                         screen ? screen->resolutions() : std::vector<engine::Resolution>{},
+                                         stored ? prefs->GetInt(kResolutionX, 0) : 0,
+                                         stored ? prefs->GetInt(kResolutionY, 0) : 0);
 }
 
 void MainMenu::Update() {
@@ -134,8 +137,9 @@ void MainMenu::SensitivityClick(float step) {
 void MainMenu::OnResolutionChange() {
   const engine::Dropdown* dropdown = resolutionDropdown.Get();
   if (!dropdown) return;
-  const size_t r = size_t(std::clamp(dropdown->value, 0, int(resolutionInts.size()) - 1));
-  const int w = resolutionInts[r][0], h = resolutionInts[r][1];
+  if (resolutionChoices_.empty()) FillResolutionChoices();
+  const size_t r = size_t(std::clamp(dropdown->value, 0, int(resolutionChoices_.size()) - 1));
+  const int w = resolutionChoices_[r].width, h = resolutionChoices_[r].height;
   auto* prefs = world().Service<engine::Preferences>();
   auto* screen = world().Service<engine::Screen>();
   // With no window mode stored the game keeps the mode it runs in, which the toggle shows.

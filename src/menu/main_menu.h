@@ -8,9 +8,11 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
+#include "menu/resolution_choices.h"
 
 namespace yf {
 
@@ -33,7 +35,8 @@ class MainMenu : public engine::Component {
   engine::ComponentHandle<engine::Text> unitCapText;
   engine::ComponentHandle<engine::Text> difficultyText;
 
-  // Row i of the resolution table is entry i of the dropdown.
+  // Row i of the resolution table is entry i of the dropdown; the display's other sizes follow
+  // (menu/resolution_choices.h).
   std::array<std::string, 4> resolutions = {"800x600", "1024x768", "1280x720", "1920x1080"};
   std::array<std::string, 4> difficultyLevels = {"Easy", "Normal", "Hard", "Insane"};
   std::array<std::array<int, 2>, 4> resolutionInts = {{{800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}}};
@@ -57,6 +60,9 @@ class MainMenu : public engine::Component {
   void ShowPanels(bool main, bool settings, bool gamePad);
   void ShowGraphicsOptions();
   ConfigureControls* Controls() const;
+  void FillResolutionChoices();
+
+  std::vector<ResolutionChoice> resolutionChoices_;  // the dropdown's entries
 
   // The level asked for, loaded by the frame step after the one it was asked in, so that the
   // loading screen is drawn while it loads.

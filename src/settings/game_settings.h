@@ -29,6 +29,12 @@ inline constexpr int kNarrowestFieldOfView = 60;
 inline constexpr int kWidestFieldOfView = 110;
 inline constexpr Setting<int> kRumbleSetting{"Rumble", 1};
 
+// The display: waiting for its refresh (1 on, 0 off), the scene's brightness (1 as drawn, kept
+// within the renderer's range) and a frame-rate counter in the corner (1 shown, 0 hidden).
+inline constexpr Setting<int> kVerticalSyncSetting{"VerticalSync", 1};
+inline constexpr Setting<float> kBrightnessSetting{"Brightness", 1.0f};
+inline constexpr Setting<int> kShowFrameRateSetting{"ShowFrameRate", 0};
+
 inline int Stored(const engine::World& world, const Setting<int>& s) {
   const auto* prefs = world.Service<engine::Preferences>();
   return prefs ? prefs->GetInt(s.key, s.fallback) : s.fallback;

@@ -28,7 +28,7 @@ namespace {
 const std::set<std::string> kMenuOnlyKinds = {"MainMenu",    "ConfigureControls", "DesktopSettings",
                                                "AttractMode", "SceneSwitch",       "Slider",
                                                "Dropdown",    "CrosshairSettings", "GraphicsSettings",
-                                               "FallingSnow", "ControlsSettings"};
+                                               "FallingSnow", "ControlsSettings",  "DisplaySettings"};
 
 engine::LoadResult LoadArena() { return yftest::LoadShippedScene("SnowArena"); }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/widgets.h"
 #include "hud/crosshair.h"
 #include "input/configure_controls.h"
+#include "menu/display_settings.h"
 #include "menu/graphics_settings.h"
 #include "menu/screen_settings.h"
 #include "support/world_fixture.h"
@@ -142,6 +143,92 @@ TEST_F(MainMenuTest, AStoredGraphicsQualityIsAppliedWhenTheGameStartsAndKeptInsi
   }
 }
 
+TEST_F(MainMenuTest, TheDisplaySettingsAreSavedAndAppliedAtOnce) {
+  auto& renderer = world.AddService(engine::CreateNullRenderer());
+  OpenMenu();
+  Click("Menu/MainPanel/Settings");
+  Click("Menu/SettingsPanel/Display");
+  Step();
+  ASSERT_TRUE(scene().FindByPath("Menu/DisplayPanel")->activeInHierarchy());
+  EXPECT_FALSE(scene().FindByPath("Menu/SettingsPanel")->activeSelf());
+  auto* vsync = Widget<engine::Toggle>("Menu/DisplayPanel/VerticalSync");
+  auto* brightness = Widget<engine::Slider>("Menu/DisplayPanel/Brightness");
+  auto* counter = Widget<engine::Toggle>("Menu/DisplayPanel/ShowFrameRate");
+  ASSERT_TRUE(vsync && brightness && counter);
+  EXPECT_TRUE(vsync->isOn) << "nothing stored: the defaults";
+  EXPECT_FLOAT_EQ(brightness->value, 1.0f);
+  EXPECT_FALSE(counter->isOn);
+
+  std::filesystem::remove(scratch.File(engine::Preferences::kFileName));
+  vsync->SetIsOn(false);
+  EXPECT_EQ(OnDisk().GetInt("VerticalSync", -1), 0) << "saved at once";
+  EXPECT_FALSE(renderer.verticalSync()) << "applied at once";
+
+  brightness->SetValue(1.2371f);
+  EXPECT_FLOAT_EQ(OnDisk().GetFloat("Brightness", -1), 1.24f) << "kept in hundredths";
+  EXPECT_FLOAT_EQ(renderer.brightness(), 1.24f);
+  EXPECT_EQ(Widget<engine::Text>("Menu/DisplayPanel/BrightnessValue")->text, "1.24");
+
+  auto* rate = Widget<engine::Text>("Menu/FrameRate");
+  ASSERT_NE(rate, nullptr);
+  Step(40);
+  EXPECT_EQ(rate->text, "") << "the counter is hidden by default";
+  counter->SetIsOn(true);
+  EXPECT_EQ(OnDisk().GetInt("ShowFrameRate", -1), 1);
+  Step();
+  EXPECT_EQ(rate->text, "60 FPS") << "shown the frame after the toggle, at the fixed step's rate";
+  counter->SetIsOn(false);
+  Step();
+  EXPECT_EQ(rate->text, "");
+
+  Click("Menu/DisplayPanel/Back");
+  EXPECT_TRUE(scene().FindByPath("Menu/SettingsPanel")->activeSelf());
+  EXPECT_FALSE(scene().FindByPath("Menu/DisplayPanel")->activeSelf());
+}
+
+TEST_F(MainMenuTest, StoredDisplaySettingsAreAppliedWhenTheGameStartsAndKeptInsideTheirRange) {
+  auto& renderer = world.AddService(engine::CreateNullRenderer());
+  const struct {
+    float stored;
+    float applied;
+  } cases[] = {{1.0f, 1.0f}, {0.7f, 0.7f}, {0.1f, 0.5f}, {9.0f, 1.5f}, {-2.0f, 0.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    prefs->SetFloat("Brightness", c.stored);
+    prefs->SetInt("VerticalSync", c.stored < 1 ? 0 : 1);
+    yf::ApplyStoredDisplaySettings(world);
+    EXPECT_FLOAT_EQ(renderer.brightness(), c.applied);
+    EXPECT_EQ(renderer.verticalSync(), c.stored >= 1);
+  }
+}
+
+TEST_F(MainMenuTest, TheResolutionsOfferTheDisplaysOwnModesAfterTheTable) {
+  screen->SetResolutions({{2560, 1440, 144}, {2560, 1440, 60}, {1280, 720, 60}, {1366, 768, 60}});
+  prefs->SetInt("Windowed", 1);
+  OpenMenu();
+  auto* dropdown = Widget<engine::Dropdown>("Menu/SettingsPanel/Resolution");
+  ASSERT_NE(dropdown, nullptr);
+  EXPECT_EQ(dropdown->options,
+            (std::vector<std::string>{"800x600", "1024x768", "1280x720", "1920x1080", "2560x1440", "1366x768"}));
+  dropdown->SetValue(4);
+  EXPECT_EQ(screen->width(), 2560);
+  EXPECT_EQ(screen->height(), 1440);
+  EXPECT_EQ(OnDisk().GetInt("ResolutionX", -1), 2560);
+  EXPECT_EQ(OnDisk().GetInt("ResolutionY", -1), 1440);
+  dropdown->SetValue(2);
+  EXPECT_EQ(screen->width(), 1280) << "entry 2 is still the table's 1280 x 720";
+}
+
+TEST_F(MainMenuTest, AStoredSizeTheDisplayDoesNotListIsShownAndKept) {
+  prefs->SetInt("ResolutionX", 1600);
+  prefs->SetInt("ResolutionY", 900);
+  OpenMenu();
+  auto* dropdown = Widget<engine::Dropdown>("Menu/SettingsPanel/Resolution");
+  ASSERT_NE(dropdown, nullptr);
+  EXPECT_EQ(dropdown->selectedText(), "1600x900");
+  EXPECT_EQ(prefs->GetInt("ResolutionX", -1), 1600) << "showing it stores nothing";
+}
+
 TEST_F(MainMenuTest, TheSnowFallsAndComesInAgainAtTheTop) {
   OpenMenu();
   auto* big = Widget<engine::RectTransform>("Menu/Sky/Flake0");  // 36 across
@@ -238,10 +325,17 @@ TEST_P(MenuLayoutTest, EveryPanelFitsTheScreen) {
     void (yf::MainMenu::*open)();
   } panels[] = {{"Menu/MainPanel", &yf::MainMenu::MainMenuBtnClick},
                 {"Menu/SettingsPanel", &yf::MainMenu::SettingsMenuBtnClick},
-                {"Menu/ControllerPanel", &yf::MainMenu::GamepadMenuBtnClick}};
+                {"Menu/ControllerPanel", &yf::MainMenu::GamepadMenuBtnClick},
+                {"Menu/DisplayPanel", nullptr}};
   for (const auto& p : panels) {
     SCOPED_TRACE(p.panel);
-    (menu->*p.open)();
+    if (p.open) {
+      (menu->*p.open)();
+    } else {
+      // Reached from the settings panel's "Display..." button.
+      (menu->*(&yf::MainMenu::SettingsMenuBtnClick))();
+      scene().FindByPath("Menu/SettingsPanel/Display")->GetComponent<engine::Button>()->Click();
+    }
     Step();
     const std::string prefix = std::string(p.panel) + "/";
     engine::Rect panel{};

@@ -24,6 +24,7 @@
   X(void, BindTexture, (GLenum target, GLuint texture)) \
   X(void, BindVertexArray, (GLuint array)) \
   X(void, BlendFunc, (GLenum sfactor, GLenum dfactor)) \
+  X(void, BlendFuncSeparate, (GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha, GLenum dstAlpha)) \
   X(void, BlitFramebuffer, (GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1, GLbitfield mask, GLenum filter)) \
   X(void, BufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage)) \
   X(GLenum, CheckFramebufferStatus, (GLenum target)) \
@@ -108,6 +109,7 @@ bool LoadFunctions(std::string* error);
 #define glBindTexture engine::gl::BindTexture
 #define glBindVertexArray engine::gl::BindVertexArray
 #define glBlendFunc engine::gl::BlendFunc
+#define glBlendFuncSeparate engine::gl::BlendFuncSeparate
 #define glBlitFramebuffer engine::gl::BlitFramebuffer
 #define glBufferData engine::gl::BufferData
 #define glCheckFramebufferStatus engine::gl::CheckFramebufferStatus

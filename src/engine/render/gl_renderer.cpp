@@ -191,6 +191,7 @@ class GlRenderer : public Renderer {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!scene) {
       FinishScene();
+      ApplyBrightness();
       return;
     }
     if (camera->skyColor.w > 0) DrawSky(*camera);
@@ -208,6 +209,12 @@ class GlRenderer : public Renderer {
     DrawParticles();
     EvictUnused();
     FinishScene();
+    ApplyBrightness();
+  }
+
+  void SetVerticalSync(bool on) override {
+    Renderer::SetVerticalSync(on);
+    window_.SetVerticalSync(on);
   }
 
   void DrawGui(World& world) override {
@@ -266,6 +273,33 @@ class GlRenderer : public Renderer {
       glEnable(GL_SCISSOR_TEST);
       glScissor(a.left, bottom, a.width, a.height);
     }
+  }
+
+  // The brightness setting as one blend over the finished scene, before the GUI: brighter adds
+  // a share of each pixel to itself (dst × (1 + s)), darker scales it (dst × s). No extra
+  // target and the same on GL 3.3 and ES 3.0; at 1 nothing is drawn.
+  void ApplyBrightness() {
+    const float b = brightness();
+    if (b == 1.0f) return;
+    const float s = b > 1 ? b - 1 : b;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    if (b > 1) {
+      glBlendFuncSeparate(GL_DST_COLOR, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+      glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+    }
+    glUseProgram(guiProgram_);
+    glUniform2f(glGetUniformLocation(guiProgram_, "uScreen"), float(width_), float(height_));
+    glUniform4f(glGetUniformLocation(guiProgram_, "uRect"), 0, 0, float(width_), float(height_));
+    const Vec4 shade[4] = {Vec4(s, s, s, 1), Vec4(s, s, s, 1), Vec4(s, s, s, 1), Vec4(s, s, s, 1)};
+    glUniform4fv(glGetUniformLocation(guiProgram_, "uPixels"), 4, &shade[0].x);
+    glBindVertexArray(quadVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    ++stats_.drawCalls;
   }
 
   void SetSceneUniforms(GLuint program) {

@@ -1,6 +1,8 @@
 #pragma once
 // The renderer service: draws the scene through the main camera once per frame (the null
 // back end of a headless run only plans the draws) and counts what it drew.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -44,6 +46,13 @@ class Renderer : public EngineService {
   // Takes effect from the next frame.
   void SetQuality(GraphicsQuality q) { quality_ = q; }
   GraphicsQuality quality() const { return quality_; }
+  // Scales the colours of the drawn scene (the GUI on top keeps its own): 1 leaves them as
+  // drawn; kept within kLowestBrightness..kHighestBrightness, a value that is not a number counts as 1.
+  void SetBrightness(float brightness);
+  float brightness() const { return brightness_; }
+  // Whether a frame waits for the display's refresh (the window's back end carries it out).
+  virtual void SetVerticalSync(bool on) { verticalSync_ = on; }
+  bool verticalSync() const { return verticalSync_; }
   // Asks for a PNG of the next presented frame (windowed back end only).
   virtual bool RequestScreenshot(const std::string& /*path*/) { return false; }
   // Shows a frame that is not the game's, while something else holds the screen (a playing
@@ -59,6 +68,15 @@ class Renderer : public EngineService {
   mutable RenderStats stats_;
   LightSettings lights_;
   GraphicsQuality quality_ = GraphicsQuality::High;
+  float brightness_ = 1;
+  bool verticalSync_ = true;
 };
+
+inline constexpr float kLowestBrightness = 0.5f;
+inline constexpr float kHighestBrightness = 1.5f;
+
+inline void Renderer::SetBrightness(float brightness) {
+  brightness_ = std::isnan(brightness) ? 1.0f : std::clamp(brightness, kLowestBrightness, kHighestBrightness);
+}
 
 }  // namespace engine

@@ -91,16 +91,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail(missing);
   }
-#ifndef __EMSCRIPTEN__
-  // Adaptive vsync where offered, else plain vsync; a driver without either runs free. (In a
-  // browser the page's animation frames are the display's pace: engine/render/frame_loop.h.)
-  if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-  if (!options.vsync) SDL_GL_SetSwapInterval(0);
-#endif
   std::unique_ptr<Window> window(new Window());
   window->window_ = w;
   window->context_ = ctx;
   window->options_ = options;
+  window->SetVerticalSync(true);
   window->gles_ = gles;
   const GLubyte* version = glGetString(GL_VERSION);
   window->glVersion_ = version ? reinterpret_cast<const char*>(version) : "";
@@ -139,6 +134,16 @@ Window::Area Window::AreaOf(int w, int h) {
 }
 
 Window::Area Window::area() const { return AreaOf(drawableWidth(), drawableHeight()); }
+
+void Window::SetVerticalSync(bool on) {
+  verticalSync_ = on && options_.vsync;
+#ifndef __EMSCRIPTEN__
+  // Adaptive vsync where offered, else plain vsync; a driver without either runs free. (In a
+  // browser the page's animation frames are the display's pace: engine/render/frame_loop.h.)
+  if (verticalSync_ && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!verticalSync_) SDL_GL_SetSwapInterval(0);
+#endif
+}
 
 bool Window::fullScreenNow() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 

@@ -70,6 +70,10 @@ class Window {
   void Apply(const ScreenRequest& request);
   FullScreenMode mode() const { return mode_; }
   std::vector<Resolution> DisplayModes() const;
+  // Whether a frame waits for the display's refresh. Asking for it does nothing when the window
+  // was opened without (--no-vsync, screenshots), which stays as asked.
+  void SetVerticalSync(bool on);
+  bool verticalSync() const { return verticalSync_; }
   void Present();
 
  private:
@@ -80,6 +84,7 @@ class Window {
   bool gles_ = false;
   std::string glVersion_;
   FullScreenMode mode_ = FullScreenMode::Windowed;
+  bool verticalSync_ = false;
 };
 
 }  // namespace engine
