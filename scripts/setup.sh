@@ -11,7 +11,7 @@ packages=(
   libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libxtst6 mesa-utils libgl1-mesa-dri fonts-dejavu-core
-  desktop-file-utils appstream
+  desktop-file-utils appstream graphviz
 )
 
 missing=()

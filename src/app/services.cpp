@@ -25,8 +25,8 @@ void StoreHighScoreAtExit(engine::World& world) {
 }
 
 void InstallServices(engine::World& world, const AppOptions& options) {
-  // Order matters only for the frame hooks: services are polled and stepped in this order.
-  // Input first (step 1 reads devices), then physics and navigation, then render, GUI and audio.
+  // The frame hooks step the services in their named phases (each service's phase()), not in
+  // this order; here the order matters only where one service is built on another.
   // options.headless picks the scripted input devices and the null render and audio back ends.
 
   // Screen first: the window (when there is one) hooks into it; input reads its size.
@@ -50,7 +50,7 @@ void InstallServices(engine::World& world, const AppOptions& options) {
   world.AddService<engine::RewardedAdService>(
       std::make_unique<engine::LocalAdNetwork>(engine::LocalAdNetworkSettings::Load(&data)));
 
-  // Agents move in the physics step before the rigid-body world steps, so bodies on them follow.
+  // Both step in the physics phase: the agents first, so bodies on them follow.
   world.AddService(std::make_unique<engine::Navigation>());
   world.AddService(std::make_unique<engine::Physics>());
 

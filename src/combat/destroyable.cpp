@@ -1,15 +1,15 @@
 #include "combat/destroyable.h"
 
+#include "combat/combat_player.h"
+#include "combat/combat_unit.h"
 #include "combat/create_object_on_destroy.h"
+#include "combat/freezable.h"
 #include "combat/object_groups.h"
 #include "combat/readable_name.h"
 #include "combat/shot.h"
 #include "combat/spawn.h"
-#include "enemies/ai_unit.h"
-#include "enemies/unit_generator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody.h"
-#include "player/custom_player.h"
 #include "settings/game_settings.h"
 
 namespace yf {
@@ -22,7 +22,7 @@ constexpr float kHealthShowSeconds = 0.5f;
 constexpr float kBurnSeconds = 60;
 constexpr int kGrenadeExplosionPercent = 40;
 
-bool IsPlayer(const engine::GameObject* object) { return object && object->GetComponent<CustomPlayer>(); }
+bool IsPlayer(const engine::GameObject* object) { return object && object->GetComponent<CombatPlayer>(); }
 
 }  // namespace
 
@@ -57,18 +57,12 @@ void Destroyable::TakeDamage(float damageAmount, engine::GameObject* attacker, e
   if (health < 0) health = 0;
   if (healthBar && originalHealth > 0) healthBar->UpdateStatus(health / originalHealth * 100);
 
-  if (auto* unit = GetComponent<AIUnit>()) {
-    if (unit->gaurdMode) {
-      unit->WakeUp();
-    } else if (IsPlayer(attacker)) {
-      unit->ClearRandomMove();
-    }
-  }
+  if (auto* unit = GetComponent<CombatUnit>()) unit->TookHit(IsPlayer(attacker));
 
   if (!frozen && freezeBeam && frozenHealth <= 0 && freezable) Freeze();
 
   // The player hears and sees every hit of their own (shot, ray, beam or blast) and each kill.
-  CustomPlayer* dealer = attacker ? attacker->GetComponent<CustomPlayer>() : nullptr;
+  CombatPlayer* dealer = attacker ? attacker->GetComponent<CombatPlayer>() : nullptr;
   if (health > 0) {
     // A touch that takes nothing (a blast's damage rounds down to 0) is no hit.
     if (dealer && damageAmount > 0) dealer->DealtDamage(DisplayName(), 0, false);
@@ -84,8 +78,8 @@ std::string Destroyable::DisplayName() const {
 
 void Destroyable::Freeze() {
   SetClearFrozen(true);
-  if (auto* unit = GetComponent<AIUnit>()) unit->Freeze(false);
-  if (auto* generator = GetComponent<UnitGenerator>()) generator->Freeze(false);
+  if (auto* unit = GetComponent<CombatUnit>()) unit->Freeze(false);
+  if (auto* other = GetComponent<Freezable>()) other->Freeze(false);
   if (auto* spawner = GetComponent<CreateObjectOnDestroy>()) spawner->frozen = true;
   if (!freezeSound.empty()) {
     if (auto* audio = GetComponent<engine::AudioSource>()) audio->PlayOneShot(freezeSound);
@@ -95,7 +89,7 @@ void Destroyable::Freeze() {
 
 void Destroyable::Die(engine::GameObject* attacker, engine::GameObject* shot, bool isGrenadeExplode) {
   deathRun = true;
-  if (auto* player = attacker ? attacker->GetComponent<CustomPlayer>() : nullptr) {
+  if (auto* player = attacker ? attacker->GetComponent<CombatPlayer>() : nullptr) {
     player->UpdateScore(score);
   }
 

@@ -1,14 +1,14 @@
 #include "combat/mine.h"
 
+#include "combat/combat_unit.h"
 #include "combat/mine_explosion.h"
 #include "combat/spawn.h"
-#include "enemies/ai_unit.h"
 
 namespace yf {
 
 void Mine::OnTriggerEnter(engine::GameObject& other) {
   // Only enemy units set mines off; the player walks over them safely.
-  if (detonating || !other.GetComponent<AIUnit>()) return;
+  if (detonating || !other.GetComponent<CombatUnit>()) return;
   detonating = true;
   Invoke("Detonate", fuse);
 }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "combat/combat_player.h"
 #include "combat/destroyable.h"
 #include "engine/physics/physics.h"
-#include "player/custom_player.h"
 
 namespace yf {
 
@@ -19,7 +19,7 @@ void MineExplosion::FixedUpdate() {
   for (engine::Collider* collider : hits_) {
     engine::GameObject& hit = collider->gameObject();
     if (isEvil) {
-      if (auto* player = hit.GetComponent<CustomPlayer>()) player->TakeDamageFrom(damage, transform().position());
+      if (auto* player = hit.GetComponent<CombatPlayer>()) player->TakeDamageFrom(damage, transform().position());
       continue;
     }
     auto* target = hit.GetComponent<Destroyable>();

@@ -187,6 +187,14 @@ void AIUnit::SetPauseWalk(bool paused) {
   if (engine::Animator* a = animator.Get()) a->SetBool("PauseWalk", paused);
 }
 
+void AIUnit::TookHit(bool byPlayer) {
+  if (gaurdMode) {
+    WakeUp();
+  } else if (byPlayer) {
+    ClearRandomMove();
+  }
+}
+
 void AIUnit::WakeUp() {
   if (engine::Rigidbody* b = GetComponent<engine::Rigidbody>()) {
     b->WakeUp();

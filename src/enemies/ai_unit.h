@@ -6,6 +6,7 @@
 // central part to the player and attack at a fixed rhythm with led projectiles or a strike.
 #include <vector>
 
+#include "combat/combat_unit.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ namespace yf {
 
 class CustomPlayer;
 
-class AIUnit : public engine::Component {
+class AIUnit : public CombatUnit {
  public:
   // Level data.
   engine::ObjectHandle centralRotator;                // turns on its own to face the target
@@ -52,7 +53,9 @@ class AIUnit : public engine::Component {
   // Ends wandering, so the unit turns on the player who hurt it.
   void ClearRandomMove() { randomMove = false; }
   // false freezes the unit where it stands; true thaws it into wandering.
-  void Freeze(bool unfreeze);
+  void Freeze(bool unfreeze) override;
+  // A guard wakes when hit; a wandering unit turns on the player who hit it.
+  void TookHit(bool byPlayer) override;
   // The repeating attack check: wakes a guard when the target is near, else strikes or fires.
   void HandleFiring();
   // Ends the "Attack" state a strike set.

@@ -6,6 +6,7 @@
 // the same object freezes it.
 #include <vector>
 
+#include "combat/freezable.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class NavAgent;
 
 namespace yf {
 
-class UnitGenerator : public engine::Component {
+class UnitGenerator : public Freezable {
  public:
   std::vector<engine::TemplateRef> unitsToMake;       // unit templates, one drawn per creation turn
   std::vector<engine::ObjectHandle> activateObjects;  // parts shown during the creation phases
@@ -24,7 +25,7 @@ class UnitGenerator : public engine::Component {
   void Update();
 
   // false stops the generator where it stands; true thaws it and sends it to a new spot.
-  void Freeze(bool unfreeze);
+  void Freeze(bool unfreeze) override;
 
   // Read-only views of the run-time state, for tests and the state dump.
   bool isFrozen() const { return frozen; }

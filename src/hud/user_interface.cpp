@@ -4,7 +4,7 @@
 
 #include "combat/object_groups.h"
 #include "engine/data/scene_manager.h"
-#include "menu/menu_text.h"
+#include "engine/ui/widget_text.h"
 #include "player/custom_player.h"
 #include "settings/game_settings.h"
 

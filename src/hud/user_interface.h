@@ -11,10 +11,11 @@
 #include "hud/health_bar.h"
 #include "hud/hit_marker.h"
 #include "hud/kill_feed.h"
+#include "player/player_display.h"
 
 namespace yf {
 
-class UserInterface : public engine::Component {
+class UserInterface : public PlayerDisplay {
  public:
   static void Register();
 
@@ -45,20 +46,18 @@ class UserInterface : public engine::Component {
 
   void Start();
 
-  void UpdateScore(int inScore);
-  void UpdateHealth(float percentage);
-  void SetMessage(std::string message, float time);
-  void SetWeaponText(std::string inText);
-  void HandleGameOverPause(bool victory);
-  void PauseButtonClick();
+  void UpdateScore(int inScore) override;
+  void UpdateHealth(float percentage) override;
+  void SetMessage(std::string message, float time) override;
+  void SetWeaponText(std::string inText) override;
+  void HandleGameOverPause(bool victory) override;
+  void PauseButtonClick() override;
   void ResumeButtonClick();
   void RestartGame();
   void ExitButtonClick();
   void HandleWeaponChange();
-  // The player's own damage landed on `what`; a kill also names it with its points.
-  void ShowDamageDealt(const std::string& what, int points, bool kill);
-  // The player was hurt by something at `source`.
-  void ShowDamageFrom(engine::Vec3 source);
+  void ShowDamageDealt(const std::string& what, int points, bool kill) override;
+  void ShowDamageFrom(engine::Vec3 source) override;
 
   // The game is over: its victory or defeat dialog is up (a continue's reward closes it).
   bool gameOver() const;

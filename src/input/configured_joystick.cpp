@@ -1,8 +1,8 @@
 #include "input/configured_joystick.h"
 
+#include "engine/core/read_field.h"
 #include "engine/input/input.h"
 #include "engine/storage/data_directory.h"
-#include "hud/user_interface.h"
 #include "input/controller_id.h"
 #include "input/controls_file.h"
 #include "input/starter_controls.h"
@@ -29,8 +29,10 @@ void ConfiguredJoystick::Register() {
 void ConfiguredJoystick::Start() {
   // A known controller's south face button jumps, as the on-screen button does.
   if (auto* input = world().Service<engine::Input>()) input->BindControllerButton(engine::ControllerButton::South, "Jump");
+  // The HUD, a folder above the controls, names the icon; its field is read by name.
   if (engine::GameObject* hud = world().FindWithTag("UserInterface")) {
-    if (auto* ui = hud->GetComponent<UserInterface>()) joystickIcon = ui->gamepadIcon;
+    const engine::FieldValue icon = engine::ReadField(*hud, "UserInterface", "gamepadIcon");
+    if (const auto* handle = icon.as<engine::ObjectHandle>()) joystickIcon = *handle;
   }
   ShowIcon(false);
   CheckJoystick();

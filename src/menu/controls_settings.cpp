@@ -5,9 +5,9 @@
 
 #include "engine/input/input.h"
 #include "engine/storage/preferences.h"
+#include "engine/ui/widget_text.h"
 #include "input/first_person_controller.h"
 #include "input/keyboard_bindings.h"
-#include "menu/menu_text.h"
 #include "settings/game_settings.h"
 
 namespace yf {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu_text.h"
+#include "engine/ui/widget_text.h"
 #include "settings/crosshair_style.h"
 
 namespace yf {
@@ -39,7 +39,7 @@ void CrosshairSettings::ShowStored() {
   // Quietly: showing the stored state is not the player changing it.
   if (engine::Dropdown* d = colorDropdown.Get()) d->SetValueWithoutNotify(color);
   if (engine::Slider* s = sizeSlider.Get()) s->SetValueWithoutNotify(size);
-  SetText(sizeText, TwoDecimals(size));
+  SetText(sizeText, engine::TwoDecimals(size));
   if (Crosshair* c = preview.Get()) c->ApplyStyle(color, size);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/input/input.h"
 #include "engine/storage/preferences.h"
-#include "menu/menu_text.h"
+#include "engine/ui/widget_text.h"
 
 namespace yf {
 namespace {
@@ -64,7 +64,7 @@ void DesktopSettings::Start() { ShowStored(); }
 void DesktopSettings::ShowStored() {
   const Stored s = Read(world().Service<engine::Preferences>());
   SetText(volumeText, Percent(s.volume));
-  SetText(mouseSensitivityText, TwoDecimals(s.mouseSensitivity));
+  SetText(mouseSensitivityText, engine::TwoDecimals(s.mouseSensitivity));
   // Quietly: showing the stored state is not the player changing it.
   if (engine::Toggle* t = muteToggle.Get()) t->SetIsOnWithoutNotify(s.muted);
   if (engine::Toggle* t = invertToggle.Get()) t->SetIsOnWithoutNotify(s.invertY);

@@ -11,8 +11,8 @@
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/storage/preferences.h"
+#include "engine/ui/widget_text.h"
 #include "input/configure_controls.h"
-#include "menu/menu_text.h"
 #include "menu/screen_settings.h"
 #include "settings/game_settings.h"
 
@@ -57,7 +57,7 @@ void MainMenu::Start() {
   Show(loadingScreen, false);
   Show(settingsMenu, false);
   Show(gamePadMenu, false);
-  SetText(senseText, TwoDecimals(Stored(world(), kLookSenseSetting)));
+  SetText(senseText, engine::TwoDecimals(Stored(world(), kLookSenseSetting)));
   const int difficulty = Stored(world(), kDifficultySetting);
   // A hand-edited difficulty outside 0..3 shows the nearest level's name.
   SetText(difficultyText, difficultyLevels[size_t(std::clamp(difficulty, 0, 3))]);
@@ -130,7 +130,7 @@ void MainMenu::SensitivityClick(float step) {
   const float stored = Stored(world(), kLookSenseSetting);
   // Only the upper limit holds: steps down go to 0 and below.
   const float s = std::min(stored + step, kHighestLookSense);
-  SetText(senseText, TwoDecimals(s));
+  SetText(senseText, engine::TwoDecimals(s));
   Store(world(), kLookSenseSetting, s);
 }
 

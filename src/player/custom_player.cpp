@@ -10,9 +10,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "hud/user_interface.h"
 #include "input/configured_joystick.h"
 #include "player/controller_rumble.h"
+#include "player/player_display.h"
 
 namespace yf {
 
@@ -21,10 +21,7 @@ Weapon* CustomPlayer::currentWeapon() const {
   return weapons[weaponIndex].Get();
 }
 
-UserInterface* CustomPlayer::Hud() const {
-  engine::GameObject* hud = userInterface.Get();
-  return hud ? hud->GetComponent<UserInterface>() : nullptr;
-}
+PlayerDisplay* CustomPlayer::Hud() const { return PlayerDisplay::On(userInterface); }
 
 void CustomPlayer::OnEnable() {
   if (auto* input = world().Service<engine::Input>()) input->SetPlaying(true);
@@ -52,7 +49,7 @@ void CustomPlayer::Update() {
   if (!pad) return;
   if (pad->ButtonValid("SwitchWeapons") && pad->GetButtonDown("SwitchWeapons")) SwitchWeapons();
   if (pad->ButtonValid("Pause") && pad->GetButtonDown("Pause")) {
-    if (UserInterface* hud = Hud()) hud->PauseButtonClick();
+    if (PlayerDisplay* hud = Hud()) hud->PauseButtonClick();
   }
 }
 
@@ -71,7 +68,7 @@ void CustomPlayer::CastLookRay() {
 }
 
 void CustomPlayer::UpdateScore(int scoreValue) {
-  if (UserInterface* hud = Hud()) hud->UpdateScore(scoreValue);
+  if (PlayerDisplay* hud = Hud()) hud->UpdateScore(scoreValue);
 }
 
 void CustomPlayer::SwitchWeapons() {
@@ -85,7 +82,7 @@ void CustomPlayer::SwitchWeapons() {
 
 void CustomPlayer::ShowWeaponText() {
   Weapon* w = currentWeapon();
-  UserInterface* hud = Hud();
+  PlayerDisplay* hud = Hud();
   if (w && hud) hud->SetWeaponText(w->HudText());
 }
 
@@ -97,7 +94,7 @@ void CustomPlayer::TakeDamage(float damageAmount) {
   if (shieldSecondsLeft() > 0) return;
   health -= damageAmount;
   if (damageAmount > 0) Rumble(world(), kDamageRumble);
-  UserInterface* hud = Hud();
+  PlayerDisplay* hud = Hud();
   if (health <= 0) {
     health = 0;
     if (hud) hud->HandleGameOverPause(false);
@@ -107,12 +104,12 @@ void CustomPlayer::TakeDamage(float damageAmount) {
 
 void CustomPlayer::TakeDamageFrom(float damageAmount, engine::Vec3 source) {
   if (shieldSecondsLeft() > 0) return;  // a shielded player is not hurt, so nothing points at it
-  if (UserInterface* hud = Hud()) hud->ShowDamageFrom(source);
+  if (PlayerDisplay* hud = Hud()) hud->ShowDamageFrom(source);
   TakeDamage(damageAmount);
 }
 
 void CustomPlayer::DealtDamage(const std::string& what, int points, bool kill) {
-  if (UserInterface* hud = Hud()) hud->ShowDamageDealt(what, points, kill);
+  if (PlayerDisplay* hud = Hud()) hud->ShowDamageDealt(what, points, kill);
 }
 
 namespace {
@@ -145,7 +142,7 @@ void CustomPlayer::OnTriggerEnter(engine::GameObject& other) {
   if (auto* pickup = other.GetComponent<Pickup>(); pickup && !other.isDestroying()) {
     if (pickup->selectedItem == "Health") {
       health = std::min(health + kHealthPickupShare * startHealth, startHealth);
-      if (UserInterface* hud = Hud()) hud->UpdateHealth(startHealth > 0 ? health / startHealth : 0);
+      if (PlayerDisplay* hud = Hud()) hud->UpdateHealth(startHealth > 0 ? health / startHealth : 0);
     } else {
       AddAmmo(pickup->selectedItem);
     }
@@ -165,7 +162,7 @@ void CustomPlayer::AddAmmo(std::string targetWeapon, int inputAmmo) {
 void CustomPlayer::AddAmmo(std::string targetWeapon) { GiveAmmo(targetWeapon, false, 0); }
 
 void CustomPlayer::GiveAmmo(const std::string& targetWeapon, bool isReward, int inputAmmo) {
-  UserInterface* hud = Hud();
+  PlayerDisplay* hud = Hud();
   if (isReward && targetWeapon == "Health") {
     health = startHealth;
     if (hud) hud->UpdateHealth(startHealth > 0 ? health / startHealth : 0);

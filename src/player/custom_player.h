@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "combat/combat_player.h"
 #include "engine/core/engine.h"
 #include "player/weapon.h"
 
 namespace yf {
 
 class ConfiguredJoystick;
-class UserInterface;
+class PlayerDisplay;
 
-class CustomPlayer : public engine::Component {
+class CustomPlayer : public CombatPlayer {
  public:
   static void Register();
 
@@ -37,17 +38,17 @@ class CustomPlayer : public engine::Component {
   void OnDisable();
   void OnTriggerEnter(engine::GameObject& other);
 
-  void UpdateScore(int scoreValue);
+  void UpdateScore(int scoreValue) override;
   void SwitchWeapons();
   void AddAmmo(std::string targetWeapon, int inputAmmo);  // a continue reward
   void AddAmmo(std::string targetWeapon);                 // an ammunition pickup
   void TakeDamage(float damageAmount);
   // Damage from a source with a place (a shot, a strike, a blast): the HUD points at it.
-  void TakeDamageFrom(float damageAmount, engine::Vec3 source);
+  void TakeDamageFrom(float damageAmount, engine::Vec3 source) override;
   void HandleHit(engine::GameObject& attacker);
   // The player's own shot, ray, beam or blast damaged `what` (and, with `kill`, destroyed it for
   // `points`): the HUD's hit marker and kill notice.
-  void DealtDamage(const std::string& what, int points, bool kill);
+  void DealtDamage(const std::string& what, int points, bool kill) override;
   // Nothing hurts the player for the next `seconds` of game time (the continue's grace).
   void Shield(float seconds);
   // Game seconds of shield left; 0 when nothing shields the player.
@@ -62,7 +63,7 @@ class CustomPlayer : public engine::Component {
   void GiveAmmo(const std::string& targetWeapon, bool isReward, int inputAmmo);
   void ShowWeaponText();
   void CastLookRay();
-  UserInterface* Hud() const;
+  PlayerDisplay* Hud() const;
 
   float shieldedUntil = 0;  // game time at which the shield ends
   int weaponIndex = 0;

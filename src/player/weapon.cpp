@@ -7,10 +7,10 @@
 #include "engine/data/validation.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
-#include "hud/user_interface.h"
 #include "input/configured_joystick.h"
 #include "player/controller_rumble.h"
 #include "player/custom_player.h"
+#include "player/player_display.h"
 
 namespace yf {
 
@@ -210,17 +210,16 @@ void Weapon::Reload() { UpdateAmmo(pickupAmmo); }
 
 std::string Weapon::HudText() const { return weaponName + ": " + std::to_string(defaultAmmo); }
 
-UserInterface* Weapon::Hud() {
+PlayerDisplay* Weapon::Hud() {
   if (!userInterface) userInterface = world().FindWithTag("UserInterface");
-  engine::GameObject* hud = userInterface.Get();
-  return hud ? hud->GetComponent<UserInterface>() : nullptr;
+  return PlayerDisplay::On(userInterface);
 }
 
 void Weapon::UpdateAmmo(int amount) {
   if (amount < 0) Rumble(world(), kShotRumble);  // a round fired
   if (amount <= 0 && weaponInfAmmo) return;
   defaultAmmo += amount;
-  if (UserInterface* hud = Hud()) hud->SetWeaponText(HudText());
+  if (PlayerDisplay* hud = Hud()) hud->SetWeaponText(HudText());
 }
 
 namespace {

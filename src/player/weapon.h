@@ -11,7 +11,7 @@
 
 namespace yf {
 
-class UserInterface;
+class PlayerDisplay;
 
 class Weapon : public engine::Component {
  public:
@@ -76,7 +76,7 @@ class Weapon : public engine::Component {
   const engine::Transform& Muzzle() const;
   // A copy of an effect at `at` with the template's own rotation.
   engine::GameObject* SpawnAsTemplate(const engine::TemplateRef& effect, engine::Vec3 at);
-  UserInterface* Hud();
+  PlayerDisplay* Hud();
 
   double nextFireTime = 0;
   engine::ObjectHandle userInterface;

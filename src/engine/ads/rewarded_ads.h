@@ -86,6 +86,8 @@ struct AdOverlayState {
 
 class RewardedAdService : public EngineService {
  public:
+  // Ad events reach the game after the devices are read, before the physics steps.
+  FramePhase phase() const override { return FramePhase::Simulation; }
   // The completion callback comes at a later input step (never to a component that is gone);
   // ads can be created right away.
   using InitializationCallback = Subscription<const AdInitializationStatus&>;

@@ -29,6 +29,8 @@ struct VoiceInfo {
 
 class AudioMixer : public EngineService {
  public:
+  // Mixes last, once the frame's sources and the listener have moved.
+  FramePhase phase() const override { return FramePhase::Audio; }
   static constexpr int kVoiceCount = 24;
   static constexpr int kSampleRate = 44100;
 

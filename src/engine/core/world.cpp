@@ -78,6 +78,13 @@ void World::Notify(Fn&& fn) {
 
 // ---- the frame ----------------------------------------------------------------------------
 
+void World::AddToStepOrder(EngineService& service) {
+  const auto key = [](const EngineService* s) { return std::pair(s->phase(), s->orderInPhase()); };
+  const auto at = std::upper_bound(stepOrder_.begin(), stepOrder_.end(), &service,
+                                   [&](const EngineService* a, const EngineService* b) { return key(a) < key(b); });
+  stepOrder_.insert(at, &service);
+}
+
 void World::Step(float dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   ++time_.frameCount;
@@ -87,19 +94,19 @@ void World::Step(float dt) {
   time_.gameTime += time_.deltaTime;
   time_.sceneTime += time_.deltaTime;
 
-  for (auto& [t, s] : services_) s->PollInput(*this);        // 1
+  for (EngineService* s : stepOrder_) s->PollInput(*this);        // 1
   RunStartSteps();                                           // 2
   RunFixedSteps();                                           // 3
   RunStartSteps();                                           // 4
   Walk(kFrameStepList);
   scheduler_.RunDue(time_.gameTime);                         // 5
   RunRoutines();
-  for (auto& [t, s] : services_) s->Render(*this);           // 6
+  for (EngineService* s : stepOrder_) s->Render(*this);           // 6
   Walk(kGuiList);
-  for (auto& [t, s] : services_) s->DrawGui(*this);
+  for (EngineService* s : stepOrder_) s->DrawGui(*this);
   DestroyMarked();                                           // 7
   scene_->RemoveDestroyed();
-  for (auto& [t, s] : services_) s->EndFrame(*this);
+  for (EngineService* s : stepOrder_) s->EndFrame(*this);
   auto work = std::move(endOfFrame_);
   endOfFrame_.clear();
   for (auto& w : work) w();
@@ -119,8 +126,8 @@ void World::RunFixedSteps() {
     ++time_.fixedStepCount;
     time_.deltaTime = time_.fixedDeltaTime;
     Walk(kPhysicsStepList);
-    for (auto& [t, s] : services_) s->PhysicsStep(*this, time_.fixedDeltaTime);
-    for (auto& [t, s] : services_) s->DispatchContacts(*this);
+    for (EngineService* s : stepOrder_) s->PhysicsStep(*this, time_.fixedDeltaTime);
+    for (EngineService* s : stepOrder_) s->DispatchContacts(*this);
     fixedAccumulator_ -= step;
     ++steps;
   }
@@ -449,7 +456,7 @@ void World::DestroyMarked() {
 void World::UnloadScene() {
   if (!scene_) return;
   scene_->unloading_ = true;
-  for (auto& [t, s] : services_) s->SceneUnloading(*this, *scene_);
+  for (EngineService* s : stepOrder_) s->SceneUnloading(*this, *scene_);
   const std::vector<GameObject*> roots = scene_->roots();  // destroy callbacks may change them
   for (GameObject* root : roots) Destroy(root);
   // Objects being unloaded may not mark more than a few rounds; then everything goes.
@@ -481,7 +488,7 @@ void World::SetScene(std::unique_ptr<Scene> next) {
   time_.fixedStepFraction = 0;
   const std::vector<GameObject*> roots = scene_->roots();  // enable callbacks may add objects
   for (GameObject* root : roots) SyncActive(*root);
-  for (auto& [t, s] : services_) s->SceneLoaded(*this, *scene_);
+  for (EngineService* s : stepOrder_) s->SceneLoaded(*this, *scene_);
   Notify([&](WorldObserver& o) { o.SceneLoaded(*this, *scene_); });
 }
 

@@ -68,6 +68,7 @@ class World {
   S& AddService(std::unique_ptr<S> service) {
     S& ref = *service;
     services_.emplace_back(typeid(S), std::move(service));
+    AddToStepOrder(ref);
     return ref;
   }
 
@@ -160,7 +161,9 @@ class World {
   std::vector<ObjectHandle> destroyBatch_;
   std::vector<GameObject*> childrenToDestroy_;
   Scheduler scheduler_;
-  std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;  // as installed
+  std::vector<EngineService*> stepOrder_;  // by phase, then order in phase, then as installed
+  void AddToStepOrder(EngineService& service);
   std::vector<ObserverEntry> observers_;
   std::vector<std::function<void()>> endOfFrame_;
   bool quitRequested_ = false;

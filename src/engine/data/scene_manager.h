@@ -15,6 +15,8 @@ class World;
 
 class SceneManager : public EngineService {
  public:
+  // Steps at no hook; scene changes run at the end of the frame.
+  FramePhase phase() const override { return FramePhase::Late; }
   SceneManager(World& world, std::string assetsDir);
 
   // Loads the shipped scene `name` at the end of this frame. A name that is not a shipped

@@ -16,6 +16,8 @@ enum class LifecycleEvent { EnteredBackground, EnteredForeground, LowMemory, Ter
 
 class AppLifecycle : public EngineService {
  public:
+  // Steps at no hook; the input back end reports the app's life cycle to it.
+  FramePhase phase() const override { return FramePhase::Input; }
   using Listener = std::function<void(LifecycleEvent)>;
   void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 

@@ -71,6 +71,8 @@ struct MouseLookSettings {
 
 class Input : public EngineService {
  public:
+  // Devices are read before anything else steps.
+  FramePhase phase() const override { return FramePhase::Input; }
   Input();
   ~Input() override;
   Input(const Input&) = delete;

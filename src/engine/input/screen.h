@@ -32,6 +32,8 @@ struct ScreenRequest {
 
 class Screen : public EngineService {
  public:
+  // Steps at no hook; the input back end reads its size and the window reports to it.
+  FramePhase phase() const override { return FramePhase::Input; }
   explicit Screen(int width = 1280, int height = 720, FullScreenMode mode = FullScreenMode::Windowed);
 
   int width() const { return width_; }

@@ -15,6 +15,9 @@ class NavigationWorld;
 
 class Navigation : public EngineService {
  public:
+  // Agents move before the rigid-body world steps, so bodies on them follow.
+  FramePhase phase() const override { return FramePhase::Physics; }
+  int orderInPhase() const override { return -1; }
   Navigation();
   ~Navigation() override;
 

@@ -29,6 +29,8 @@ struct RaycastHit {
 
 class Physics : public EngineService {
  public:
+  // The rigid-body world steps after the agents, then reports its contacts.
+  FramePhase phase() const override { return FramePhase::Physics; }
   Physics();
   ~Physics() override;
 

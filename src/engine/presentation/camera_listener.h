@@ -8,6 +8,9 @@ namespace engine {
 
 class CameraListener : public EngineService {
  public:
+  // The listener follows the camera before the mixer mixes the frame's sound.
+  FramePhase phase() const override { return FramePhase::Audio; }
+  int orderInPhase() const override { return -1; }
   void PollInput(World& world) override { Follow(world); }
   void EndFrame(World& world) override { Follow(world); }
 

@@ -40,8 +40,9 @@ void InstallPresentation(World& world, bool headless) {
     }
   }
 
-  // The GUI pass before the renderer, so the renderer's GUI hook draws this frame's rectangles;
-  // the widgets after both, on top; the renderer presents the frame at its end.
+  // All three step in the render phase: the GUI pass's clear before the renderer, so the
+  // renderer's GUI hook draws this frame's rectangles; the widgets after both, on top; the
+  // renderer presents the frame at its end.
   world.AddService(std::make_unique<GuiPass>());
   Renderer& shown = world.AddService<Renderer>(std::move(renderer));
   auto ui = std::make_unique<UiSystem>();

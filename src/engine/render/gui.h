@@ -49,6 +49,9 @@ class Gui {
 // The service behind Gui: collects the rectangles of the frame's GUI pass.
 class GuiPass : public EngineService {
  public:
+  // Clears last frame's rectangles before the renderer draws this frame's.
+  FramePhase phase() const override { return FramePhase::Render; }
+  int orderInPhase() const override { return -1; }
   void Render(World&) override { commands_.clear(); }
   void Add(const GuiDrawCommand& command) { commands_.push_back(command); }
   // The rectangles drawn in the last GUI pass, in drawing order.

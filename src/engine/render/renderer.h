@@ -37,6 +37,8 @@ struct LightSettings {
 
 class Renderer : public EngineService {
  public:
+  // Draws the scene, then the GUI pass, and presents the frame at its end.
+  FramePhase phase() const override { return FramePhase::Render; }
   // The statistics of the last rendered frame.
   const RenderStats& stats() const {
     CountIfAsked();

@@ -23,6 +23,8 @@ inline constexpr const char* kWebDataDirectory = "/yulefire";
 // same directory reads it, warns once, and keeps what it writes in memory.
 class DataDirectory : public EngineService {
  public:
+  // Steps at no hook; what is saved is saved after the frame's logic.
+  FramePhase phase() const override { return FramePhase::Late; }
   // `--data-dir` when given, else YULEFIRE_DATA_DIR when set and not empty, else SDL's per-user
   // preference path for the game (in a web browser: kWebDataDirectory).
   static std::string ResolvePath(std::string_view commandLineDir);

@@ -21,6 +21,8 @@ using PreferenceValue = std::variant<int, float, std::string>;
 
 class Preferences : public EngineService {
  public:
+  // Steps at no hook; settings are stored after the frame's logic.
+  FramePhase phase() const override { return FramePhase::Late; }
   static constexpr const char* kFileName = "preferences.json";
 
   // Loads the store from `directory`; nullptr keeps the store in memory only.

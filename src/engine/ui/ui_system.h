@@ -45,6 +45,9 @@ class WidgetPainter {
 
 class UiSystem : public EngineService {
  public:
+  // The widgets are drawn after the renderer's GUI pass, on top of it.
+  FramePhase phase() const override { return FramePhase::Render; }
+  int orderInPhase() const override { return 1; }
   void DrawGui(World& world) override;
   void SetPainter(std::unique_ptr<WidgetPainter> painter) { painter_ = std::move(painter); }
 

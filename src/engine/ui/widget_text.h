@@ -1,5 +1,5 @@
 #pragma once
-// How the menu's panels and the HUD write their values.
+// How panels and HUDs write their values into text widgets.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,9 +7,9 @@
 
 #include "engine/ui/widgets.h"
 
-namespace yf {
+namespace engine {
 
-inline void SetText(const engine::ComponentHandle<engine::Text>& widget, std::string value) {
+inline void SetText(const ComponentHandle<Text>& widget, std::string value) {
   if (auto* t = widget.Get()) t->text = std::move(value);
 }
 
@@ -22,4 +22,4 @@ inline std::string TwoDecimals(float value) {
   return buffer;
 }
 
-}  // namespace yf
+}  // namespace engine
