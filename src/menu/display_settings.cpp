@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/render/renderer.h"
-#include "menu/menu_text.h"
+#include "engine/ui/widget_text.h"
 #include "settings/game_settings.h"
 
 namespace yf {
@@ -50,7 +50,7 @@ void DisplaySettings::ShowStored() {
   if (engine::Toggle* t = frameRateToggle.Get()) t->SetIsOnWithoutNotify(Stored(world(), kShowFrameRateSetting) != 0);
   const float brightness = StoredBrightness(world());
   if (engine::Slider* s = brightnessSlider.Get()) s->SetValueWithoutNotify(brightness);
-  SetText(brightnessText, TwoDecimals(brightness));
+  SetText(brightnessText, engine::TwoDecimals(brightness));
 }
 
 void DisplaySettings::VerticalSyncChanged(bool on) {
