@@ -89,12 +89,14 @@ class GunViewScreenshot : public yftest::ScreenshotSuite<GunViewScreenshot> {
     Take("wide", Yard(camera_, 110, &rifle.placement, false));
     Take("wall", Yard(camera_, arenaView, &rifle.placement, true));
     Take("wallAlone", Yard(camera_, arenaView, nullptr, true));
+    // A phone's or a browser's context: OpenGL ES 3.0.
+    Take("gles", Yard(camera_, arenaView, &Gun("Ornament Gun").placement, false), " --gles");
   }
 
  protected:
-  static void Take(const std::string& name, const std::string& yard) {
+  static void Take(const std::string& name, const std::string& yard, const std::string& more = "") {
     std::ofstream(Folder() / (name + ".json")) << yard;
-    Shoot(name, "--scene '" + (Folder() / (name + ".json")).string() + "' --frames 3");
+    Shoot(name, "--scene '" + (Folder() / (name + ".json")).string() + "' --frames 3" + more);
   }
   static const HeldGun& Gun(const std::string& name) {
     for (const HeldGun& g : guns_) {
@@ -128,6 +130,13 @@ TEST_F(GunViewScreenshot, TheGunKeepsItsViewWhateverTheCamerasFieldOfView) {
     for (int x = 0; x < arena.w; ++x) differing += IsGun(arena.At(x, y)) != IsGun(wide.At(x, y));
   }
   EXPECT_LT(float(differing) / float(arena.w * arena.h), 0.002f) << "see " << Png("wide");
+}
+
+TEST_F(GunViewScreenshot, OpenGlEsDrawsTheSameGun) {
+  const float desktop = Share(Shot("Ornament Gun"));
+  const float es = Share(Shot("gles"));
+  EXPECT_GT(es, 0.08f) << "see " << Png("gles");
+  EXPECT_NEAR(es, desktop, 0.002f);
 }
 
 TEST_F(GunViewScreenshot, AWallRightInFrontOfTheEyeDoesNotCutIntoTheGun) {
