@@ -142,7 +142,10 @@ void DropUnusedBatches(DrawList& list) {
 }  // namespace
 
 void DrawList::Clear() {
-  for (auto& b : batches) b.instances.clear();
+  for (auto& b : batches) {
+    b.instances.clear();
+    b.held = 0;
+  }
   blobs.clear();
   lines.clear();
   particles.clear();
@@ -162,7 +165,10 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
   const Frustum frustum(camera.ProjectionMatrix(screen.x / screen.y) * list.view);
   std::optional<Frustum> heldFrustum;  // of the first view model met: its projection is the frame's
   list.cameraPosition = camera.transform().position() + viewOffset;
-  for (auto& b : list.batches) b.instances.clear();
+  for (auto& b : list.batches) {
+    b.instances.clear();
+    b.held = 0;
+  }
   for (const auto& object : world.scene().objects()) {
     if (object->isDestroying() || !object->activeInHierarchy()) continue;
     for (const auto& c : object->components()) {
@@ -182,7 +188,9 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
             heldFrustum.emplace(list.heldProjection * list.view);
           }
           if (!heldFrustum->Sees(Vec3(model[3]), BoundRadius(r, model))) continue;
-          BatchFor(list, r).instances.push_back({model, r.color, r.emission, r.textureScale, r.rimLight, 1});
+          MeshBatch& b = BatchFor(list, r);
+          b.instances.push_back({model, r.color, r.emission, r.textureScale, r.rimLight, 1});
+          std::swap(b.instances[b.held++], b.instances.back());
           continue;
         }
         if (!frustum.Sees(Vec3(model[3]), BoundRadius(r, model))) continue;  // out of view

@@ -30,6 +30,9 @@ struct MeshBatch {
   const MeshRenderer* custom = nullptr;  // a level mesh of its own
   std::string texture;
   std::vector<MeshInstance> instances;
+  // Held instances come first: drawn before the scene, they hide what lies behind them from
+  // the depth test, so the gun's part of the screen is shaded once.
+  size_t held = 0;
 };
 
 struct LineDraw {

@@ -388,17 +388,21 @@ class GlRenderer : public Renderer {
     const Mat4 held = list_.heldProjection * list_.view;
     glUniformMatrix4fv(glGetUniformLocation(p, "uHeldViewProjection"), 1, GL_FALSE, &held[0][0]);
     const GLint pattern = glGetUniformLocation(p, "uPattern");
-    for (const MeshBatch& b : list_.batches) {
-      if (b.instances.empty()) continue;
-      GpuMesh& m = MeshFor(b);
-      if (m.indexCount == 0) continue;
-      glUniform1i(pattern, PatternOf(b.texture));
-      glBindVertexArray(m.vao);
-      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
-      ++stats_.drawCalls;
-      ++stats_.meshBatches;
-      stats_.instances += int(b.instances.size());
-      stats_.triangles += long(m.indexCount / 3) * long(b.instances.size());
+    // The batches that hold the gun first (its instances lead them), so the depth test spares
+    // the scene's pixels behind it.
+    for (const bool holding : {true, false}) {
+      for (const MeshBatch& b : list_.batches) {
+        if (b.instances.empty() || (b.held > 0) != holding) continue;
+        GpuMesh& m = MeshFor(b);
+        if (m.indexCount == 0) continue;
+        glUniform1i(pattern, PatternOf(b.texture));
+        glBindVertexArray(m.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+        ++stats_.drawCalls;
+        ++stats_.meshBatches;
+        stats_.instances += int(b.instances.size());
+        stats_.triangles += long(m.indexCount / 3) * long(b.instances.size());
+      }
     }
     glBindVertexArray(0);
   }

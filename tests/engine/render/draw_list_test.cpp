@@ -173,6 +173,10 @@ TEST_F(DrawListTest, HeldMeshesAreSeenThroughTheirOwnViewAndStandOnNothing) {
   GameObject* eye = scene().roots()[0];
   eye->transform().SetPosition({0, 1.6f, 0});
   auto* camera = eye->GetComponent<Camera>();
+  // A small crate ahead, met before the gun: the gun's instances still lead their batch.
+  auto* crate = AddMesh("Crate", "box");
+  crate->gameObject().transform().SetPosition({0, 1.6f, 5});
+  crate->scale = Vec3(0.1f);
   for (const bool held : {false, true}) {
     for (const float cameraView : {60.0f, 110.0f}) {
       camera->fieldOfView = cameraView;
@@ -188,11 +192,15 @@ TEST_F(DrawListTest, HeldMeshesAreSeenThroughTheirOwnViewAndStandOnNothing) {
       DrawList list;
       BuildDrawList(world, *camera, list);
       int instances = 0, heldOnes = 0;
-      for (const MeshBatch& b : list.batches) {
-        for (const MeshInstance& i : b.instances) ++instances, heldOnes += i.held > 0.5f;
-      }
       const std::string what = std::string(held ? "held" : "not held") + " at " + std::to_string(int(cameraView));
-      EXPECT_EQ(instances, held ? 2 : 1) << what;
+      for (const MeshBatch& b : list.batches) {
+        for (size_t i = 0; i < b.instances.size(); ++i) {
+          ++instances;
+          heldOnes += b.instances[i].held > 0.5f;
+          EXPECT_EQ(b.instances[i].held > 0.5f, i < b.held) << what << ": held instances lead the batch";
+        }
+      }
+      EXPECT_EQ(instances, held ? 3 : 2) << what;
       EXPECT_EQ(heldOnes, held ? 2 : 0) << what;
       EXPECT_EQ(list.blobs.size(), held ? 0u : 1u) << what;
       if (held) {
