@@ -366,7 +366,7 @@ class GlRenderer : public Renderer {
       glBindVertexArray(m.vao);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
       ++stats_.drawCalls;
-      stats_.shadowCasters += int(b.instances.size());
+      stats_.shadowCasters += int(b.instances.size() - b.held);  // what is held casts nothing
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
