@@ -10,8 +10,10 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
 layout(location = 9) in float aTextureScale;
 layout(location = 10) in vec4 aRim;
+layout(location = 11) in float aHeld;  // 1: held in front of the eye (a gun)
 
 uniform mat4 uViewProjection;
+uniform mat4 uHeldViewProjection;  // the held view's own field of view, from the same eye
 uniform mat4 uShadowMatrix;  // world to the shadow map's 0..1 texture and depth
 
 out vec3 vWorldPos;
@@ -40,5 +42,12 @@ void main() {
 #else
   vShadowPos = vec3(0.0);
 #endif
-  gl_Position = uViewProjection * world;
+  if (aHeld > 0.5) {
+    // Over everything else: its depth squeezed into the nearest thousandth of the range, so
+    // what is held never sinks into a wall or a unit close by.
+    gl_Position = uHeldViewProjection * world;
+    gl_Position.z = (gl_Position.z + gl_Position.w) * 0.001 - gl_Position.w;
+  } else {
+    gl_Position = uViewProjection * world;
+  }
 }

@@ -3,6 +3,7 @@
 #include "player/custom_player.h"
 #include "player/weapon.h"
 #include "player/weapon_kick.h"
+#include "player/weapon_sway.h"
 
 namespace yf {
 
@@ -10,6 +11,7 @@ void RegisterPlayerTypes() {
   Weapon::Register();
   CustomPlayer::Register();
   WeaponKick::Register();
+  WeaponSway::Register();
 }
 
 }  // namespace yf

@@ -12,6 +12,8 @@ void Animator::Register() {
       .Field("walkBob", &Animator::walkBob)
       .Field("bobHeight", &Animator::bobHeight)
       .Field("bobFrequency", &Animator::bobFrequency)
+      .Field("swayWidth", &Animator::swayWidth)
+      .Field("bobFade", &Animator::bobFade)
       .Field("lungeDistance", &Animator::lungeDistance)
       .Field("lungeSpeed", &Animator::lungeSpeed)
       .Operation("SetBool", &Animator::SetBoolByText);
@@ -46,12 +48,19 @@ void Animator::Update() {
   // Animations follow the scaled clock: a paused game freezes them where they are.
   const float dt = time().deltaTime;
   const bool walking = walkBob && !GetBool(pauseWalkBool);
-  if (walking) phase_ += double(dt) * bobFrequency;
+  // The motion eases in and out where it is given a fade (a gun does not jump when its bearer
+  // stops), else it comes and goes at once; it keeps its rhythm while it fades.
+  const float weight = walking ? 1.0f : 0.0f;
+  const float fade = bobFade > 0 ? bobFade * dt : 1.0f;
+  walkWeight_ = walkWeight_ < weight ? std::min(weight, walkWeight_ + fade) : std::max(weight, walkWeight_ - fade);
+  if (walkWeight_ > 0) phase_ += double(dt) * bobFrequency;
   const float target = GetBool(attackBool) ? 1.0f : 0.0f;
   const float step = lungeSpeed * dt;
   lunge_ = lunge_ < target ? std::min(target, lunge_ + step) : std::max(target, lunge_ - step);
-  const float bob = walking ? bobHeight * float(std::abs(std::sin(phase_ * 3.14159265358979))) : 0.0f;
-  offset_ = Vec3(0, bob, lunge_ * lungeDistance);
+  const double angle = phase_ * 3.14159265358979;
+  const float bob = walkWeight_ * bobHeight * float(std::abs(std::sin(angle)));
+  const float sway = walkWeight_ * swayWidth * float(std::sin(angle * 0.5));
+  offset_ = Vec3(sway, bob, lunge_ * lungeDistance);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Named animation-state booleans, read by simple procedural animations of the object's meshes:
-// a walking bob while the walk is not paused, and a forward lunge while attacking. The
+// a walking bob (and sway) while the walk is not paused, and a forward lunge while attacking. The
 // animation moves only what is drawn, never the object's transform.
 #include <string>
 #include <string_view>
@@ -19,6 +19,8 @@ class Animator : public Component {
   bool walkBob = true;        // bob while `pauseWalkBool` is false
   float bobHeight = 0.08f;    // world units
   float bobFrequency = 2.5f;  // bobs per second
+  float swayWidth = 0;        // side to side, once every two bobs (world units)
+  float bobFade = 0;          // how fast the walk's motion comes and goes (per second); 0: at once
   float lungeDistance = 0.35f;
   float lungeSpeed = 12;      // how fast the lunge goes out and back (per second)
 
@@ -37,6 +39,7 @@ class Animator : public Component {
  private:
   std::vector<std::pair<std::string, bool>> bools_;
   double phase_ = 0;
+  float walkWeight_ = 0;  // 0..1: how much of the walk's motion is shown
   float lunge_ = 0;  // 0..1
   Vec3 offset_{0};
 };

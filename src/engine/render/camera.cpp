@@ -74,7 +74,7 @@ Mat4 Camera::ViewMatrix() const {
   return view;
 }
 
-Mat4 Camera::ProjectionMatrix(float aspect) const {
+Mat4 PerspectiveMatrix(float fieldOfView, float aspect, float nearClip, float farClip) {
   const float f = 1.0f / std::tan(glm::radians(fieldOfView) * 0.5f);
   const float n = nearClip, fa = farClip;
   // Left-handed: view +z maps to clip w; depth -1..1 from near to far (GL convention).
@@ -86,6 +86,8 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
   p[3][2] = -2 * fa * n / (fa - n);
   return p;
 }
+
+Mat4 Camera::ProjectionMatrix(float aspect) const { return PerspectiveMatrix(fieldOfView, aspect, nearClip, farClip); }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 worldPoint) const {
   return WorldToScreenPoint(worldPoint, ScreenSize(world()));

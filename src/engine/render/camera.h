@@ -34,6 +34,9 @@ class Camera : public Component {
   Mat4 ProjectionMatrix(float aspect) const;
 };
 
+// A left-handed perspective: view +z maps to clip w, depth -1..1 from near to far (GL's).
+Mat4 PerspectiveMatrix(float fieldOfView, float aspect, float nearClip, float farClip);
+
 // Width and height of the screen in pixels: the Screen service's, else 1280 × 720.
 Vec2 ScreenSize(const World& world);
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/step_smoothing.h"
 #include "engine/render/animator.h"
@@ -10,6 +11,7 @@
 #include "engine/render/mesh_data.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/view_model.h"
 
 namespace engine {
 namespace {
@@ -140,7 +142,10 @@ void DropUnusedBatches(DrawList& list) {
 }  // namespace
 
 void DrawList::Clear() {
-  for (auto& b : batches) b.instances.clear();
+  for (auto& b : batches) {
+    b.instances.clear();
+    b.held = 0;
+  }
   blobs.clear();
   lines.clear();
   particles.clear();
@@ -158,8 +163,12 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
   list.view = camera.ViewMatrix() * glm::translate(Mat4(1), -viewOffset);
   const Vec2 screen = ScreenSize(world);
   const Frustum frustum(camera.ProjectionMatrix(screen.x / screen.y) * list.view);
+  std::optional<Frustum> heldFrustum;  // of the first view model met: its projection is the frame's
   list.cameraPosition = camera.transform().position() + viewOffset;
-  for (auto& b : list.batches) b.instances.clear();
+  for (auto& b : list.batches) {
+    b.instances.clear();
+    b.held = 0;
+  }
   for (const auto& object : world.scene().objects()) {
     if (object->isDestroying() || !object->activeInHierarchy()) continue;
     for (const auto& c : object->components()) {
@@ -172,6 +181,18 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
         const Transform& tr = object->transform();
         Mat4 model = glm::translate(Mat4(1), AnimationOffset(*object) + StepSmoothingOffset(*object)) * tr.localToWorld();
         model = glm::translate(model, r.offset) * glm::scale(Mat4(1), r.scale);
+        // What is held is seen through its own projection, and stands on nothing.
+        if (const ViewModel* held = HeldBy(*object)) {
+          if (!heldFrustum) {
+            list.heldProjection = held->ProjectionMatrix(screen.x / screen.y);
+            heldFrustum.emplace(list.heldProjection * list.view);
+          }
+          if (!heldFrustum->Sees(Vec3(model[3]), BoundRadius(r, model))) continue;
+          MeshBatch& b = BatchFor(list, r);
+          b.instances.push_back({model, r.color, r.emission, r.textureScale, r.rimLight, 1});
+          std::swap(b.instances[b.held++], b.instances.back());
+          continue;
+        }
         if (!frustum.Sees(Vec3(model[3]), BoundRadius(r, model))) continue;  // out of view
         BatchFor(list, r).instances.push_back({model, r.color, r.emission, r.textureScale, r.rimLight});
         roots[&RootOf(*object)].Add(model, HalfExtents(r));

@@ -21,6 +21,7 @@ struct MeshInstance {
   Color emission;
   float textureScale;
   Color rim;
+  float held = 0;  // 1: drawn in the view of what the player holds (engine/render/view_model.h)
 };
 
 struct MeshBatch {
@@ -29,6 +30,9 @@ struct MeshBatch {
   const MeshRenderer* custom = nullptr;  // a level mesh of its own
   std::string texture;
   std::vector<MeshInstance> instances;
+  // Held instances come first: drawn before the scene, they hide what lies behind them from
+  // the depth test, so the gun's part of the screen is shaded once.
+  size_t held = 0;
 };
 
 struct LineDraw {
@@ -54,6 +58,9 @@ struct BlobDraw {
 struct DrawList {
   Mat4 view{1};
   Vec3 cameraPosition{0};
+  // What is held in front of the eye is seen through its own projection (the first view
+  // model's of the frame) from the same eye.
+  Mat4 heldProjection{1};
   std::vector<MeshBatch> batches;  // kept from frame to frame; those of no renderer stay empty
   std::unordered_map<uint64_t, size_t> batchIndex;  // batch key -> index in `batches`
   std::vector<LineDraw> lines;

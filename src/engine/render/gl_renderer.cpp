@@ -18,7 +18,7 @@
 namespace engine {
 namespace {
 
-constexpr int kInstanceFloats = 16 + 4 + 4 + 1 + 4;  // model, colour, emission, pattern scale, rim
+constexpr int kInstanceFloats = 16 + 4 + 4 + 1 + 4 + 1;  // model, colour, emission, pattern scale, rim, held
 constexpr int kFlatFloats = 3 + 4 + 2;  // position, colour, particle corner
 // The sun's shadow map: texels a side, and how far along the view it reaches (beyond it the fog
 // has begun to swallow the ground's detail, and the blobs still sit under what stands there).
@@ -80,6 +80,9 @@ struct GpuMesh {
     glEnableVertexAttribArray(10);
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 25));
     glVertexAttribDivisor(10, 1);
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 29));
+    glVertexAttribDivisor(11, 1);
     glBindVertexArray(0);
   }
   void Release() {
@@ -364,6 +367,7 @@ class GlRenderer : public Renderer {
         scratch_.insert(scratch_.end(), {inst.emission.x, inst.emission.y, inst.emission.z, inst.emission.w});
         scratch_.push_back(inst.textureScale);
         scratch_.insert(scratch_.end(), {inst.rim.x, inst.rim.y, inst.rim.z, inst.rim.w});
+        scratch_.push_back(inst.held);
       }
       glBindBuffer(GL_ARRAY_BUFFER, m.instances);
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
@@ -396,7 +400,7 @@ class GlRenderer : public Renderer {
       glBindVertexArray(m.vao);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
       ++stats_.drawCalls;
-      stats_.shadowCasters += int(b.instances.size());
+      stats_.shadowCasters += int(b.instances.size() - b.held);  // what is held casts nothing
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -415,18 +419,24 @@ class GlRenderer : public Renderer {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE0);
+    const Mat4 held = list_.heldProjection * list_.view;
+    glUniformMatrix4fv(glGetUniformLocation(p, "uHeldViewProjection"), 1, GL_FALSE, &held[0][0]);
     const GLint pattern = glGetUniformLocation(p, "uPattern");
-    for (const MeshBatch& b : list_.batches) {
-      if (b.instances.empty()) continue;
-      GpuMesh& m = MeshFor(b);
-      if (m.indexCount == 0) continue;
-      glUniform1i(pattern, PatternOf(b.texture));
-      glBindVertexArray(m.vao);
-      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
-      ++stats_.drawCalls;
-      ++stats_.meshBatches;
-      stats_.instances += int(b.instances.size());
-      stats_.triangles += long(m.indexCount / 3) * long(b.instances.size());
+    // The batches that hold the gun first (its instances lead them), so the depth test spares
+    // the scene's pixels behind it.
+    for (const bool holding : {true, false}) {
+      for (const MeshBatch& b : list_.batches) {
+        if (b.instances.empty() || (b.held > 0) != holding) continue;
+        GpuMesh& m = MeshFor(b);
+        if (m.indexCount == 0) continue;
+        glUniform1i(pattern, PatternOf(b.texture));
+        glBindVertexArray(m.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+        ++stats_.drawCalls;
+        ++stats_.meshBatches;
+        stats_.instances += int(b.instances.size());
+        stats_.triangles += long(m.indexCount / 3) * long(b.instances.size());
+      }
     }
     glBindVertexArray(0);
   }

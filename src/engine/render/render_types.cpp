@@ -5,6 +5,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/view_model.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ void RegisterRenderTypes() {
   Animator::Register();
   MeshRenderer::Register();
   ParticleEffect::Register();
+  ViewModel::Register();
 }
 
 }  // namespace engine

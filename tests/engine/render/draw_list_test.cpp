@@ -14,6 +14,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_types.h"
+#include "engine/render/view_model.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -134,6 +135,84 @@ TEST_F(DrawListTest, AnimatorBooleansDriveTheDrawnOffsetOnly) {
   world.SetTimeScale(0);
   Step(5);
   EXPECT_EQ(animator->visualOffset(), before);
+}
+
+TEST_F(DrawListTest, AWalkSwaysSideToSideAndEasesInAndOutWhereItIsGivenAFade) {
+  GameObject* gun = Create("Gun");
+  auto* animator = gun->AddComponent<Animator>();
+  animator->bobHeight = 0.01f;
+  animator->bobFrequency = 2;
+  animator->swayWidth = 0.02f;
+  animator->bobFade = 4;  // a quarter second in and out
+  animator->SetBool("PauseWalk", false);
+  float left = 0, right = 0;
+  for (int i = 0; i < 120; ++i) {  // two seconds: a whole sway, right and left
+    Step();
+    left = std::min(left, animator->visualOffset().x);
+    right = std::max(right, animator->visualOffset().x);
+  }
+  EXPECT_NEAR(left, -0.02f, 0.002f);
+  EXPECT_NEAR(right, 0.02f, 0.002f);
+  animator->SetBool("PauseWalk", true);
+  Step(4);  // a fifteenth of a second: still on its way back
+  EXPECT_GT(glm::length(animator->visualOffset()), 0.0f);
+  Step(12);  // past a quarter second: at rest
+  EXPECT_EQ(animator->visualOffset(), Vec3(0));
+  // Without a fade the walk stops at once, as a unit's does.
+  animator->bobFade = 0;
+  animator->SetBool("PauseWalk", false);
+  Step(7);
+  EXPECT_NE(animator->visualOffset(), Vec3(0));
+  animator->SetBool("PauseWalk", true);
+  Step();
+  EXPECT_EQ(animator->visualOffset(), Vec3(0));
+}
+
+TEST_F(DrawListTest, HeldMeshesAreSeenThroughTheirOwnViewAndStandOnNothing) {
+  // The eye 1.6 up looking along +z; a gun-sized box under it, held or not.
+  GameObject* eye = scene().roots()[0];
+  eye->transform().SetPosition({0, 1.6f, 0});
+  auto* camera = eye->GetComponent<Camera>();
+  // A small crate ahead, met before the gun: the gun's instances still lead their batch.
+  auto* crate = AddMesh("Crate", "box");
+  crate->gameObject().transform().SetPosition({0, 1.6f, 5});
+  crate->scale = Vec3(0.1f);
+  for (const bool held : {false, true}) {
+    for (const float cameraView : {60.0f, 110.0f}) {
+      camera->fieldOfView = cameraView;
+      GameObject* gun = Create("Gun", eye);
+      gun->transform().SetLocalPosition({0.3f, -0.3f, 0.6f});
+      if (held) gun->AddComponent<ViewModel>()->fieldOfView = 50;
+      auto* body = Create("Body", gun)->AddComponent<MeshRenderer>();
+      body->scale = Vec3(0.8f);
+      // Nearer than the camera's near clip, but not the held view's.
+      auto* grip = Create("Grip", gun)->AddComponent<MeshRenderer>();
+      grip->gameObject().transform().SetLocalPosition({-0.3f, 0.3f, -0.55f});
+      grip->scale = Vec3(0.02f);
+      DrawList list;
+      BuildDrawList(world, *camera, list);
+      int instances = 0, heldOnes = 0;
+      const std::string what = std::string(held ? "held" : "not held") + " at " + std::to_string(int(cameraView));
+      for (const MeshBatch& b : list.batches) {
+        for (size_t i = 0; i < b.instances.size(); ++i) {
+          ++instances;
+          heldOnes += b.instances[i].held > 0.5f;
+          EXPECT_EQ(b.instances[i].held > 0.5f, i < b.held) << what << ": held instances lead the batch";
+        }
+      }
+      EXPECT_EQ(instances, held ? 3 : 2) << what;
+      EXPECT_EQ(heldOnes, held ? 2 : 0) << what;
+      EXPECT_EQ(list.blobs.size(), held ? 0u : 1u) << what;
+      if (held) {
+        const Mat4 own = PerspectiveMatrix(50, 1280.0f / 720.0f, 0.02f, 5);
+        for (int c = 0; c < 4; ++c) {
+          for (int r = 0; r < 4; ++r) EXPECT_NEAR(list.heldProjection[c][r], own[c][r], 1e-5f) << what;
+        }
+      }
+      world.Destroy(gun);
+      Step();
+    }
+  }
 }
 
 TEST_F(DrawListTest, ParticlesLiveTheirLifetimeOnTheScaledClock) {
