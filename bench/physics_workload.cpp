@@ -505,6 +505,12 @@ BENCHMARK(BM_MovedUnitsCastingRays)->Arg(500)->Unit(benchmark::kMicrosecond)->Mi
 
 constexpr int kWarmUpFrames = 50;
 
+// Apart, so instruction counts can be taken of the timed frames of each side alone (callgrind
+// --collect-atstart=no --toggle-collect='*TimedEngineFrame*' or '*TimedDirectFrame*'; divide
+// by the calls of that function).
+__attribute__((noinline)) void TimedEngineFrame(EngineArena& arena) { arena.Frame(); }
+__attribute__((noinline)) void TimedDirectFrame(DirectArena& arena) { arena.Frame(); }
+
 // Both sides in one run, frame by frame in turn.
 void BM_SideBySide(benchmark::State& state) {
   const int units = int(state.range(0));
@@ -515,7 +521,8 @@ void BM_SideBySide(benchmark::State& state) {
     engineSide.Frame();
     direct.Frame();
   }
-  const auto [engineTime, directTime] = TimeInTurn(state, [&] { engineSide.Frame(); }, [&] { direct.Frame(); });
+  const auto [engineTime, directTime] =
+      TimeInTurn(state, [&] { TimedEngineFrame(engineSide); }, [&] { TimedDirectFrame(direct); });
   const double n = double(state.iterations());
   state.counters["engine_us"] = engineTime / n;
   state.counters["direct_us"] = directTime / n;
@@ -524,10 +531,6 @@ void BM_SideBySide(benchmark::State& state) {
   state.counters["direct_hits_per_frame"] = double(direct.hits()) / (n + kWarmUpFrames);
 }
 BENCHMARK(BM_SideBySide)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(3);
-
-// Apart, so instruction counts can be taken of the timed frames alone (callgrind
-// --collect-atstart=no --toggle-collect='*TimedEngineFrame*').
-__attribute__((noinline)) void TimedEngineFrame(EngineArena& arena) { arena.Frame(); }
 
 void BM_EngineFrame(benchmark::State& state) {
   EngineArena arena(int(state.range(0)));
@@ -542,7 +545,7 @@ void BM_DirectFrame(benchmark::State& state) {
   mesh.Frame();
   DirectArena arena(int(state.range(0)), mesh.mesh());
   for (int i = 0; i < kWarmUpFrames; ++i) arena.Frame();
-  for (auto _ : state) arena.Frame();
+  for (auto _ : state) TimedDirectFrame(arena);
   state.counters["units"] = double(state.range(0));
 }
 BENCHMARK(BM_DirectFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(2);

@@ -58,6 +58,14 @@ void PlayVoices(VoiceT* voices, int count, float* out, int frames, float master)
     const double length = double(s.size());
     // Gain changes ramp over the buffer, so following a moving source does not click.
     const float g0 = v.appliedGain, g1 = v.gain;
+    if (!out && v.pitch == 1 && v.position == std::floor(v.position) && v.position < length) {
+      // Whole steps from a whole sample: where the sample-by-sample walk below ends, at once.
+      const double end = v.position + frames;
+      if (end > length && !v.loop) v.active = false;
+      else v.position = end > length ? std::fmod(end - 1, length) + 1 : end;
+      v.appliedGain = g1;
+      continue;
+    }
     for (int i = 0; i < frames; ++i) {
       if (v.position >= length) {
         if (!v.loop || length == 0) { v.active = false; break; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <DetourCommon.h>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
@@ -253,28 +255,64 @@ bool NavigationWorld::SnapDestination(AgentRecord& r, Vec3 target, Vec3& out) {
   return found;
 }
 
-bool NavigationWorld::PointOver(dtPolyRef ref, Vec3 p, Vec3& out) const {
+bool NavigationWorld::PointOver(dtPolyRef ref, Vec3 p, Vec3& out, bool inside) const {
   const float pos[3] = {p.x, p.y, p.z};
   float h = 0;
-  if (!ref || dtStatusFailed(query_->getPolyHeight(ref, pos, &h)) || !std::isfinite(h) ||
-      std::fabs(p.y - h) > ClimbHeight() + 1) {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (!ref || dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+  // Most of a level's polygons are level: their height anywhere is their vertices' height, the
+  // one the detail triangles would give, without walking them.
+  if (LevelHeight(*tile, *poly, h)) {
+    if (!inside) {
+      float verts[DT_VERTS_PER_POLYGON * 3];
+      for (int i = 0; i < poly->vertCount; ++i) {
+        for (int k = 0; k < 3; ++k) verts[i * 3 + k] = tile->verts[poly->verts[i] * 3 + k];
+      }
+      if (!dtPointInPolygon(pos, verts, poly->vertCount)) return false;
+    }
+  } else if (dtStatusFailed(query_->getPolyHeight(ref, pos, &h))) {
     return false;
   }
+  if (!std::isfinite(h) || std::fabs(p.y - h) > ClimbHeight() + 1) return false;
   out = Vec3(p.x, h, p.z);
+  return true;
+}
+
+bool NavigationWorld::LevelHeight(const dtMeshTile& tile, const dtPoly& poly, float& height) {
+  if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) return false;
+  const float y = tile.verts[poly.verts[0] * 3 + 1];
+  for (int i = 1; i < poly.vertCount; ++i) {
+    if (tile.verts[poly.verts[i] * 3 + 1] != y) return false;
+  }
+  if (!tile.detailMeshes) return false;
+  const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+  for (int j = 0; j < detail.vertCount; ++j) {
+    if (tile.detailVerts[(detail.vertBase + unsigned(j)) * 3 + 1] != y) return false;
+  }
+  height = y;
   return true;
 }
 
 // A chasing unit orders a point a little off its last one nearly every frame. The path's end
 // moved there along the mesh (as a stretch moves it) lands on the point when nothing stands
 // between, and the polygon it lands in is the one the point stands over: what a search of the
-// mesh would find, at a fraction of its cost.
+// mesh would find, at a fraction of its cost. Near the last plan the moved end is the stretched
+// path; farther off, or while a new plan is on its way, the point found is planned anew.
 bool NavigationWorld::MoveDestination(AgentRecord& r, Vec3 target, Vec3& out, dtPolyRef& ref) {
   dtCrowdAgent* ag = crowd_ && r.requested && r.crowdIndex >= 0 ? crowd_->getEditableAgent(r.crowdIndex) : nullptr;
-  if (!ag || !ag->active || r.agent->stopped_ || ag->state != DT_CROWDAGENT_STATE_WALKING ||
-      ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial || ag->corridor.getLastPoly() != ag->targetRef ||
-      glm::length(Vec3(target.x - r.planned.x, 0, target.z - r.planned.z)) > kStretch) {
+  if (!ag || !ag->active || r.agent->stopped_ || ag->state != DT_CROWDAGENT_STATE_WALKING || ag->partial ||
+      ag->corridor.getPathCount() == 0) {
     return false;
   }
+  const unsigned char ts = ag->targetState;
+  const bool valid = ts == DT_CROWDAGENT_TARGET_VALID;
+  if (!valid && ts != DT_CROWDAGENT_TARGET_REQUESTING && ts != DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE &&
+      ts != DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) {
+    return false;
+  }
+  const bool stretch = valid && ag->corridor.getLastPoly() == ag->targetRef &&
+                       glm::length(Vec3(target.x - r.planned.x, 0, target.z - r.planned.z)) <= kStretch;
   // The end keeps the height it had: the mesh's height at the new point is read below.
   const float end[3] = {target.x, ag->targetPos[1], target.z};
   const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
@@ -283,13 +321,14 @@ bool NavigationWorld::MoveDestination(AgentRecord& r, Vec3 target, Vec3& out, dt
   const dtPolyRef last = ag->corridor.getLastPoly();
   // On a polygon's edge the end may come out a rounding off the point, on its neighbour's side.
   const bool landed = std::fabs(reached[0] - end[0]) <= kLandedSlack && std::fabs(reached[2] - end[2]) <= kLandedSlack &&
-                      PointOver(last, Vec3(reached[0], target.y, reached[2]), out);
+                      PointOver(last, Vec3(reached[0], target.y, reached[2]), out, /*inside=*/true);
   if (landed) out = Vec3(target.x, out.y, target.z);
+  if (landed) ref = last;
+  if (!stretch) return landed;  // planned anew from here in any case
   // The crowd heads for where the path ends now; an order that fell short is snapped and
   // planned the usual way from there.
   for (int i = 0; i < 3; ++i) ag->targetPos[i] = landed ? out[i] : reached[i];
   ag->targetRef = last;
-  if (landed) ref = last;
   return landed;
 }
 
