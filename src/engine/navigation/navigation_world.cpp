@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <DetourCommon.h>
-
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
@@ -255,42 +253,14 @@ bool NavigationWorld::SnapDestination(AgentRecord& r, Vec3 target, Vec3& out) {
   return found;
 }
 
-bool NavigationWorld::PointOver(dtPolyRef ref, Vec3 p, Vec3& out, bool inside) const {
+bool NavigationWorld::PointOver(dtPolyRef ref, Vec3 p, Vec3& out) const {
   const float pos[3] = {p.x, p.y, p.z};
   float h = 0;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  if (!ref || dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) return false;
-  // Most of a level's polygons are level: their height anywhere is their vertices' height, the
-  // one the detail triangles would give, without walking them.
-  if (LevelHeight(*tile, *poly, h)) {
-    if (!inside) {
-      float verts[DT_VERTS_PER_POLYGON * 3];
-      for (int i = 0; i < poly->vertCount; ++i) {
-        for (int k = 0; k < 3; ++k) verts[i * 3 + k] = tile->verts[poly->verts[i] * 3 + k];
-      }
-      if (!dtPointInPolygon(pos, verts, poly->vertCount)) return false;
-    }
-  } else if (dtStatusFailed(query_->getPolyHeight(ref, pos, &h))) {
+  if (!ref || dtStatusFailed(query_->getPolyHeight(ref, pos, &h)) || !std::isfinite(h) ||
+      std::fabs(p.y - h) > ClimbHeight() + 1) {
     return false;
   }
-  if (!std::isfinite(h) || std::fabs(p.y - h) > ClimbHeight() + 1) return false;
   out = Vec3(p.x, h, p.z);
-  return true;
-}
-
-bool NavigationWorld::LevelHeight(const dtMeshTile& tile, const dtPoly& poly, float& height) {
-  if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) return false;
-  const float y = tile.verts[poly.verts[0] * 3 + 1];
-  for (int i = 1; i < poly.vertCount; ++i) {
-    if (tile.verts[poly.verts[i] * 3 + 1] != y) return false;
-  }
-  if (!tile.detailMeshes) return false;
-  const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
-  for (int j = 0; j < detail.vertCount; ++j) {
-    if (tile.detailVerts[(detail.vertBase + unsigned(j)) * 3 + 1] != y) return false;
-  }
-  height = y;
   return true;
 }
 
@@ -321,7 +291,7 @@ bool NavigationWorld::MoveDestination(AgentRecord& r, Vec3 target, Vec3& out, dt
   const dtPolyRef last = ag->corridor.getLastPoly();
   // On a polygon's edge the end may come out a rounding off the point, on its neighbour's side.
   const bool landed = std::fabs(reached[0] - end[0]) <= kLandedSlack && std::fabs(reached[2] - end[2]) <= kLandedSlack &&
-                      PointOver(last, Vec3(reached[0], target.y, reached[2]), out, /*inside=*/true);
+                      PointOver(last, Vec3(reached[0], target.y, reached[2]), out);
   if (landed) out = Vec3(target.x, out.y, target.z);
   if (landed) ref = last;
   if (!stretch) return landed;  // planned anew from here in any case

@@ -110,10 +110,7 @@ class NavigationWorld {
   bool Stretch(AgentRecord& r, dtPolyRef ref, Vec3 to);
   // The point of polygon `ref` under or over `p`, when `p` stands over the polygon within one
   // unit beyond the climb height: then it is the point a search of the mesh round `p` finds.
-  // `inside`: p is known to lie in the polygon's bounds (the end of a move along the mesh).
-  bool PointOver(dtPolyRef ref, Vec3 p, Vec3& out, bool inside = false) const;
-  // The height of a polygon whose vertices and detail vertices all stand at one height.
-  static bool LevelHeight(const dtMeshTile& tile, const dtPoly& poly, float& height);
+  bool PointOver(dtPolyRef ref, Vec3 p, Vec3& out) const;
   // A new destination near the end of the path the agent walks: the path's end is moved
   // towards it along the mesh. True when the end reached it, with the point on the mesh and its
   // polygon; the crowd heads for wherever the end stopped either way.
