@@ -192,6 +192,12 @@ BENCHMARK(BM_RealUnitsHuntingFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrose
 void BM_RealUnitsSameFrames(benchmark::State& state) { RunFrames(state, int(state.range(0)), 600, Units::kGameUnits); }
 BENCHMARK(BM_RealUnitsSameFrames)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
+// The same 300 frames 30 to 35 seconds in: the units stand packed round the player and fight.
+void BM_RealUnitsLaterSameFrames(benchmark::State& state) {
+  RunFrames(state, int(state.range(0)), 1800, Units::kGameUnits);
+}
+BENCHMARK(BM_RealUnitsLaterSameFrames)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
 // Three minutes in: the generators have filled the arena up to the enemy cap.
 void BM_TestLevelFrame(benchmark::State& state) { RunFrames(state, 0, 3 * 60 * 60); }
 BENCHMARK(BM_TestLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(2);

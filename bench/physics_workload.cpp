@@ -3,7 +3,8 @@
 // over the arena floor with pillars. It runs through the engine's physics and navigation
 // services and through Bullet and Detour called directly, side by side in one run. Both sides
 // do the same work: the same objects on the same layers (the level geometry on layer 0), rays
-// and blasts tested against each shape exactly, on Bullet's broadphase.
+// and blasts tested against each shape exactly, on Bullet's broadphase, and a crowd set up as the
+// engine sets up its own (neighbours, avoidance, shortcuts).
 //
 //   bench_physics_workload --benchmark_filter=SideBySide   engine / direct per frame
 //   bench_physics_workload --benchmark_filter=Engine       50 and 500 units
@@ -233,6 +234,8 @@ class DirectArena {
     query_->init(mesh, 4096);
     crowd_ = dtAllocCrowd();
     crowd_->init(std::max(256, units), 2, const_cast<dtNavMesh*>(mesh));
+    const dtObstacleAvoidanceParams avoidance = engine::CrowdAvoidanceParams();
+    crowd_->setObstacleAvoidanceParams(0, &avoidance);
     filter_.setIncludeFlags(1);
     capsule_ = std::make_unique<btCapsuleShape>(0.5f, 1.0f);
     sphere_ = std::make_unique<btSphereShape>(0.5f);
@@ -244,11 +247,10 @@ class DirectArena {
       p.height = 2;
       p.maxAcceleration = 8;
       p.maxSpeed = 3.5f;
-      p.collisionQueryRange = p.radius * 12;
+      p.collisionQueryRange = p.radius * engine::kNeighbourRange;
       p.pathOptimizationRange = p.radius * 30;
       p.separationWeight = 2;
-      p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                      DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+      p.updateFlags = engine::CrowdUpdateFlags(false);
       const float pos[3] = {start.x, start.y, start.z};
       w.agent = crowd_->addAgent(pos, &p);
       const btTransform t(btQuaternion::getIdentity(), Bt(start + Vec3(0, 1, 0)));
@@ -286,7 +288,14 @@ class DirectArena {
   }
 
   void Frame() {
-    // Agents move, then their kinematic bodies follow them.
+    // Agents move, then their kinematic bodies follow them. A share of them looks for a
+    // shortcut in each step; only those on their way steer round others.
+    ++steps_;
+    for (auto& w : walkers_) {
+      dtCrowdAgent* e = crowd_->getEditableAgent(w.agent);
+      e->params.updateFlags = engine::CrowdUpdateFlags(w.moving) |
+                              (engine::IsShortcutTurn(steps_, w.agent) ? DT_CROWD_OPTIMIZE_VIS : 0);
+    }
     crowd_->update(kStep, nullptr);
     for (auto& w : walkers_) {
       const dtCrowdAgent* ag = crowd_->getAgent(w.agent);
@@ -405,6 +414,7 @@ class DirectArena {
   std::vector<uint64_t> touching_;
   size_t began_ = 0;
   size_t hits_ = 0;
+  long steps_ = 0;
 };
 
 // 500 units on kinematic bodies, each casting a ray per frame: once after each moved a little
@@ -495,6 +505,12 @@ BENCHMARK(BM_MovedUnitsCastingRays)->Arg(500)->Unit(benchmark::kMicrosecond)->Mi
 
 constexpr int kWarmUpFrames = 50;
 
+// Apart, so instruction counts can be taken of the timed frames of each side alone (callgrind
+// --collect-atstart=no --toggle-collect='*TimedEngineFrame*' or '*TimedDirectFrame*'; divide
+// by the calls of that function).
+__attribute__((noinline)) void TimedEngineFrame(EngineArena& arena) { arena.Frame(); }
+__attribute__((noinline)) void TimedDirectFrame(DirectArena& arena) { arena.Frame(); }
+
 // Both sides in one run, frame by frame in turn.
 void BM_SideBySide(benchmark::State& state) {
   const int units = int(state.range(0));
@@ -505,7 +521,8 @@ void BM_SideBySide(benchmark::State& state) {
     engineSide.Frame();
     direct.Frame();
   }
-  const auto [engineTime, directTime] = TimeInTurn(state, [&] { engineSide.Frame(); }, [&] { direct.Frame(); });
+  const auto [engineTime, directTime] =
+      TimeInTurn(state, [&] { TimedEngineFrame(engineSide); }, [&] { TimedDirectFrame(direct); });
   const double n = double(state.iterations());
   state.counters["engine_us"] = engineTime / n;
   state.counters["direct_us"] = directTime / n;
@@ -514,10 +531,6 @@ void BM_SideBySide(benchmark::State& state) {
   state.counters["direct_hits_per_frame"] = double(direct.hits()) / (n + kWarmUpFrames);
 }
 BENCHMARK(BM_SideBySide)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(3);
-
-// Apart, so instruction counts can be taken of the timed frames alone (callgrind
-// --collect-atstart=no --toggle-collect='*TimedEngineFrame*').
-__attribute__((noinline)) void TimedEngineFrame(EngineArena& arena) { arena.Frame(); }
 
 void BM_EngineFrame(benchmark::State& state) {
   EngineArena arena(int(state.range(0)));
@@ -532,7 +545,7 @@ void BM_DirectFrame(benchmark::State& state) {
   mesh.Frame();
   DirectArena arena(int(state.range(0)), mesh.mesh());
   for (int i = 0; i < kWarmUpFrames; ++i) arena.Frame();
-  for (auto _ : state) arena.Frame();
+  for (auto _ : state) TimedDirectFrame(arena);
   state.counters["units"] = double(state.range(0));
 }
 BENCHMARK(BM_DirectFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(2);

@@ -31,7 +31,62 @@ struct AudioMixer::Impl {
   // game plays its sounds without allocating.
   std::vector<std::string> history = std::vector<std::string>(kHistoryLimit);
   size_t historyStart = 0, historySize = 0;
+  // The dummy driver's last frame, not mixed yet: what the voices played as they stood when it
+  // was pulled, the gain over the mix then, and whether anything is left to mix.
+  struct Pulled {
+    const AudioClip* clip = nullptr;
+    double position = 0;
+    float pitch = 1, gain = 0, appliedGain = 0;
+    bool loop = false, active = false;
+  };
+  Pulled pulled[kVoiceCount];
+  float pulledGain = 0;
+  bool pulledPending = false;
 };
+
+namespace {
+
+// Plays `frames` stereo frames of the voices: moves each on (ending one-shots at their clip's
+// end, wrapping loops) and, when `out` is given, adds their samples to it. The dummy driver
+// moves the voices on without mixing; the samples are mixed from a copy when read.
+template <typename VoiceT>
+void PlayVoices(VoiceT* voices, int count, float* out, int frames, float master) {
+  for (int k = 0; k < count; ++k) {
+    VoiceT& v = voices[k];
+    if (!v.active) continue;
+    const auto& s = v.clip->samples;
+    const double length = double(s.size());
+    // Gain changes ramp over the buffer, so following a moving source does not click.
+    const float g0 = v.appliedGain, g1 = v.gain;
+    if (!out && v.pitch == 1 && v.position == std::floor(v.position) && v.position < length) {
+      // Whole steps from a whole sample: where the sample-by-sample walk below ends, at once.
+      const double end = v.position + frames;
+      if (end > length && !v.loop) v.active = false;
+      else v.position = end > length ? std::fmod(end - 1, length) + 1 : end;
+      v.appliedGain = g1;
+      continue;
+    }
+    for (int i = 0; i < frames; ++i) {
+      if (v.position >= length) {
+        if (!v.loop || length == 0) { v.active = false; break; }
+        v.position = std::fmod(v.position, length);
+      }
+      if (out) {
+        const size_t a = size_t(v.position);
+        const size_t b = a + 1 < s.size() ? a + 1 : (v.loop ? 0 : a);
+        const float frac = float(v.position - double(a));
+        const float sample = s[a] + (s[b] - s[a]) * frac;
+        const float g = (g0 + (g1 - g0) * float(i + 1) / float(frames)) * master;
+        out[2 * i] += sample * g;
+        out[2 * i + 1] += sample * g;
+      }
+      v.position += v.pitch;
+    }
+    v.appliedGain = g1;
+  }
+}
+
+}  // namespace
 
 AudioMixer::AudioMixer() : impl_(std::make_unique<Impl>()) {}
 AudioMixer::~AudioMixer() { output_.reset(); }
@@ -151,30 +206,21 @@ void AudioMixer::ClearHistory() {
 void AudioMixer::Mix(float* out, int frames) {
   std::fill(out, out + size_t(frames) * 2, 0.0f);
   std::lock_guard lock(impl_->mutex);
-  const float master = outputGain();
-  for (auto& v : impl_->voices) {
-    if (!v.active) continue;
-    const auto& s = v.clip->samples;
-    const double length = double(s.size());
-    // Gain changes ramp over the buffer, so following a moving source does not click.
-    const float g0 = v.appliedGain, g1 = v.gain;
-    for (int i = 0; i < frames; ++i) {
-      if (v.position >= length) {
-        if (!v.loop || length == 0) { v.active = false; break; }
-        v.position = std::fmod(v.position, length);
-      }
-      const size_t a = size_t(v.position);
-      const size_t b = a + 1 < s.size() ? a + 1 : (v.loop ? 0 : a);
-      const float frac = float(v.position - double(a));
-      const float sample = s[a] + (s[b] - s[a]) * frac;
-      const float g = (g0 + (g1 - g0) * float(i + 1) / float(frames)) * master;
-      out[2 * i] += sample * g;
-      out[2 * i + 1] += sample * g;
-      v.position += v.pitch;
-    }
-    v.appliedGain = g1;
-  }
+  PlayVoices(impl_->voices, kVoiceCount, out, frames, outputGain());
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+const std::vector<float>& AudioMixer::lastFrameSamples() const {
+  std::lock_guard lock(impl_->mutex);
+  Impl& m = *impl_;
+  if (m.pulledPending) {
+    m.pulledPending = false;
+    const int frames = int(lastFrame_.size() / 2);
+    std::fill(lastFrame_.begin(), lastFrame_.end(), 0.0f);
+    PlayVoices(m.pulled, kVoiceCount, lastFrame_.data(), frames, m.pulledGain);
+    for (float& x : lastFrame_) x = std::clamp(x, -1.0f, 1.0f);
+  }
+  return lastFrame_;
 }
 
 void AudioMixer::EndFrame(World& world) {
@@ -216,8 +262,19 @@ void AudioMixer::EndFrame(World& world) {
   pulledFrames_ += double(world.time().unscaledDeltaTime) * kSampleRate;
   const int frames = int(pulledFrames_);
   pulledFrames_ -= frames;
+  std::lock_guard lock(impl_->mutex);
+  Impl& m = *impl_;
   lastFrame_.resize(size_t(frames) * 2);
-  if (frames > 0) Mix(lastFrame_.data(), frames);
+  m.pulledPending = frames > 0;
+  if (!m.pulledPending) return;
+  // Nothing may read this frame's samples: keep what they are mixed from, and move on.
+  for (int i = 0; i < kVoiceCount; ++i) {
+    const Voice& v = m.voices[i];
+    m.pulled[i].active = v.active;
+    if (v.active) m.pulled[i] = {v.clip, v.position, v.pitch, v.gain, v.appliedGain, v.loop, true};
+  }
+  m.pulledGain = outputGain();
+  PlayVoices(m.voices, kVoiceCount, nullptr, frames, 0.0f);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The audio mixer service: a fixed set of voices mixed to stereo floats. The SDL back end
-// pulls samples from its device thread; the dummy driver of headless runs pulls exactly one
-// frame's worth of samples at the end of each frame, so tests see repeatable output.
+// pulls samples from its device thread; the dummy driver of headless runs moves the voices on by
+// exactly one frame's worth of samples at the end of each frame, so tests see repeatable output,
+// and mixes that frame's samples only when something reads them.
 //
 // Threads: the device thread reads only the master volume (an atomic) and the voices, which
 // the game thread hands over under the mixer's lock. No component code ever runs under it.
@@ -75,11 +76,12 @@ class AudioMixer : public EngineService {
   // Mixes `frames` stereo frames (interleaved left, right) into `out`, advancing the voices.
   void Mix(float* out, int frames);
 
-  // Headless: the samples the dummy driver pulled in the last frame.
-  const std::vector<float>& lastFrameSamples() const { return lastFrame_; }
+  // Headless: the samples the dummy driver pulled in the last frame, mixed on the first read
+  // from the voices as they stood when the frame ended.
+  const std::vector<float>& lastFrameSamples() const;
 
   // Follows the sources (volume, distance to the listener), then, with the dummy driver, pulls
-  // the frame's samples.
+  // the frame's samples (moving the voices on; the samples themselves are mixed when read).
   void EndFrame(World& world) override;
 
   // Headless runs pull one frame's samples at the end of each frame; otherwise a device
@@ -95,7 +97,7 @@ class AudioMixer : public EngineService {
   struct Voice;
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  std::vector<float> lastFrame_;
+  mutable std::vector<float> lastFrame_;
   std::atomic<float> masterVolume_{1};
   std::atomic<bool> muted_{false};
   std::atomic<bool> backgroundMuted_{false};

@@ -85,6 +85,7 @@ bool Navigation::hasNavMesh() const { return nav_->hasMesh(); }
 
 int Navigation::meshesBuilt() const { return nav_->recastBuilds(); }
 long Navigation::pathsPlanned() const { return nav_->pathsPlanned(); }
+long Navigation::meshSearches() const { return nav_->meshSearches(); }
 
 bool Navigation::NearestPoint(Vec3 p, float searchRadius, Vec3& out) const {
   if (!std::isfinite(searchRadius) || searchRadius < 0) return false;

@@ -31,6 +31,9 @@ class Navigation : public EngineService {
   // How many paths the agents' orders have had planned (a path stretched to a destination
   // moved a little is not a new plan).
   long pathsPlanned() const;
+  // How many times the mesh has been searched for the point nearest to another (a placed agent,
+  // an order): an order near the end of the agent's path, or to where it stands, needs none.
+  long meshSearches() const;
   // The mesh point nearest to `p` within `searchRadius` horizontally, if any.
   bool NearestPoint(Vec3 p, float searchRadius, Vec3& out) const;
 

@@ -16,25 +16,17 @@ constexpr float kNudge = 0.25f;   // a move of the agent's object shorter than t
 // A destination moved no further than this from where the agent's path was last planned to
 // is reached by stretching that path.
 constexpr float kStretch = 2;
+// A path's end moved to an order this near its point (either way, in x and z) has reached it.
+constexpr float kLandedSlack = 1e-3f;
 float ArrivalDistance(const NavAgent& a) { return std::max(a.stoppingDistance, kArrival); }
-// How far round an agent (in its radii) the crowd looks for others to keep apart from and steer
-// round, and for walls. Detour looks through its grid for the first 32 agents in the square and
-// keeps the nearest 6 of those: a square wide enough to hold far more than 32 in a pack hands
-// an agent some that are not the ones it touches, so the pack overlaps more and every search
-// in it costs more.
-constexpr float kNeighbourRange = 6;
-// Each agent looks for a straighter way along its path (a ray over the mesh towards the corner
-// after next) every this many steps, a share of the agents in each step: a shortcut is found a
-// few hundredths of a second later, at a quarter of the rays.
-constexpr long kShortcutEvery = 4;
 // How far from a point the mesh is searched for it (half sizes).
 const Vec3 kPlaceExtents{2, 4, 2};
 // How far from a requested destination the mesh is searched for the point to head for.
 const Vec3 kDestinationExtents{10, 20, 10};
 
-// Obstacle avoidance samples 5 directions on 2 rings, refined once: 11 samples an agent where
-// Detour's default takes 70; enough for units that walk in loose packs towards the player.
-dtObstacleAvoidanceParams AvoidanceParams() {
+}  // namespace
+
+dtObstacleAvoidanceParams CrowdAvoidanceParams() {
   dtObstacleAvoidanceParams p{};
   p.velBias = 0.5f;
   p.weightDesVel = 2.0f;
@@ -48,6 +40,13 @@ dtObstacleAvoidanceParams AvoidanceParams() {
   p.adaptiveDepth = 1;
   return p;
 }
+
+unsigned char CrowdUpdateFlags(bool avoiding) {
+  return static_cast<unsigned char>(DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+                                    (avoiding ? DT_CROWD_OBSTACLE_AVOIDANCE : 0));
+}
+
+namespace {
 
 // Only an agent on its way steers round others; one standing idle is still pushed aside.
 bool WantsAvoidance(const NavAgent& a) { return a.hasPath() && !a.isStopped(); }
@@ -108,7 +107,7 @@ void NavigationWorld::EnsureCapacity() {
     dtFreeCrowd(next);
     return;
   }
-  const dtObstacleAvoidanceParams avoidance = AvoidanceParams();
+  const dtObstacleAvoidanceParams avoidance = CrowdAvoidanceParams();
   next->setObstacleAvoidanceParams(0, &avoidance);
   dtFreeCrowd(crowd_);
   crowd_ = next;
@@ -160,8 +159,7 @@ dtCrowdAgentParams NavigationWorld::ParamsFor(AgentRecord& r) const {
   p.separationWeight = 2;
   r.avoiding = WantsAvoidance(a);
   // The shortcut flag is the agent's turn, set by UpdateShortcutTurn once it has its index.
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
-                  (r.avoiding ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+  p.updateFlags = CrowdUpdateFlags(r.avoiding);
   p.obstacleAvoidanceType = 0;
   return p;
 }
@@ -175,7 +173,7 @@ void NavigationWorld::UpdateAvoidance(AgentRecord& r) {
 void NavigationWorld::UpdateShortcutTurn(AgentRecord& r) {
   dtCrowdAgent* ag = r.crowdIndex >= 0 ? crowd_->getEditableAgent(r.crowdIndex) : nullptr;
   if (!ag) return;
-  if ((steps_ + r.crowdIndex) % kShortcutEvery == 0) {
+  if (IsShortcutTurn(steps_, r.crowdIndex)) {
     ag->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
   } else {
     ag->params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
@@ -192,6 +190,7 @@ bool NavigationWorld::Snap(Vec3 p, Vec3 halfExtents, Vec3& out, dtPolyRef* refOu
   // polygon within one unit beyond the climb height, no polygon outside the tight box can be
   // nearer (Detour measures such a point by its height above the polygon less the climb, every
   // other polygon by straight distance): the wide search would give the same answer.
+  ++meshSearches_;
   const Vec3 tight = glm::min(halfExtents, Vec3(1, 4, 1));
   if (tight != halfExtents) {
     const float ext[3] = {tight.x, tight.y, tight.z};
@@ -248,9 +247,71 @@ const dtCrowdAgent* NavigationWorld::CrowdAgent(const AgentRecord& r) const {
 
 bool NavigationWorld::SnapDestination(AgentRecord& r, Vec3 target, Vec3& out) {
   dtPolyRef ref = 0;
-  const bool found = Snap(target, kDestinationExtents, out, &ref);
+  const bool found = (IsFinite(target) && (MoveDestination(r, target, out, ref) || StandDestination(r, target, out, ref))) ||
+                     Snap(target, kDestinationExtents, out, &ref);
   r.destinationRef = found ? ref : 0;
   return found;
+}
+
+bool NavigationWorld::PointOver(dtPolyRef ref, Vec3 p, Vec3& out) const {
+  const float pos[3] = {p.x, p.y, p.z};
+  float h = 0;
+  if (!ref || dtStatusFailed(query_->getPolyHeight(ref, pos, &h)) || !std::isfinite(h) ||
+      std::fabs(p.y - h) > ClimbHeight() + 1) {
+    return false;
+  }
+  out = Vec3(p.x, h, p.z);
+  return true;
+}
+
+// A chasing unit orders a point a little off its last one nearly every frame. The path's end
+// moved there along the mesh (as a stretch moves it) lands on the point when nothing stands
+// between, and the polygon it lands in is the one the point stands over: what a search of the
+// mesh would find, at a fraction of its cost. Near the last plan the moved end is the stretched
+// path; farther off, or while a new plan is on its way, the point found is planned anew.
+bool NavigationWorld::MoveDestination(AgentRecord& r, Vec3 target, Vec3& out, dtPolyRef& ref) {
+  dtCrowdAgent* ag = crowd_ && r.requested && r.crowdIndex >= 0 ? crowd_->getEditableAgent(r.crowdIndex) : nullptr;
+  if (!ag || !ag->active || r.agent->stopped_ || ag->state != DT_CROWDAGENT_STATE_WALKING || ag->partial ||
+      ag->corridor.getPathCount() == 0) {
+    return false;
+  }
+  const unsigned char ts = ag->targetState;
+  const bool valid = ts == DT_CROWDAGENT_TARGET_VALID;
+  if (!valid && ts != DT_CROWDAGENT_TARGET_REQUESTING && ts != DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE &&
+      ts != DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) {
+    return false;
+  }
+  const bool stretch = valid && ag->corridor.getLastPoly() == ag->targetRef &&
+                       glm::length(Vec3(target.x - r.planned.x, 0, target.z - r.planned.z)) <= kStretch;
+  // The end keeps the height it had: the mesh's height at the new point is read below.
+  const float end[3] = {target.x, ag->targetPos[1], target.z};
+  const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
+  if (!ag->corridor.moveTargetPosition(end, query_, filter)) return false;
+  const float* reached = ag->corridor.getTarget();
+  const dtPolyRef last = ag->corridor.getLastPoly();
+  // On a polygon's edge the end may come out a rounding off the point, on its neighbour's side.
+  const bool landed = std::fabs(reached[0] - end[0]) <= kLandedSlack && std::fabs(reached[2] - end[2]) <= kLandedSlack &&
+                      PointOver(last, Vec3(reached[0], target.y, reached[2]), out);
+  if (landed) out = Vec3(target.x, out.y, target.z);
+  if (landed) ref = last;
+  if (!stretch) return landed;  // planned anew from here in any case
+  // The crowd heads for where the path ends now; an order that fell short is snapped and
+  // planned the usual way from there.
+  for (int i = 0; i < 3; ++i) ag->targetPos[i] = landed ? out[i] : reached[i];
+  ag->targetRef = last;
+  return landed;
+}
+
+bool NavigationWorld::StandDestination(AgentRecord& r, Vec3 target, Vec3& out, dtPolyRef& ref) const {
+  const dtCrowdAgent* ag = CrowdAgent(r);
+  if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING ||
+      glm::length(Vec3(target.x - ag->npos[0], 0, target.z - ag->npos[2])) > kArrival) {
+    return false;
+  }
+  const dtPolyRef own = ag->corridor.getFirstPoly();
+  if (!PointOver(own, target, out)) return false;
+  ref = own;
+  return true;
 }
 
 bool NavigationWorld::RequestDestination(AgentRecord& r) {

@@ -15,6 +15,7 @@ void RegisterPhysicsTypes() {
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("freezeRotation", &Rigidbody::freezeRotation)
       .Field("constraints", &Rigidbody::constraints)
+      .Field("flock", &Rigidbody::flock)
       .Operation("Sleep", &Rigidbody::Sleep)
       .Operation("WakeUp", &Rigidbody::WakeUp)
       .Validate([](const Rigidbody& b, ValidationContext& ctx) {

@@ -42,6 +42,52 @@ void ForEachColliderBelow(GameObject& o, Fn&& fn) {
   for (GameObject* child : o.children()) ForEachColliderBelow(*child, fn);
 }
 
+// The body record of a collision object that belongs to a dynamic body of a flock, or nullptr.
+const BodyRecord* FlockBody(const btCollisionObject* o) {
+  if (o->getUserIndex() != kBodyTag) return nullptr;
+  const auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+  return b->flock && !b->kinematic ? b : nullptr;
+}
+
+// How fast two bodies of a flock part, per unit they overlap: two equal ones close 30 % of
+// their overlap in a step of 0.02 s, and one driven into another at a flyer's 4 units a second
+// stays about a third of their reach inside it.
+constexpr btScalar kFlockParting = 15;
+
+// Two overlapping bodies of a flock (their bounding spheres): each is turned away from the
+// other, the lighter more. A sleeping body is left asleep.
+void PartFlock(const BodyRecord& a, const BodyRecord& b) {
+  btRigidBody& ba = *a.body;
+  btRigidBody& bb = *b.body;
+  const btVector3 d = bb.getWorldTransform().getOrigin() - ba.getWorldTransform().getOrigin();
+  const btScalar dist = d.length();
+  const btScalar overlap = btScalar(a.reach + b.reach) - dist;
+  const btScalar ia = ba.getInvMass(), ib = bb.getInvMass();
+  if (overlap <= 0 || ia + ib <= 0) return;
+  // Bodies on the very same spot part along x, the same way in every run.
+  const btVector3 away = dist > btScalar(1e-4) ? d / dist : btVector3(1, 0, 0);
+  const btVector3 push = away * (kFlockParting * overlap / (ia + ib));
+  if (ba.isActive()) ba.setLinearVelocity(ba.getLinearVelocity() - push * ia * ba.getLinearFactor());
+  if (bb.isActive()) bb.setLinearVelocity(bb.getLinearVelocity() + push * ib * bb.getLinearFactor());
+}
+
+// Every pair the broadphase found comes here in Bullet's step, before the solver: a pair of the
+// same flock is parted (and holds no contact), any other goes on to Bullet's collision.
+void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const BodyRecord* a = FlockBody(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+  const BodyRecord* b = a ? FlockBody(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)) : nullptr;
+  if (!b) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  if (pair.m_algorithm) {  // they met before one joined the flock: their contacts go
+    pair.m_algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+    pair.m_algorithm = nullptr;
+  }
+  PartFlock(*a, *b);
+}
+
 }  // namespace
 
 int MaskForGroup(int group) {
@@ -80,6 +126,7 @@ PhysicsWorld::PhysicsWorld(Physics& service) : service_(service) {
   // An object moved between steps looks for its new pairs at the next step, with all the others,
   // not at once: a query after a move pays only for the tree update.
   broadphase_->m_deferedcollide = true;
+  dispatcher_->setNearCallback(&NearPair);
 }
 
 PhysicsWorld::~PhysicsWorld() { Clear(); }
@@ -276,7 +323,7 @@ void PhysicsWorld::ApplyFieldChanges() {
     }
     if (rb.mass != b->mass || rb.drag != b->drag || rb.angularDrag != b->angularDrag ||
         rb.useGravity != b->useGravity || rb.freezeRotation != b->freezeRotation ||
-        rb.constraints != b->constraints) {
+        rb.constraints != b->constraints || rb.flock != b->flock) {
       ApplyBodyFields(*b);
     }
   }
@@ -428,6 +475,12 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
   b.body->setUserPointer(&b);
   b.body->setUserIndex(kBodyTag);
   b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  {  // a flock keeps apart the spheres its members' bounds reach round them, a sphere's own
+    btVector3 low, high;
+    shape->getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 half = (high - low) * btScalar(0.5);
+    b.reach = float(std::max({half.x(), half.y(), half.z()}));
+  }
   ApplyBodyFields(b);
 
   int group = b.kinematic ? kGroupKinematic : kGroupDynamic;
@@ -456,6 +509,7 @@ void PhysicsWorld::ApplyBodyFields(BodyRecord& b) {
   b.useGravity = rb.useGravity;
   b.freezeRotation = rb.freezeRotation;
   b.constraints = rb.constraints;
+  b.flock = rb.flock;
   if (!b.kinematic) {
     const float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.0f;
     btVector3 inertia(0, 0, 0);

@@ -82,6 +82,8 @@ struct BodyRecord {
   float mass = 0, drag = -1, angularDrag = -1;
   bool useGravity = true, freezeRotation = false;
   int constraints = -1;
+  bool flock = false;
+  float reach = 0;  // the radius of the sphere round the body's shape, for keeping a flock apart
 };
 
 // A collider a ray hit: where along the ray (0..1) and the world normal there.

@@ -26,6 +26,10 @@ class Rigidbody : public Component {
   bool isKinematic = false;
   bool freezeRotation = false;
   int constraints = 0;
+  // Bodies of the flock (dynamic ones) never collide with each other: where two overlap, each
+  // step turns them a little apart instead, so a pack of them spreads out without the solver's
+  // contacts. They collide with everything else as any body does.
+  bool flock = false;
 
   Vec3 velocity() const;
   void SetVelocity(Vec3 v);

@@ -83,6 +83,33 @@ TEST_F(MixerTest, TheDummyDriverPullsOneFramesSamplesOfWhatPlays) {
   EXPECT_EQ(Peak(mixer->lastFrameSamples()), 0.0f);
 }
 
+// The dummy driver moves the voices on every frame whether or not anything reads the mix; a
+// read gives the last frame's samples as they were when that frame ended.
+TEST_F(MixerTest, FramesNobodyReadsStillMoveTheVoicesOn) {
+  const AudioClip* clip = FindClipByName("explosion");
+  const size_t frames = 735, length = clip->samples.size();
+  ASSERT_GT(length, 4 * frames);
+  auto* s = Source("explosion");
+  s->spatial = false;
+  s->volume = 0.5f;
+  s->Play();
+  for (int i = 0; i < 3; ++i) Step();  // nothing read
+  mixer->SetMuted(true);               // after the frame: its samples were heard already
+  const auto& out = mixer->lastFrameSamples();
+  ASSERT_EQ(out.size(), frames * 2);
+  for (size_t i = 0; i < frames; i += 89) EXPECT_NEAR(out[2 * i], clip->samples[2 * frames + i] * 0.5f, 1e-5f) << i;
+  EXPECT_EQ(&mixer->lastFrameSamples(), &out);
+  EXPECT_NEAR(mixer->lastFrameSamples()[0], clip->samples[2 * frames] * 0.5f, 1e-5f) << "read twice, the same";
+  mixer->SetMuted(false);
+  // The one-shot ends in the frame its clip runs out in, unread as when read.
+  int frame = 3;
+  while (s->isPlaying() && frame < 1000) {
+    Step();
+    ++frame;
+  }
+  EXPECT_EQ(frame, int(length / frames) + 1);
+}
+
 TEST_F(MixerTest, TwoVoicesAddUpAndTheSumIsClamped) {
   auto* a = Source("explosion");
   auto* b = Source("explosion");

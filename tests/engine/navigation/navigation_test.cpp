@@ -191,6 +191,61 @@ TEST_F(Navigation, AnIdleAgentOrderedToWhereItStandsArrivesWithoutAPlan) {
   EXPECT_EQ(nav->pathsPlanned(), before + 1);
 }
 
+// A chasing unit's order a little off the last one moves its path's end along the mesh: it
+// lands on the point a search of the mesh finds, and the mesh is searched again only when the
+// order strays from the last plan or a wall stops the path's end short of it.
+TEST_F(Navigation, OrdersNearThePathsEndLandWhereASearchWouldWithoutOne) {
+  Box("Wall", {4, 1, 3}, {1, 2, 2});  // the goal passes behind it: x 3.5 to 4.5, z 2 to 4
+  Build();
+  NavAgent* agent = Agent({-10, 0, -6});
+  StepSeconds(0.2);
+  long searches = 0;
+  int orders = 0;
+  const long plans = nav->pathsPlanned();
+  for (Vec3 goal{5.2f, 1, -6}; goal.z < 6; goal.z += 0.02f, ++orders) {  // at a player's height
+    const long before = nav->meshSearches();
+    ASSERT_TRUE(agent->SetDestination(goal));
+    searches += nav->meshSearches() - before;
+    Vec3 searched;
+    ASSERT_TRUE(nav->NearestPoint(goal, 10, searched));
+    ASSERT_LT(engine::Distance(agent->destination(), searched), 1e-3f) << "z " << goal.z;
+    Step();
+  }
+  EXPECT_GT(orders, 500);
+  // A plan each two the order strays; until the crowd has taken a new plan up (a step or two)
+  // its orders are searched for.
+  EXPECT_LE(nav->pathsPlanned() - plans, 12 / 2 + 2);
+  EXPECT_LE(searches, 3 * (nav->pathsPlanned() - plans)) << "orders " << orders;
+  StepSeconds(5);
+  EXPECT_FALSE(agent->hasPath()) << "arrived";
+}
+
+// Units that hold off order the point where they stand: it lies on the agent's own polygon, so
+// the mesh is not searched, walking or idle, and the point is the one a search finds.
+TEST_F(Navigation, OrdersToWhereTheAgentStandsNeedNoSearch) {
+  Build();
+  NavAgent* agent = Agent({-6, 0, 2});
+  ASSERT_TRUE(agent->SetDestination({6, 0, 2}));
+  StepSeconds(1);
+  ASSERT_TRUE(agent->hasPath());
+  const long before = nav->meshSearches();
+  const long plans = nav->pathsPlanned();
+  for (int i = 0; i < 30; ++i) {
+    const Vec3 here = agent->transform().position();
+    ASSERT_TRUE(agent->SetDestination(here));
+    EXPECT_LT(Flat(agent->destination(), here), 1e-4f);
+    EXPECT_LT(std::fabs(agent->destination().y - here.y), 1e-3f);
+    Step();
+  }
+  EXPECT_EQ(nav->meshSearches(), before);
+  EXPECT_LE(nav->pathsPlanned(), plans + 1) << "at most the stop itself";
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_LT(glm::length(agent->velocity()), 1e-3f);
+  Vec3 searched;
+  ASSERT_TRUE(nav->NearestPoint(agent->transform().position(), 10, searched));
+  EXPECT_LT(engine::Distance(agent->destination(), searched), 1e-3f);
+}
+
 TEST_F(Navigation, DestinationFarOffTheMeshLeavesTheAgentStandingWithoutNaN) {
   Build();
   NavAgent* agent = Agent({0, 0, 0});
