@@ -24,7 +24,7 @@ constexpr const char* kAttractFeeder = "attract";
 
 // Ends a running demonstration: the bot's feed, and the store's scratch values.
 void EndDemonstration(engine::World& world) {
-  if (auto* input = world.Service<engine::Input>()) input->SetFeeder({});
+  if (auto* input = world.Service<engine::Input>()) input->EndFeed();
   if (auto* prefs = world.Service<engine::Preferences>()) prefs->EndScratch();
 }
 
@@ -60,7 +60,7 @@ void AttractMode::Update() {
   // The demonstration's scores and whatever else it changes are not the player's: the store
   // keeps them in memory only, and forgets them when the demonstration ends.
   if (auto* prefs = world().Service<engine::Preferences>()) prefs->BeginScratch();
-  input->SetFeeder([attract](engine::World& w, engine::InputFeed& feed) {
+  input->OnFeed.Subscribe(input->BeginFeed(kAttractFeeder), [attract](engine::World& w, engine::InputFeed& feed) {
     if (attract->ended) return;
     const auto* in = w.Service<engine::Input>();
     if (in && in->personActivity() != attract->activityAtStart) {
@@ -75,7 +75,7 @@ void AttractMode::Update() {
       return;
     }
     attract->bot.Play(w, feed);
-  }, kAttractFeeder);
+  });
 }
 
 }  // namespace yf

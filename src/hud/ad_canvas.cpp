@@ -41,7 +41,7 @@ void AdCanvas::Register() {
 }
 
 template <class... Args>
-void AdCanvas::Listen(engine::AdEvent<Args...>& event, void (AdCanvas::*handler)(Args...)) {
+void AdCanvas::Listen(engine::Event<Args...>& event, void (AdCanvas::*handler)(Args...)) {
   // Bound to this component's life: a late event never reaches it once it is gone.
   event.Subscribe(engine::ComponentHandle<AdCanvas>(this), handler);
 }
@@ -52,7 +52,7 @@ void AdCanvas::Start() {
   Show(rewardDialog, false);
   Show(continueDialog, false);
   if (auto* ads = world().Service<engine::RewardedAdService>()) {
-    ads->Initialize(nullptr);  // nothing waits for it: ads can be created right away
+    ads->Initialize();  // nothing waits for it: ads can be created right away
     CreateAndLoadRewardedAd();
   }
 }

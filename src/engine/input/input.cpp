@@ -19,13 +19,24 @@ void Input::PollInput(World& world) {
   fullScreenShortcut_ = false;
   keyPressed_.clear();
   ReadDevices(world);
-  if (feeder_) {
+  if (fed()) {
     InputFeed feed(*devices_, virtualInput_);
-    feeder_(world, feed);
+    OnFeed.Raise(world, feed);
   }
   pointerFreeAsked_ = false;
   devices_->BeginFrame();
   virtualInput_.BeginFrame();
+}
+
+const Lifetime& Input::BeginFeed(std::string owner) {
+  feed_ = Lifetime();  // the feed running before ends
+  feederOwner_ = std::move(owner);
+  return feed_;
+}
+
+void Input::EndFeed() {
+  feed_.End();
+  feederOwner_.clear();
 }
 
 int Input::touchCount() const { return static_cast<int>(devices_->touches().size()); }

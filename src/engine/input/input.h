@@ -3,7 +3,6 @@
 // name) and the virtual-input layer that on-screen controls feed. A back end (SDL in the
 // windowed game, scripted in headless runs and tests) reports device events; `PollInput`, the
 // first step of every frame, turns them into this frame's readings.
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/service.h"
 #include "engine/input/desktop_key_map.h"
@@ -135,27 +135,23 @@ class Input : public EngineService {
 
   void SetMouseLook(MouseLookSettings settings);
   const MouseLookSettings& mouseLook() const { return mouseLook_; }
-  // A recording of the session: the back end hands each device event it takes (a key, the
-  // mouse's motion, a touch, a controller's button or axis, the window's focus or size) to the
-  // sink as an input-script event without its frame (docs/scenarios.md), during the input step
-  // that reads it. An empty sink stops the recording.
-  using RecordSink = std::function<void(nlohmann::json event)>;
-  void SetRecordSink(RecordSink sink) { recordSink_ = std::move(sink); }
-  bool recording() const { return static_cast<bool>(recordSink_); }
-  void Record(nlohmann::json event) const {
-    if (recordSink_) recordSink_(std::move(event));
-  }
+  // A recording of the session: the back end raises each device event it takes (a key, the
+  // mouse's motion, a touch, a controller's button or axis, the window's focus or size) as an
+  // input-script event without its frame (docs/scenarios.md), during the input step that reads
+  // it. Recording runs while anyone listens.
+  Event<const nlohmann::json&> OnRecord;
+  bool recording() const { return !OnRecord.empty(); }
+  void Record(const nlohmann::json& event) const { OnRecord.Raise(event); }
 
   // A stand-in player (the game's bot) plays through this: at every input step, after the
-  // devices have reported, the feeder gives its touches and presses. While one is set the
-  // desktop's keyboard and mouse do not play (the pointer stays free); an empty one ends it.
-  // `owner` names who set it, so one that ends only its own feed can tell.
-  using Feeder = std::function<void(World&, InputFeed&)>;
-  void SetFeeder(Feeder feeder, std::string owner = {}) {
-    feeder_ = std::move(feeder);
-    feederOwner_ = feeder_ ? std::move(owner) : std::string();
-  }
-  bool fed() const { return static_cast<bool>(feeder_); }
+  // devices have reported, the feed gives its touches and presses. While a feed runs the
+  // desktop's keyboard and mouse do not play (the pointer stays free). One feed at a time:
+  // BeginFeed ends the one running and gives the life the new feeder subscribes OnFeed with;
+  // `owner` names it, so one that ends only its own feed can tell.
+  Event<World&, InputFeed&> OnFeed;
+  const Lifetime& BeginFeed(std::string owner);
+  void EndFeed();
+  bool fed() const { return !OnFeed.empty(); }
   const std::string& feederOwner() const { return feederOwner_; }
 
   // The desktop's keys and mouse buttons: the map in force (the defaults until the game sets the
@@ -197,8 +193,7 @@ class Input : public EngineService {
   bool playing_ = false;
   InputMode inputMode_ = InputMode::Touch;
   MouseLookSettings mouseLook_;
-  RecordSink recordSink_;
-  Feeder feeder_;
+  Lifetime feed_;
   std::string feederOwner_;
   long personActivity_ = 0;
   bool fullScreenShortcut_ = false;

@@ -27,23 +27,10 @@ namespace engine {
 
 namespace {
 
-struct Listeners {
-  std::vector<std::pair<int, SdlEventListener>> list;
-  int nextId = 1;
-};
-Listeners& EventListeners() {
-  static Listeners listeners;
-  return listeners;
-}
 bool g_quitRequested = false;
 bool g_mouseCaptured = false;
 CapturedPresses g_capturedPresses;
-SdlPlayingPredicate g_playing;
 
-void Notify(const SDL_Event& e) {
-  const auto listeners = EventListeners().list;  // a listener may add or remove listeners
-  for (const auto& [id, fn] : listeners) fn(e);
-}
 
 // Where SDL's mapping puts the standard layout among the controller's raw buttons and axes.
 ControllerLayout LayoutOf(SDL_GameController* controller) {
@@ -130,7 +117,7 @@ class SdlInput : public Input {
   void Pump(bool forGame) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      Notify(e);
+      SdlEvents().Raise(e);
       Handle(e, forGame);
     }
   }
@@ -162,7 +149,7 @@ class SdlInput : public Input {
     desktop_.SetMouseLook(mouseLook());
     // A stand-in player owns the game's controls: the desktop does not play beside it.
     const bool playing =
-        focused_ && !pointerFreeWanted() && !fed() && (g_playing ? g_playing(world) : DesktopAdapter::GameIsPlayed(world));
+        focused_ && !pointerFreeWanted() && !fed() && DesktopAdapter::GameIsPlayed(world);
     SetCaptured(playing);
     desktop_.Apply(playing, width_, height_, devices(), virtualInput(), world.time().deltaTime);
   }
@@ -534,14 +521,9 @@ bool PushSdlTouch(World& world, SdlTouchEvent event, int finger, Vec2 position) 
   return SDL_PushEvent(&e) == 1;
 }
 
-int AddSdlEventListener(SdlEventListener listener) {
-  auto& l = EventListeners();
-  l.list.emplace_back(l.nextId, std::move(listener));
-  return l.nextId++;
-}
-
-void RemoveSdlEventListener(int id) {
-  std::erase_if(EventListeners().list, [id](const auto& entry) { return entry.first == id; });
+Event<const SDL_Event&>& SdlEvents() {
+  static Event<const SDL_Event&> events;
+  return events;
 }
 
 void PumpSdlEventsWithoutGame() {
@@ -551,7 +533,7 @@ void PumpSdlEventsWithoutGame() {
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    Notify(e);
+    SdlEvents().Raise(e);
     if (e.type == SDL_QUIT) g_quitRequested = true;
   }
 }
@@ -565,7 +547,6 @@ bool SdlMouseButtonHiddenFromWidgets(int sdlButton) { return g_capturedPresses.H
 
 bool SdlQuitRequested() { return g_quitRequested; }
 bool SdlMouseCaptured() { return g_mouseCaptured; }
-void SetSdlPlayingPredicate(SdlPlayingPredicate predicate) { g_playing = std::move(predicate); }
 
 }  // namespace engine
 

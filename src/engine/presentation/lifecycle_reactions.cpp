@@ -44,7 +44,7 @@ void InstallLifecycleReactions(World& world) {
   auto* lifecycle = world.Service<AppLifecycle>();
   if (!lifecycle) return;
   World* w = &world;
-  lifecycle->AddListener([w](LifecycleEvent e) { React(*w, e); });
+  lifecycle->OnEvent.Subscribe(world.life(), [w](LifecycleEvent e) { React(*w, e); });
 }
 
 }  // namespace engine
