@@ -7,13 +7,13 @@ namespace yf {
 std::shared_ptr<PlayerBot> StartBot(engine::World& world, uint64_t seed, BotSkill skill) {
   auto bot = std::make_shared<PlayerBot>(seed, skill);
   if (auto* input = world.Service<engine::Input>()) {
-    input->OnFeed.Subscribe(input->BeginFeed("bot"), [bot](engine::World& w, engine::InputFeed& feed) { bot->Play(w, feed); });
+    input->relay().OnFeed.Subscribe(input->relay().BeginFeed("bot"), [bot](engine::World& w, engine::InputFeed& feed) { bot->Play(w, feed); });
   }
   return bot;
 }
 
 void StopBot(engine::World& world) {
-  if (auto* input = world.Service<engine::Input>()) input->EndFeed();
+  if (auto* input = world.Service<engine::Input>()) input->relay().EndFeed();
 }
 
 nlohmann::json BotRecord(const PlayerBot& bot) {

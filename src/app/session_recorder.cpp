@@ -17,7 +17,7 @@ SessionRecorder::SessionRecorder(engine::World& world, const std::string& scene,
     : world_(world), path_(std::move(path)) {
   recording_ = {{"scene", scene}, {"seed", seed}, {"desktop", true}};
   if (const auto* screen = world.Service<engine::Screen>()) recording_["screen"] = {screen->width(), screen->height()};
-  if (auto* input = world.Service<engine::Input>()) input->OnRecord.Subscribe(life_, [this](const json& e) { Hear(e); });
+  if (auto* input = world.Service<engine::Input>()) input->relay().OnRecord.Subscribe(life_, [this](const json& e) { Hear(e); });
 }
 
 SessionRecorder::~SessionRecorder() = default;

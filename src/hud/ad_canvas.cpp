@@ -61,7 +61,7 @@ void AdCanvas::Update() {
   // A dialog of the flow may be up while the game runs (the reward choice): the pointer is
   // then the player's to click it with, not the view's.
   if (Shown(rewardDialog) || Shown(continueDialog)) {
-    if (auto* input = world().Service<engine::Input>()) input->KeepPointerFree();
+    if (auto* input = world().Service<engine::Input>()) input->play().KeepPointerFree();
   }
 }
 

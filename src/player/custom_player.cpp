@@ -27,11 +27,11 @@ UserInterface* CustomPlayer::Hud() const {
 }
 
 void CustomPlayer::OnEnable() {
-  if (auto* input = world().Service<engine::Input>()) input->SetPlaying(true);
+  if (auto* input = world().Service<engine::Input>()) input->play().SetPlaying(true);
 }
 
 void CustomPlayer::OnDisable() {
-  if (auto* input = world().Service<engine::Input>()) input->SetPlaying(false);
+  if (auto* input = world().Service<engine::Input>()) input->play().SetPlaying(false);
 }
 
 void CustomPlayer::Start() {

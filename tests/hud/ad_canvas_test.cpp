@@ -218,13 +218,13 @@ TEST_F(AdCanvasTest, TheSwitchIsStoredOnContinueAndOnCancelButOnlyWhenOn) {
 
 TEST_F(AdCanvasTest, ADialogOfTheFlowKeepsThePointerFree) {
   Step();
-  EXPECT_FALSE(input->pointerFreeWanted());
+  EXPECT_FALSE(input->play().pointerFreeWanted());
   service().last().OnUserEarnedReward.Raise({});  // the reward dialog while the game runs
   Step();
-  EXPECT_TRUE(input->pointerFreeWanted());
+  EXPECT_TRUE(input->play().pointerFreeWanted());
   canvas->AddAmmo("Health");
   Step();
-  EXPECT_FALSE(input->pointerFreeWanted());
+  EXPECT_FALSE(input->play().pointerFreeWanted());
 }
 
 TEST_F(AdCanvasTest, AnAdOutlivingItsCanvasReachesNothing) {

@@ -19,24 +19,13 @@ void Input::PollInput(World& world) {
   fullScreenShortcut_ = false;
   keyPressed_.clear();
   ReadDevices(world);
-  if (fed()) {
+  if (relay_.fed()) {
     InputFeed feed(*devices_, virtualInput_);
-    OnFeed.Raise(world, feed);
+    relay_.OnFeed.Raise(world, feed);
   }
-  pointerFreeAsked_ = false;
+  play_.EndInputStep();
   devices_->BeginFrame();
   virtualInput_.BeginFrame();
-}
-
-const Lifetime& Input::BeginFeed(std::string owner) {
-  feed_ = Lifetime();  // the feed running before ends
-  feederOwner_ = std::move(owner);
-  return feed_;
-}
-
-void Input::EndFeed() {
-  feed_.End();
-  feederOwner_.clear();
 }
 
 int Input::touchCount() const { return static_cast<int>(devices_->touches().size()); }

@@ -10,12 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/service.h"
 #include "engine/input/desktop_key_map.h"
+#include "engine/input/input_relay.h"
+#include "engine/input/play_state.h"
 #include "engine/input/virtual_input.h"
 
 namespace engine {
@@ -115,18 +114,12 @@ class Input : public EngineService {
   VirtualInput& virtualInput() { return virtualInput_; }
   const VirtualInput& virtualInput() const { return virtualInput_; }
 
-  // Whether the game is being played now (a player is in control), as the game says. On the
-  // desktop the mouse is captured for looking, and the play-only keys are live, while this
-  // holds, the window has focus and the clock runs. Off until the game says otherwise.
-  void SetPlaying(bool playing) { playing_ = playing; }
-  bool playing() const { return playing_; }
-
-  // A dialog on screen while the game runs wants the pointer for clicking, not for looking:
-  // asked during a frame, the next input step leaves the desktop's mouse free (not captured
-  // for play). Ask again every frame for as long as it is wanted.
-  void KeepPointerFree() { pointerFreeAsked_ = true; }
-  // Whether it was asked since the last input step (the back end reads it in ReadDevices).
-  bool pointerFreeWanted() const { return pointerFreeAsked_; }
+  // Whether a person is playing (engine/input/play_state.h), and the feed and record of input
+  // events (engine/input/input_relay.h): the input step reads both.
+  PlayState& play() { return play_; }
+  const PlayState& play() const { return play_; }
+  InputRelay& relay() { return relay_; }
+  const InputRelay& relay() const { return relay_; }
 
   // The device the player used last: a finger, a controller (a button, or a stick pushed past
   // half way), or the keyboard and mouse. A phone and a headless run start in Touch mode, a
@@ -135,24 +128,6 @@ class Input : public EngineService {
 
   void SetMouseLook(MouseLookSettings settings);
   const MouseLookSettings& mouseLook() const { return mouseLook_; }
-  // A recording of the session: the back end raises each device event it takes (a key, the
-  // mouse's motion, a touch, a controller's button or axis, the window's focus or size) as an
-  // input-script event without its frame (docs/scenarios.md), during the input step that reads
-  // it. Recording runs while anyone listens.
-  Event<const nlohmann::json&> OnRecord;
-  bool recording() const { return !OnRecord.empty(); }
-  void Record(const nlohmann::json& event) const { OnRecord.Raise(event); }
-
-  // A stand-in player (the game's bot) plays through this: at every input step, after the
-  // devices have reported, the feed gives its touches and presses. While a feed runs the
-  // desktop's keyboard and mouse do not play (the pointer stays free). One feed at a time:
-  // BeginFeed ends the one running and gives the life the new feeder subscribes OnFeed with;
-  // `owner` names it, so one that ends only its own feed can tell.
-  Event<World&, InputFeed&> OnFeed;
-  const Lifetime& BeginFeed(std::string owner);
-  void EndFeed();
-  bool fed() const { return !OnFeed.empty(); }
-  const std::string& feederOwner() const { return feederOwner_; }
 
   // The desktop's keys and mouse buttons: the map in force (the defaults until the game sets the
   // player's own; docs/controls.md), taking effect at the next input step.
@@ -165,10 +140,6 @@ class Input : public EngineService {
   // window and full screen already; the game stores the choice.
   bool fullScreenShortcutPressed() const { return fullScreenShortcut_; }
 
-  // How many device events a person made so far (keys, mouse buttons and motion, touches,
-  // controller buttons and axes): a screen that waits for any input compares it.
-  long personActivity() const { return personActivity_; }
-
   // The axis index of a named axis (0..7), or -1.
   static int AxisIndex(std::string_view name);
   static const char* AxisName(int index);
@@ -180,7 +151,6 @@ class Input : public EngineService {
   void ReportInputMode(InputMode mode) { inputMode_ = mode; }
   // A controller axis moved to `value`: far enough from rest, it counts as using the controller.
   void ReportAxisUse(float value);
-  void NotePersonActivity() { ++personActivity_; }
   void ReportFullScreenShortcut() { fullScreenShortcut_ = true; }
   void ReportKeyPressed(std::string_view name) {
     if (keyPressed_.empty()) keyPressed_ = std::string(name);
@@ -189,13 +159,10 @@ class Input : public EngineService {
  private:
   std::unique_ptr<InputDevices> devices_;
   VirtualInput virtualInput_;
-  bool pointerFreeAsked_ = false;
-  bool playing_ = false;
+  PlayState play_;
+  InputRelay relay_;
   InputMode inputMode_ = InputMode::Touch;
   MouseLookSettings mouseLook_;
-  Lifetime feed_;
-  std::string feederOwner_;
-  long personActivity_ = 0;
   bool fullScreenShortcut_ = false;
   std::string keyPressed_;
   std::map<ControllerButton, std::string> controllerButtons_;

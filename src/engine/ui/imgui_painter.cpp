@@ -434,9 +434,9 @@ class ImGuiPainter : public WidgetPainter {
   // so a replay makes it before the next frame.
   void RecordUse(nlohmann::json use) const {
     const Input* input = world_ ? world_->Service<Input>() : nullptr;
-    if (!input || !input->recording()) return;
+    if (!input || !input->relay().recording()) return;
     use["nextFrame"] = true;
-    input->Record(std::move(use));
+    input->relay().Record(std::move(use));
   }
 
   std::vector<std::function<void()>> actions_;

@@ -217,7 +217,7 @@ TEST_F(SdlJoystickTest, WhilePlayingTheMouseLooksAndTheKeysMove) {
   world.scene().CreateObject("Player")->tag = "Player";
   Step();
   EXPECT_FALSE(engine::SdlMouseCaptured());  // a tag decides nothing: the game says when it plays
-  input->SetPlaying(true);
+  input->play().SetPlaying(true);
   Step();  // the mouse is captured from here on
   EXPECT_TRUE(engine::SdlMouseCaptured());
   SDL_Event motion{};
