@@ -19,10 +19,8 @@ void Input::PollInput(World& world) {
   fullScreenShortcut_ = false;
   keyPressed_.clear();
   ReadDevices(world);
-  if (relay_.fed()) {
-    InputFeed feed(*devices_, virtualInput_);
-    relay_.OnFeed.Raise(world, feed);
-  }
+  InputFeed feed(*devices_, virtualInput_);
+  relay_.OnFeed.Raise(world, feed);  // also lets go of a feed that ended
   play_.EndInputStep();
   devices_->BeginFrame();
   virtualInput_.BeginFrame();

@@ -31,7 +31,6 @@ bool g_quitRequested = false;
 bool g_mouseCaptured = false;
 CapturedPresses g_capturedPresses;
 
-
 // Where SDL's mapping puts the standard layout among the controller's raw buttons and axes.
 ControllerLayout LayoutOf(SDL_GameController* controller) {
   const auto button = [&](SDL_GameControllerButton b) {

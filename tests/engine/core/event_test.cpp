@@ -171,9 +171,9 @@ class Listener : public Component {
   void Count(int n) { heard += n; }
 };
 
-class SubscriptionTest : public yftest::WorldFixture {
+class ServiceCallbackTest : public yftest::WorldFixture {
  protected:
-  SubscriptionTest() { Listener::heard = 0; }
+  ServiceCallbackTest() { Listener::heard = 0; }
   Listener* MakeListener() { return Create("listener")->AddComponent<Listener>(); }
   void Kill(Component* c) {
     world.Destroy(&c->gameObject());
@@ -181,7 +181,7 @@ class SubscriptionTest : public yftest::WorldFixture {
   }
 };
 
-TEST_F(SubscriptionTest, AnInitialisationCallbackDoesNotReachAComponentThatIsGone) {
+TEST_F(ServiceCallbackTest, AnInitialisationCallbackDoesNotReachAComponentThatIsGone) {
   LocalAdNetwork network(LocalAdNetworkSettings{});
   Listener* l = MakeListener();
   network.OnInitializationComplete.Subscribe(ComponentHandle<Listener>(l), &Listener::Initialised);
@@ -195,7 +195,7 @@ TEST_F(SubscriptionTest, AnInitialisationCallbackDoesNotReachAComponentThatIsGon
   EXPECT_EQ(Listener::heard, 0);
 }
 
-TEST_F(SubscriptionTest, AdEventsDropHandlersWhoseComponentIsGone) {
+TEST_F(ServiceCallbackTest, AdEventsDropHandlersWhoseComponentIsGone) {
   LocalAdNetworkSettings settings;
   settings.loadSeconds = 0;
   settings.fillRate = 1;
@@ -213,7 +213,7 @@ TEST_F(SubscriptionTest, AdEventsDropHandlersWhoseComponentIsGone) {
   EXPECT_EQ(Listener::heard, 1);  // only the one still there
 }
 
-TEST_F(SubscriptionTest, AControllerDoesNotCallAHitListenerThatIsGone) {
+TEST_F(ServiceCallbackTest, AControllerDoesNotCallAHitListenerThatIsGone) {
   RegisterPhysicsTypes();
   world.AddService(std::make_unique<Physics>());
   GameObject* floor = Create("Floor");
@@ -233,7 +233,7 @@ TEST_F(SubscriptionTest, AControllerDoesNotCallAHitListenerThatIsGone) {
   EXPECT_EQ(Listener::heard, before);
 }
 
-TEST_F(SubscriptionTest, AnObserverComponentHearsNothingOnceItIsGone) {
+TEST_F(ServiceCallbackTest, AnObserverComponentHearsNothingOnceItIsGone) {
   Listener* l = MakeListener();
   world.OnObjectCreated.Subscribe(ComponentHandle<Listener>(l), &Listener::ObjectCreated);
   Create("one");
@@ -243,7 +243,7 @@ TEST_F(SubscriptionTest, AnObserverComponentHearsNothingOnceItIsGone) {
   EXPECT_EQ(Listener::heard, 1);
 }
 
-TEST_F(SubscriptionTest, AComponentUnsubscribedBeforeItGoesHearsNothingMore) {
+TEST_F(ServiceCallbackTest, AComponentUnsubscribedBeforeItGoesHearsNothingMore) {
   Event<int> event;
   Listener* l = MakeListener();
   Listener* stays = MakeListener();
@@ -260,7 +260,7 @@ TEST_F(SubscriptionTest, AComponentUnsubscribedBeforeItGoesHearsNothingMore) {
   EXPECT_TRUE(event.empty());
 }
 
-TEST_F(SubscriptionTest, TheLogListenerEndsWithItsOwner) {
+TEST_F(ServiceCallbackTest, TheLogListenerEndsWithItsOwner) {
   int heard = 0;
   {
     Lifetime owner;
