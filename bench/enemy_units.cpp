@@ -97,9 +97,9 @@ class PlayerPath : public engine::Component {
   float angle = 0;
 };
 
-class ShotCounter : public engine::WorldObserver {
+class ShotCounter {
  public:
-  void ObjectCreated(engine::World&, engine::GameObject& o) override {
+  void ObjectCreated(engine::World&, engine::GameObject& o) {
     if (o.name == "Icicle") ++shots;
   }
   long shots = 0;
@@ -122,7 +122,7 @@ struct Arena {
     world.AddService(std::make_unique<engine::Physics>());
     world.SetFixedDeltaTime(kDt);
     world.SetScene(std::make_unique<engine::Scene>("Arena"));
-    world.AddObserver(counter, counting);
+    world.OnObjectCreated.Subscribe(counting, [this](engine::World& w, engine::GameObject& o) { counter.ObjectCreated(w, o); });
     engine::Scene& scene = world.scene();
 
     engine::GameObject* floor = scene.CreateObject("Floor");
@@ -192,7 +192,7 @@ struct Arena {
     }
     for (int i = 0; i < kWarmUpFrames; ++i) world.Step(kDt);
   }
-  ~Arena() { world.RemoveObserver(&counter); }
+  ~Arena() { counting.End(); }
 };
 
 // The AI steps alone, each frame's worth: the player moves on, then every unit's frame step

@@ -7,16 +7,13 @@ namespace yf {
 std::shared_ptr<PlayerBot> StartBot(engine::World& world, uint64_t seed, BotSkill skill) {
   auto bot = std::make_shared<PlayerBot>(seed, skill);
   if (auto* input = world.Service<engine::Input>()) {
-    std::weak_ptr<PlayerBot> weak = bot;
-    input->SetFeeder([weak](engine::World& w, engine::InputFeed& feed) {
-      if (auto b = weak.lock()) b->Play(w, feed);
-    }, "bot");
+    input->relay().OnFeed.Subscribe(input->relay().BeginFeed("bot"), [bot](engine::World& w, engine::InputFeed& feed) { bot->Play(w, feed); });
   }
   return bot;
 }
 
 void StopBot(engine::World& world) {
-  if (auto* input = world.Service<engine::Input>()) input->SetFeeder({});
+  if (auto* input = world.Service<engine::Input>()) input->relay().EndFeed();
 }
 
 nlohmann::json BotRecord(const PlayerBot& bot) {

@@ -8,8 +8,9 @@
 
 namespace yf {
 
-// Sets a bot of that skill seeded with `seed` to play `world` from its next input step on; it plays until the
-// returned bot is destroyed (keep it while the world runs).
+// Sets a bot of that skill seeded with `seed` to play `world` from its next input step on, as
+// the input's feed; it plays until StopBot (or another feed takes over). The returned bot is
+// shared with the feed, for reading its record.
 std::shared_ptr<PlayerBot> StartBot(engine::World& world, uint64_t seed, BotSkill skill);
 void StopBot(engine::World& world);
 

@@ -126,9 +126,10 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   InstallServices(world, options);
   if (recorded) PrepareRecordedSession(world, *recorded);
   std::shared_ptr<PlayerBot> bot;
+  engine::Lifetime countingRounds;
   if (options.bot) bot = StartBot(world, options.seed, options.botSkill);
   if (bot && (options.botTellsRounds || options.botRounds > 0)) {
-    bot->OnRound([&world, &options, n = 0L](const BotRound& r) mutable {
+    bot->OnRound.Subscribe(countingRounds, [&world, &options, n = 0L](const BotRound& r) mutable {
       ++n;
       if (options.botTellsRounds) {
         std::printf("bot round %ld: %s, score %d, %d kills, %.1f s, at %.1f s of the run\n", n,

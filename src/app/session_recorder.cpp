@@ -17,12 +17,10 @@ SessionRecorder::SessionRecorder(engine::World& world, const std::string& scene,
     : world_(world), path_(std::move(path)) {
   recording_ = {{"scene", scene}, {"seed", seed}, {"desktop", true}};
   if (const auto* screen = world.Service<engine::Screen>()) recording_["screen"] = {screen->width(), screen->height()};
-  if (auto* input = world.Service<engine::Input>()) input->SetRecordSink([this](json e) { Hear(std::move(e)); });
+  if (auto* input = world.Service<engine::Input>()) input->relay().OnRecord.Subscribe(life_, [this](const json& e) { Hear(e); });
 }
 
-SessionRecorder::~SessionRecorder() {
-  if (auto* input = world_.Service<engine::Input>()) input->SetRecordSink({});
-}
+SessionRecorder::~SessionRecorder() = default;
 
 void SessionRecorder::Hear(json event) {
   // Frames count from 1: the frame being run is the last one begun. A widget's use acts after

@@ -43,6 +43,7 @@ class SessionRecorder {
   nlohmann::json recording_;
   std::vector<float> deltas_;
   nlohmann::json events_ = nlohmann::json::array();
+  engine::Lifetime life_;  // the input's record is heard while it lasts
 };
 
 }  // namespace yf

@@ -15,20 +15,20 @@ TraceRecorder::TraceRecorder(engine::World& world, TraceOptions options)
     fileFailed_ = file_ == nullptr;
   }
   if (!file_ && !options_.keep) return;  // nobody asked for a trace: nothing is recorded
-  listening_ = true;
-  world_.AddObserver(*this, life_);
-  engine::Log::SetListener({life_, [this](const engine::LogEntry& e) {
+  world_.OnObjectCreated.Subscribe(life_, [this](engine::World& w, engine::GameObject& o) { ObjectCreated(w, o); });
+  world_.OnObjectDestroyed.Subscribe(life_, [this](engine::World& w, engine::GameObject& o) { ObjectDestroyed(w, o); });
+  world_.OnSceneLoaded.Subscribe(life_, [this](engine::World& w, engine::Scene& s) { SceneLoaded(w, s); });
+  world_.OnTimeScaleChanged.Subscribe(life_, [this](engine::World& w, float scale) { TimeScaleChanged(w, scale); });
+  engine::Log::OnWarning().Subscribe(life_, [this](const engine::LogEntry& e) {
     json ev = Event("warning");
     ev["message"] = e.message;
     Record(std::move(ev));
-  }});
+  });
 }
 
 TraceRecorder::~TraceRecorder() {
   Finish();
-  if (!listening_) return;
   life_.End();
-  world_.RemoveObserver(this);
 }
 
 bool TraceRecorder::Finish() {

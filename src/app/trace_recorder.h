@@ -18,11 +18,11 @@ struct TraceOptions {
   bool keep = false;  // also hold the events in memory
 };
 
-class TraceRecorder : public engine::WorldObserver {
+class TraceRecorder {
  public:
   // Starts listening to `world` and to the warning log; stops when destroyed.
   TraceRecorder(engine::World& world, TraceOptions options);
-  ~TraceRecorder() override;
+  ~TraceRecorder();
   TraceRecorder(const TraceRecorder&) = delete;
   TraceRecorder& operator=(const TraceRecorder&) = delete;
 
@@ -32,10 +32,10 @@ class TraceRecorder : public engine::WorldObserver {
   // Closes the file; false when it could not be written (or opened).
   bool Finish();
 
-  void ObjectCreated(engine::World&, engine::GameObject& object) override;
-  void ObjectDestroyed(engine::World&, engine::GameObject& object) override;
-  void SceneLoaded(engine::World&, engine::Scene& scene) override;
-  void TimeScaleChanged(engine::World&, float scale) override;
+  void ObjectCreated(engine::World&, engine::GameObject& object);
+  void ObjectDestroyed(engine::World&, engine::GameObject& object);
+  void SceneLoaded(engine::World&, engine::Scene& scene);
+  void TimeScaleChanged(engine::World&, float scale);
 
  private:
   nlohmann::json Event(const char* kind) const;
@@ -45,7 +45,6 @@ class TraceRecorder : public engine::WorldObserver {
   TraceOptions options_;
   std::FILE* file_ = nullptr;
   bool fileFailed_ = false;
-  bool listening_ = false;
   std::vector<nlohmann::json> events_;
   engine::Lifetime life_;  // what the world and the log call back is bound to it
 };

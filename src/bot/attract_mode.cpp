@@ -24,7 +24,7 @@ constexpr const char* kAttractFeeder = "attract";
 
 // Ends a running demonstration: the bot's feed, and the store's scratch values.
 void EndDemonstration(engine::World& world) {
-  if (auto* input = world.Service<engine::Input>()) input->SetFeeder({});
+  if (auto* input = world.Service<engine::Input>()) input->relay().EndFeed();
   if (auto* prefs = world.Service<engine::Preferences>()) prefs->EndScratch();
 }
 
@@ -38,32 +38,32 @@ void AttractMode::Start() {
   if (auto* input = world().Service<engine::Input>()) {
     // Back on the menu: a demonstration that played before lets go. A bot the player started
     // himself (--bot) plays on from the menu.
-    if (input->feederOwner() == kAttractFeeder) EndDemonstration(world());
-    lastActivity_ = input->personActivity();
+    if (input->relay().feederOwner() == kAttractFeeder) EndDemonstration(world());
+    lastActivity_ = input->play().personActivity();
   }
   idleSince_ = world().time().realTime;
 }
 
 void AttractMode::Update() {
   auto* input = world().Service<engine::Input>();
-  if (!input || input->fed()) return;
+  if (!input || input->relay().fed()) return;
   const double now = world().time().realTime;
-  if (input->personActivity() != lastActivity_) {
-    lastActivity_ = input->personActivity();
+  if (input->play().personActivity() != lastActivity_) {
+    lastActivity_ = input->play().personActivity();
     idleSince_ = now;
     return;
   }
   if (now - idleSince_ < idleSeconds) return;
   auto attract = std::make_shared<Attract>();
-  attract->activityAtStart = input->personActivity();
+  attract->activityAtStart = input->play().personActivity();
   attract->bot.SetRestarts(true);
   // The demonstration's scores and whatever else it changes are not the player's: the store
   // keeps them in memory only, and forgets them when the demonstration ends.
   if (auto* prefs = world().Service<engine::Preferences>()) prefs->BeginScratch();
-  input->SetFeeder([attract](engine::World& w, engine::InputFeed& feed) {
+  input->relay().OnFeed.Subscribe(input->relay().BeginFeed(kAttractFeeder), [attract](engine::World& w, engine::InputFeed& feed) {
     if (attract->ended) return;
     const auto* in = w.Service<engine::Input>();
-    if (in && in->personActivity() != attract->activityAtStart) {
+    if (in && in->play().personActivity() != attract->activityAtStart) {
       // A person is here: the bot lets go, and the menu comes back (its start ends the feed).
       attract->ended = true;
       feed.virtualInput().SetButton("Fire", false);
@@ -75,7 +75,7 @@ void AttractMode::Update() {
       return;
     }
     attract->bot.Play(w, feed);
-  }, kAttractFeeder);
+  });
 }
 
 }  // namespace yf

@@ -99,7 +99,7 @@ void PlayerBot::Play(engine::World& world, engine::InputFeed& feed) {
   if (view.gameOver) {
     if (!wasOver_) {
       rounds_.push_back({view.victory, view.score, kills_, world.time().gameTime - roundStart_});
-      if (onRound_) onRound_(rounds_.back());
+      OnRound.Raise(rounds_.back());
       wasOver_ = true;
       overSince_ = now;
       LetGo(feed);

@@ -5,7 +5,6 @@
 // Its choices (and, with a skill short of the expert's, its aim's errors) come from its own
 // seeded generator, so a run repeats exactly.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "bot/bot_skill.h"
 #include "bot/bot_view.h"
+#include "engine/core/event.h"
 #include "engine/input/input_feed.h"
 
 namespace yf {
@@ -35,8 +35,8 @@ class PlayerBot {
   // Whether it presses "Restart" on the game-over dialog (it plays round after round).
   void SetRestarts(bool restarts) { restarts_ = restarts; }
 
-  // Told of each round as it ends.
-  void OnRound(std::function<void(const BotRound&)> heard) { onRound_ = std::move(heard); }
+  // Raised as each round ends.
+  engine::Event<const BotRound&> OnRound;
 
   const std::vector<BotRound>& rounds() const { return rounds_; }
   // What it aimed at in its last step (an object it saw; nullptr: nothing), for tests.
@@ -72,7 +72,6 @@ class PlayerBot {
   engine::Vec2 aimError_{0};
   double aimErrorUntil_ = -1;
   bool restarts_ = true;
-  std::function<void(const BotRound&)> onRound_;
   std::vector<BotRound> rounds_;
   std::map<const void*, Track> tracks_;
   std::vector<std::string> released_;  // buttons tapped in the last step, let go in this one

@@ -41,7 +41,7 @@ void AdCanvas::Register() {
 }
 
 template <class... Args>
-void AdCanvas::Listen(engine::AdEvent<Args...>& event, void (AdCanvas::*handler)(Args...)) {
+void AdCanvas::Listen(engine::Event<Args...>& event, void (AdCanvas::*handler)(Args...)) {
   // Bound to this component's life: a late event never reaches it once it is gone.
   event.Subscribe(engine::ComponentHandle<AdCanvas>(this), handler);
 }
@@ -52,7 +52,7 @@ void AdCanvas::Start() {
   Show(rewardDialog, false);
   Show(continueDialog, false);
   if (auto* ads = world().Service<engine::RewardedAdService>()) {
-    ads->Initialize(nullptr);  // nothing waits for it: ads can be created right away
+    ads->Initialize();  // nothing waits for it: ads can be created right away
     CreateAndLoadRewardedAd();
   }
 }
@@ -61,7 +61,7 @@ void AdCanvas::Update() {
   // A dialog of the flow may be up while the game runs (the reward choice): the pointer is
   // then the player's to click it with, not the view's.
   if (Shown(rewardDialog) || Shown(continueDialog)) {
-    if (auto* input = world().Service<engine::Input>()) input->KeepPointerFree();
+    if (auto* input = world().Service<engine::Input>()) input->play().KeepPointerFree();
   }
 }
 

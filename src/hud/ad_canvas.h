@@ -66,7 +66,7 @@ class AdCanvas : public engine::Component {
   void CreateAndLoadRewardedAd();
   // Calls `handler` on this component for each raising of `event`, for as long as it lives.
   template <class... Args>
-  void Listen(engine::AdEvent<Args...>& event, void (AdCanvas::*handler)(Args...));
+  void Listen(engine::Event<Args...>& event, void (AdCanvas::*handler)(Args...));
   // Stops the clock for the flow; remembers whether it was the flow that stopped it.
   void StopTime();
   // Starts the clock again if the flow stopped it.

@@ -76,12 +76,12 @@ void FirstPersonController::Start() {
   m_Jumping = false;
   m_AudioSource = engine::ComponentHandle<engine::AudioSource>(GetComponent<engine::AudioSource>());
   if (engine::CharacterController* cc = controller()) {
-    cc->SetHitCallback({engine::ComponentHandle<FirstPersonController>(this), &FirstPersonController::OnControllerColliderHit});
+    cc->OnHit.Subscribe(engine::ComponentHandle<FirstPersonController>(this), &FirstPersonController::OnControllerColliderHit);
   }
 }
 
 void FirstPersonController::OnDestroy() {
-  if (engine::CharacterController* cc = controller()) cc->SetHitCallback(nullptr);
+  if (engine::CharacterController* cc = controller()) cc->OnHit.Unsubscribe(this);
 }
 
 engine::CharacterController* FirstPersonController::controller() const { return m_CharacterController.Get(); }

@@ -24,11 +24,11 @@ Weapon* CustomPlayer::currentWeapon() const {
 PlayerDisplay* CustomPlayer::Hud() const { return PlayerDisplay::On(userInterface); }
 
 void CustomPlayer::OnEnable() {
-  if (auto* input = world().Service<engine::Input>()) input->SetPlaying(true);
+  if (auto* input = world().Service<engine::Input>()) input->play().SetPlaying(true);
 }
 
 void CustomPlayer::OnDisable() {
-  if (auto* input = world().Service<engine::Input>()) input->SetPlaying(false);
+  if (auto* input = world().Service<engine::Input>()) input->play().SetPlaying(false);
 }
 
 void CustomPlayer::Start() {

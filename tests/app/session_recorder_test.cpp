@@ -25,7 +25,7 @@ class SessionRecorderTest : public ::testing::Test {
   void Frames(yf::SessionRecorder& recorder, long count) {
     for (long i = 0; i < count; ++i) {
       recorder.BeginFrame(1.0f / 60.0f);
-      input.Record({{"type", "keyDown"}, {"key", "W"}});
+      input.relay().Record({{"type", "keyDown"}, {"key", "W"}});
       recorder.EndFrame();
     }
   }

@@ -38,7 +38,7 @@ class FakeAd : public engine::RewardedAd {
 // Holds every ad it made, so a test can raise their events whenever it likes.
 class FakeAds : public engine::RewardedAdService {
  public:
-  void Initialize(InitializationCallback) override { ++initialised; }
+  void Initialize() override { ++initialised; }
   std::shared_ptr<engine::RewardedAd> CreateRewardedAd(std::string_view id) override {
     ads.push_back(std::make_shared<FakeAd>(std::string(id)));
     return ads.back();
@@ -46,7 +46,6 @@ class FakeAds : public engine::RewardedAdService {
   const std::string& rewardedAdUnitId() const override { return unit_; }
   bool showingAd() const override { return false; }
   bool TakeOverFrame(float) override { return false; }
-  void SetOverlayHook(OverlayHook) override {}
   FakeAd& last() { return *ads.back(); }
   std::vector<std::shared_ptr<FakeAd>> ads;
   int initialised = 0;
@@ -219,13 +218,13 @@ TEST_F(AdCanvasTest, TheSwitchIsStoredOnContinueAndOnCancelButOnlyWhenOn) {
 
 TEST_F(AdCanvasTest, ADialogOfTheFlowKeepsThePointerFree) {
   Step();
-  EXPECT_FALSE(input->pointerFreeWanted());
+  EXPECT_FALSE(input->play().pointerFreeWanted());
   service().last().OnUserEarnedReward.Raise({});  // the reward dialog while the game runs
   Step();
-  EXPECT_TRUE(input->pointerFreeWanted());
+  EXPECT_TRUE(input->play().pointerFreeWanted());
   canvas->AddAmmo("Health");
   Step();
-  EXPECT_FALSE(input->pointerFreeWanted());
+  EXPECT_FALSE(input->play().pointerFreeWanted());
 }
 
 TEST_F(AdCanvasTest, AnAdOutlivingItsCanvasReachesNothing) {

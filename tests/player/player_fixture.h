@@ -28,9 +28,9 @@ namespace yftest {
 
 // The objects created, by name and game time (shots that meet cancel out, so live counts fall
 // short).
-class CreationLog : public engine::WorldObserver {
+class CreationLog {
  public:
-  void ObjectCreated(engine::World& w, engine::GameObject& o) override {
+  void ObjectCreated(engine::World& w, engine::GameObject& o) {
     entries.push_back({o.name, w.time().gameTime});
   }
   size_t Count(const std::string& name) const { return Times(name).size(); }
@@ -64,9 +64,8 @@ class PlayerFixture : public WorldFixture {
     physics.SetGravity({0, 0, 0});
     mixer = &world.AddService(std::make_unique<engine::AudioMixer>());
     mixer->UseDummyDriver();
-    world.AddObserver(created, observing);
+    world.OnObjectCreated.Subscribe(observing, [this](engine::World& w, engine::GameObject& o) { created.ObjectCreated(w, o); });
   }
-  ~PlayerFixture() override { world.RemoveObserver(&created); }
 
   // The HUD object tagged "UserInterface" with the widgets the player and weapons write.
   yf::UserInterface* MakeHud() {

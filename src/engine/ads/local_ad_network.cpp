@@ -71,9 +71,7 @@ LocalAdNetwork::~LocalAdNetwork() {
   }
 }
 
-void LocalAdNetwork::Initialize(InitializationCallback onComplete) {
-  if (onComplete) pendingInit_.push_back(std::move(onComplete));
-}
+void LocalAdNetwork::Initialize() { ++pendingInits_; }
 
 std::shared_ptr<RewardedAd> LocalAdNetwork::CreateRewardedAd(std::string_view adUnitId) {
   auto ad = std::make_shared<Ad>(this, std::string(adUnitId));
@@ -103,7 +101,7 @@ bool LocalAdNetwork::TakeOverFrame(float realDeltaSeconds) {
   auto ad = showing_.lock();
   if (!ad) return false;
   showLeft_ -= std::max(0.0f, realDeltaSeconds);
-  if (overlayHook_) overlayHook_({ad->adUnitId_, std::max(0.0f, showLeft_), settings_.videoSeconds});
+  OnOverlay.Raise({ad->adUnitId_, std::max(0.0f, showLeft_), settings_.videoSeconds});
   if (showLeft_ <= 1e-4f) {  // frame deltas summed in floats fall a hair short of the length
     // The video has run to its end: the viewer earned the reward, then the ad is dismissed.
     ad->state_ = Ad::State::Idle;
@@ -137,9 +135,7 @@ void LocalAdNetwork::Advance(float realDeltaSeconds) {
   }
 
   // Handlers may create, load and show ads: what they cause is raised at a later step.
-  const auto inits = std::move(pendingInit_);
-  pendingInit_.clear();
-  for (const auto& done : inits) done(AdInitializationStatus{});
+  for (int inits = std::exchange(pendingInits_, 0); inits > 0; --inits) OnInitializationComplete.Raise({});
   const auto events = std::move(pending_);
   pending_.clear();
   for (const auto& e : events) {

@@ -35,12 +35,11 @@ class LocalAdNetwork : public RewardedAdService {
   explicit LocalAdNetwork(LocalAdNetworkSettings settings = {});
   ~LocalAdNetwork() override;
 
-  void Initialize(InitializationCallback onComplete) override;
+  void Initialize() override;
   std::shared_ptr<RewardedAd> CreateRewardedAd(std::string_view adUnitId) override;
   const std::string& rewardedAdUnitId() const override { return settings_.rewardedAdUnitId; }
   bool showingAd() const override;
   bool TakeOverFrame(float realDeltaSeconds) override;
-  void SetOverlayHook(OverlayHook hook) override { overlayHook_ = std::move(hook); }
 
   // Loading counts real time and events are raised here, at the input step.
   void PollInput(World& world) override;
@@ -59,8 +58,7 @@ class LocalAdNetwork : public RewardedAdService {
 
   LocalAdNetworkSettings settings_;
   uint64_t rngState_;
-  OverlayHook overlayHook_;
-  std::vector<InitializationCallback> pendingInit_;
+  int pendingInits_ = 0;  // Initialize calls not answered yet
   std::vector<std::weak_ptr<Ad>> ads_;
   std::vector<Pending> pending_;
   std::weak_ptr<Ad> showing_;

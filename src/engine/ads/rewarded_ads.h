@@ -1,7 +1,9 @@
 #pragma once
 // The rewarded-video ad service as the game sees it: initialise, create a rewarded ad for an
 // ad-unit id, subscribe to its events, load, ask whether it is loaded, show. Events are raised
-// on the main thread, at the input step of a frame, never inside the call that caused them.
+// on the main thread, at the input step of a frame, never inside the call that caused them;
+// handlers are bound to their subscriber's life (engine/core/event.h):
+//   ad->OnAdClosed.Subscribe(ComponentHandle<Continue>(this), &Continue::AdClosed);
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -10,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/service.h"
-#include "engine/core/subscription.h"
+#include "engine/core/event.h"
 
 namespace engine {
 
@@ -30,43 +32,15 @@ struct AdInitializationStatus {
   bool ready = true;
 };
 
-// One event of an ad: handlers are called in the order they subscribed. A handler is bound to
-// the life of its component (see engine/core/subscription.h) and dropped once it is gone:
-//   ad->OnAdClosed.Subscribe(ComponentHandle<Continue>(this), &Continue::AdClosed);
-template <class... Args>
-class AdEvent {
- public:
-  using Handler = Subscription<Args...>;
-  void Subscribe(Handler handler) {
-    if (handler) handlers_.push_back(std::move(handler));
-  }
-  template <class T, class M>
-  void Subscribe(ComponentHandle<T> target, M method) {
-    Subscribe(Handler(std::move(target), method));
-  }
-  void Raise(Args... args) {
-    std::erase_if(handlers_, [](const Handler& h) { return !h.active(); });
-    const auto handlers = handlers_;  // a handler may subscribe more
-    for (const auto& h : handlers) h(args...);
-  }
-  // Handlers still alive.
-  size_t size() const {
-    return size_t(std::count_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.active(); }));
-  }
-
- private:
-  std::vector<Handler> handlers_;
-};
-
 class RewardedAd {
  public:
   virtual ~RewardedAd() = default;
 
-  AdEvent<> OnAdLoaded;
-  AdEvent<const AdError&> OnAdFailedToLoad;
-  AdEvent<const AdError&> OnAdFailedToShow;
-  AdEvent<const AdReward&> OnUserEarnedReward;
-  AdEvent<> OnAdClosed;
+  Event<> OnAdLoaded;
+  Event<const AdError&> OnAdFailedToLoad;
+  Event<const AdError&> OnAdFailedToShow;
+  Event<const AdReward&> OnUserEarnedReward;
+  Event<> OnAdClosed;
 
   virtual const std::string& adUnitId() const = 0;
   // Afterwards the ad reports loaded or failed to load.
@@ -88,10 +62,10 @@ class RewardedAdService : public EngineService {
  public:
   // Ad events reach the game after the devices are read, before the physics steps.
   FramePhase phase() const override { return FramePhase::Simulation; }
-  // The completion callback comes at a later input step (never to a component that is gone);
-  // ads can be created right away.
-  using InitializationCallback = Subscription<const AdInitializationStatus&>;
-  virtual void Initialize(InitializationCallback onComplete) = 0;
+  // Initialisation completes at a later input step (raising OnInitializationComplete); ads can
+  // be created right away.
+  virtual void Initialize() = 0;
+  Event<const AdInitializationStatus&> OnInitializationComplete;
   // An ad for `adUnitId`. Its events are raised only while someone still holds it.
   virtual std::shared_ptr<RewardedAd> CreateRewardedAd(std::string_view adUnitId) = 0;
   // The ad-unit id this build is configured with (a setting, see docs/ads.md).
@@ -99,12 +73,11 @@ class RewardedAdService : public EngineService {
 
   // A playing ad takes over the screen: while showingAd(), the app loop calls TakeOverFrame
   // instead of World::Step, so the game's frames do not advance. It counts the video down by
-  // `realDeltaSeconds` and draws the overlay through the overlay hook. Returns false (and does
+  // `realDeltaSeconds` and raises OnOverlay to draw the overlay. Returns false (and does
   // nothing) when no ad is showing.
   virtual bool showingAd() const = 0;
   virtual bool TakeOverFrame(float realDeltaSeconds) = 0;
-  using OverlayHook = std::function<void(const AdOverlayState&)>;
-  virtual void SetOverlayHook(OverlayHook hook) = 0;
+  Event<const AdOverlayState&> OnOverlay;
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "engine/core/subscription.h"
+#include "engine/core/event.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/core/reflect.h"

@@ -10,7 +10,7 @@ namespace {
 
 struct LogState {
   std::vector<LogEntry> entries;
-  Log::Listener listener;
+  Event<const LogEntry&> onWarning;
   bool echo = true;
   size_t unshown = 0;
 };
@@ -27,10 +27,7 @@ void Emit(LogState& s, std::string message) {
     entry.frame = w->time().frameCount;
   }
   if (s.echo) std::fprintf(stderr, "warning: %.*s\n", int(entry.message.size()), entry.message.data());
-  if (s.listener.active()) {
-    const Log::Listener listener = s.listener;  // it may replace itself
-    listener(entry);
-  }
+  s.onWarning.Raise(entry);
   s.entries.push_back(std::move(entry));
 }
 
@@ -64,7 +61,7 @@ void Log::Clear() {
   State().unshown = 0;
 }
 void Log::SetEcho(bool echoToStderr) { State().echo = echoToStderr; }
-void Log::SetListener(Listener listener) { State().listener = std::move(listener); }
+Event<const LogEntry&>& Log::OnWarning() { return State().onWarning; }
 
 bool Log::Contains(std::string_view text) {
   for (const auto& e : State().entries) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/subscription.h"
+#include "engine/core/event.h"
 
 namespace engine {
 
@@ -33,10 +33,9 @@ class Log {
   static bool Contains(std::string_view text);
   static void SetEcho(bool echoToStderr);
 
-  // Warnings take their time stamp from the current World's clock (World::Current()). One
-  // listener hears of them too (the trace), bound to its owner's life.
-  using Listener = Subscription<const LogEntry&>;
-  static void SetListener(Listener listener);
+  // Warnings take their time stamp from the current World's clock (World::Current()). Raised
+  // for each warning kept (the trace listens).
+  static Event<const LogEntry&>& OnWarning();
 };
 
 }  // namespace engine

@@ -27,14 +27,4 @@ class EngineService {
   virtual void SceneLoaded(World&, Scene&) {}       // after a scene went live
 };
 
-// Hears of what the event trace records.
-class WorldObserver {
- public:
-  virtual ~WorldObserver() = default;
-  virtual void ObjectCreated(World&, GameObject&) {}
-  virtual void ObjectDestroyed(World&, GameObject&) {}
-  virtual void SceneLoaded(World&, Scene&) {}
-  virtual void TimeScaleChanged(World&, float) {}
-};
-
 }  // namespace engine

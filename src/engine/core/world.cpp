@@ -41,7 +41,7 @@ void World::SetTimeScale(float scale) {
   }
   if (scale == time_.timeScale) return;
   time_.timeScale = scale;
-  Notify([&](WorldObserver& o) { o.TimeScaleChanged(*this, scale); });
+  OnTimeScaleChanged.Raise(*this, scale);
 }
 
 void World::SetFixedDeltaTime(float dt) {
@@ -50,30 +50,6 @@ void World::SetFixedDeltaTime(float dt) {
     return;
   }
   time_.fixedDeltaTime = dt;
-}
-
-void World::AddObserver(WorldObserver* observer, std::weak_ptr<const void> life) {
-  if (observer && !life.expired()) observers_.push_back({observer, std::move(life)});
-}
-
-void World::RemoveObserver(const WorldObserver* observer) {
-  std::erase_if(observers_, [observer](const ObserverEntry& e) { return e.observer == observer; });
-}
-
-template <class Fn>
-void World::Notify(Fn&& fn) {
-  std::erase_if(observers_, [](const ObserverEntry& e) { return e.life.expired(); });
-  if (observers_.empty()) return;
-  const auto observers = observers_;  // an observer may add or remove observers
-  for (const ObserverEntry& e : observers) {
-    if (e.life.expired()) continue;
-    // Still registered: one removed by an earlier observer of this event hears nothing more.
-    if (std::none_of(observers_.begin(), observers_.end(),
-                     [&](const ObserverEntry& o) { return o.observer == e.observer; })) {
-      continue;
-    }
-    fn(*e.observer);
-  }
 }
 
 // ---- the frame ----------------------------------------------------------------------------
@@ -308,7 +284,7 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::NotifyCreated(GameObject& object) {
-  Notify([&](WorldObserver& o) { o.ObjectCreated(*this, object); });
+  OnObjectCreated.Raise(*this, object);
 }
 
 // ---- routines -----------------------------------------------------------------------------
@@ -418,7 +394,7 @@ void World::DestroyNow(GameObject& o) {
     Component& c = *o.components_[i];
     if (c.type_->onDestroy) c.type_->onDestroy(c);
   }
-  Notify([&](WorldObserver& obs) { obs.ObjectDestroyed(*this, o); });
+  OnObjectDestroyed.Raise(*this, o);
   // A destroy callback may have put new children under it: they go with it.
   while (!o.children_.empty()) {
     GameObject* child = o.children_.back();
@@ -489,7 +465,7 @@ void World::SetScene(std::unique_ptr<Scene> next) {
   const std::vector<GameObject*> roots = scene_->roots();  // enable callbacks may add objects
   for (GameObject* root : roots) SyncActive(*root);
   for (EngineService* s : stepOrder_) s->SceneLoaded(*this, *scene_);
-  Notify([&](WorldObserver& o) { o.SceneLoaded(*this, *scene_); });
+  OnSceneLoaded.Raise(*this, *scene_);
 }
 
 }  // namespace engine

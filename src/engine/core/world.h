@@ -14,7 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/service.h"
-#include "engine/core/subscription.h"
+#include "engine/core/event.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -72,16 +72,11 @@ class World {
     return ref;
   }
 
-  // Observers hear of creations, destructions, scene loads and time-scale changes while the
-  // life they are bound to lasts (a component's object, or a Lifetime their owner holds); the
-  // world drops them after that.
-  void AddObserver(WorldObserver& observer, const Lifetime& life) { AddObserver(&observer, life.weak()); }
-  template <class T>
-    requires std::derived_from<T, WorldObserver>
-  void AddObserver(ComponentHandle<T> observer) {
-    AddObserver(static_cast<WorldObserver*>(observer.Get()), observer.life());
-  }
-  void RemoveObserver(const WorldObserver* observer);
+  // What the event trace records: creations, destructions, scene loads, time-scale changes.
+  Event<World&, GameObject&> OnObjectCreated;
+  Event<World&, GameObject&> OnObjectDestroyed;
+  Event<World&, Scene&> OnSceneLoaded;
+  Event<World&, float> OnTimeScaleChanged;
   // Work to run at the end of this frame, after destruction (a scene change, for example).
   void AtEndOfFrame(std::function<void()> work) { endOfFrame_.push_back(std::move(work)); }
 
@@ -94,6 +89,9 @@ class World {
   // The most recently made world still running (the log's clock and GameRandom() read it);
   // nullptr when there is none.
   static World* Current();
+
+  // The world's own life: what its services subscribe to each other's events is bound to it.
+  const Lifetime& life() const { return life_; }
 
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -120,14 +118,6 @@ class World {
     bool walking = false;
     bool hasHoles = false;
   };
-  struct ObserverEntry {
-    WorldObserver* observer;
-    std::weak_ptr<const void> life;
-  };
-  void AddObserver(WorldObserver* observer, std::weak_ptr<const void> life);
-  // Calls `fn` on every observer still bound to a life.
-  template <class Fn>
-  void Notify(Fn&& fn);
   struct RoutineEntry {
     AnyComponentRef target;
     int routine;
@@ -164,9 +154,9 @@ class World {
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;  // as installed
   std::vector<EngineService*> stepOrder_;  // by phase, then order in phase, then as installed
   void AddToStepOrder(EngineService& service);
-  std::vector<ObserverEntry> observers_;
   std::vector<std::function<void()>> endOfFrame_;
   bool quitRequested_ = false;
+  Lifetime life_;
   Random random_;
   uint64_t transformChanges_ = 0;
   static constexpr int kMaxSyncDepth = 64;

@@ -13,8 +13,7 @@ void AppLifecycle::Report(LifecycleEvent event) {
   } else if (event == LifecycleEvent::LowMemory) {
     ++lowMemoryCount_;
   }
-  const auto listeners = listeners_;  // a listener may add another
-  for (const auto& l : listeners) l(event);
+  OnEvent.Raise(event);
 }
 
 }  // namespace engine

@@ -2,12 +2,10 @@
 // The application's life cycle as the platform reports it: going to the background (a phone's
 // app switcher, the desktop window losing focus or being minimised), coming back, running low on
 // memory, being ended by the system. The SDL back end reports the platform's events here at the
-// input step; headless runs report them from the input script. Listeners react at once (the
+// input step; headless runs report them from the input script. Subscribers react at once (the
 // presentation layer pauses a game being played and mutes the sound; the preferences are saved
 // where the app may not get another chance).
-#include <functional>
-#include <vector>
-
+#include "engine/core/event.h"
 #include "engine/core/service.h"
 
 namespace engine {
@@ -18,8 +16,7 @@ class AppLifecycle : public EngineService {
  public:
   // Steps at no hook; the input back end reports the app's life cycle to it.
   FramePhase phase() const override { return FramePhase::Input; }
-  using Listener = std::function<void(LifecycleEvent)>;
-  void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+  Event<LifecycleEvent> OnEvent;
 
   // Reports an event. Going to the background while already there (focus lost, then the window
   // minimised) is heard once; so is coming back.
@@ -31,7 +28,6 @@ class AppLifecycle : public EngineService {
   int lowMemoryCount() const { return lowMemoryCount_; }
 
  private:
-  std::vector<Listener> listeners_;
   bool inBackground_ = false;
   int backgroundCount_ = 0;
   int lowMemoryCount_ = 0;

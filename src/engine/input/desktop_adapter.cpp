@@ -45,7 +45,7 @@ void DesktopAdapter::ReleaseAll() {
 
 bool DesktopAdapter::GameIsPlayed(World& world) {
   const Input* input = world.Service<Input>();
-  return world.timeScale() > 0 && input && input->playing();
+  return world.timeScale() > 0 && input && input->play().playing();
 }
 
 // The look finger rests right of the first third, above the bottom quarter and outside the

@@ -50,7 +50,7 @@ class DesktopAdapter {
 
   // Whether the game is being played, so the mouse is captured for looking and play-only keys
   // are live (the window must also have focus and no dialog want the pointer): time runs and
-  // the game says it is being played (Input::SetPlaying).
+  // the game says it is being played (PlayState::SetPlaying).
   static bool GameIsPlayed(World& world);
 
   // Where the stand-in fingers rest on a screen of that size.

@@ -19,11 +19,9 @@ void Input::PollInput(World& world) {
   fullScreenShortcut_ = false;
   keyPressed_.clear();
   ReadDevices(world);
-  if (feeder_) {
-    InputFeed feed(*devices_, virtualInput_);
-    feeder_(world, feed);
-  }
-  pointerFreeAsked_ = false;
+  InputFeed feed(*devices_, virtualInput_);
+  relay_.OnFeed.Raise(world, feed);  // also lets go of a feed that ended
+  play_.EndInputStep();
   devices_->BeginFrame();
   virtualInput_.BeginFrame();
 }

@@ -3,7 +3,6 @@
 // name) and the virtual-input layer that on-screen controls feed. A back end (SDL in the
 // windowed game, scripted in headless runs and tests) reports device events; `PollInput`, the
 // first step of every frame, turns them into this frame's readings.
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/math.h"
 #include "engine/core/service.h"
 #include "engine/input/desktop_key_map.h"
+#include "engine/input/input_relay.h"
+#include "engine/input/play_state.h"
 #include "engine/input/virtual_input.h"
 
 namespace engine {
@@ -117,18 +116,12 @@ class Input : public EngineService {
   VirtualInput& virtualInput() { return virtualInput_; }
   const VirtualInput& virtualInput() const { return virtualInput_; }
 
-  // Whether the game is being played now (a player is in control), as the game says. On the
-  // desktop the mouse is captured for looking, and the play-only keys are live, while this
-  // holds, the window has focus and the clock runs. Off until the game says otherwise.
-  void SetPlaying(bool playing) { playing_ = playing; }
-  bool playing() const { return playing_; }
-
-  // A dialog on screen while the game runs wants the pointer for clicking, not for looking:
-  // asked during a frame, the next input step leaves the desktop's mouse free (not captured
-  // for play). Ask again every frame for as long as it is wanted.
-  void KeepPointerFree() { pointerFreeAsked_ = true; }
-  // Whether it was asked since the last input step (the back end reads it in ReadDevices).
-  bool pointerFreeWanted() const { return pointerFreeAsked_; }
+  // Whether a person is playing (engine/input/play_state.h), and the feed and record of input
+  // events (engine/input/input_relay.h): the input step reads both.
+  PlayState& play() { return play_; }
+  const PlayState& play() const { return play_; }
+  InputRelay& relay() { return relay_; }
+  const InputRelay& relay() const { return relay_; }
 
   // The device the player used last: a finger, a controller (a button, or a stick pushed past
   // half way), or the keyboard and mouse. A phone and a headless run start in Touch mode, a
@@ -137,28 +130,6 @@ class Input : public EngineService {
 
   void SetMouseLook(MouseLookSettings settings);
   const MouseLookSettings& mouseLook() const { return mouseLook_; }
-  // A recording of the session: the back end hands each device event it takes (a key, the
-  // mouse's motion, a touch, a controller's button or axis, the window's focus or size) to the
-  // sink as an input-script event without its frame (docs/scenarios.md), during the input step
-  // that reads it. An empty sink stops the recording.
-  using RecordSink = std::function<void(nlohmann::json event)>;
-  void SetRecordSink(RecordSink sink) { recordSink_ = std::move(sink); }
-  bool recording() const { return static_cast<bool>(recordSink_); }
-  void Record(nlohmann::json event) const {
-    if (recordSink_) recordSink_(std::move(event));
-  }
-
-  // A stand-in player (the game's bot) plays through this: at every input step, after the
-  // devices have reported, the feeder gives its touches and presses. While one is set the
-  // desktop's keyboard and mouse do not play (the pointer stays free); an empty one ends it.
-  // `owner` names who set it, so one that ends only its own feed can tell.
-  using Feeder = std::function<void(World&, InputFeed&)>;
-  void SetFeeder(Feeder feeder, std::string owner = {}) {
-    feeder_ = std::move(feeder);
-    feederOwner_ = feeder_ ? std::move(owner) : std::string();
-  }
-  bool fed() const { return static_cast<bool>(feeder_); }
-  const std::string& feederOwner() const { return feederOwner_; }
 
   // The desktop's keys and mouse buttons: the map in force (the defaults until the game sets the
   // player's own; docs/controls.md), taking effect at the next input step.
@@ -171,10 +142,6 @@ class Input : public EngineService {
   // window and full screen already; the game stores the choice.
   bool fullScreenShortcutPressed() const { return fullScreenShortcut_; }
 
-  // How many device events a person made so far (keys, mouse buttons and motion, touches,
-  // controller buttons and axes): a screen that waits for any input compares it.
-  long personActivity() const { return personActivity_; }
-
   // The axis index of a named axis (0..7), or -1.
   static int AxisIndex(std::string_view name);
   static const char* AxisName(int index);
@@ -186,7 +153,6 @@ class Input : public EngineService {
   void ReportInputMode(InputMode mode) { inputMode_ = mode; }
   // A controller axis moved to `value`: far enough from rest, it counts as using the controller.
   void ReportAxisUse(float value);
-  void NotePersonActivity() { ++personActivity_; }
   void ReportFullScreenShortcut() { fullScreenShortcut_ = true; }
   void ReportKeyPressed(std::string_view name) {
     if (keyPressed_.empty()) keyPressed_ = std::string(name);
@@ -195,14 +161,10 @@ class Input : public EngineService {
  private:
   std::unique_ptr<InputDevices> devices_;
   VirtualInput virtualInput_;
-  bool pointerFreeAsked_ = false;
-  bool playing_ = false;
+  PlayState play_;
+  InputRelay relay_;
   InputMode inputMode_ = InputMode::Touch;
   MouseLookSettings mouseLook_;
-  RecordSink recordSink_;
-  Feeder feeder_;
-  std::string feederOwner_;
-  long personActivity_ = 0;
   bool fullScreenShortcut_ = false;
   std::string keyPressed_;
   std::map<ControllerButton, std::string> controllerButtons_;

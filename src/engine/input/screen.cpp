@@ -18,8 +18,8 @@ void Screen::SetFullScreenMode(FullScreenMode mode) { Request({width_, height_, 
 void Screen::Request(const ScreenRequest& request) {
   // Nonsense sizes change nothing.
   if (request.width <= 0 || request.height <= 0 || request.width > kMaxScreenSide || request.height > kMaxScreenSide) return;
-  if (applyHook_) {
-    applyHook_(request);
+  if (!OnApply.empty()) {
+    OnApply.Raise(request);
     return;
   }
   width_ = request.width;

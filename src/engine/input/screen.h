@@ -2,9 +2,9 @@
 // The screen the game draws to: its size in pixels and its window mode. The window (when there
 // is one) hooks in: it applies requested changes and reports the size it really has. Without a
 // window (headless runs, tests) requests take effect at once.
-#include <functional>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/service.h"
 
@@ -47,10 +47,9 @@ class Screen : public EngineService {
   // The resolutions the display offers (the window fills it in; a fixed list otherwise).
   std::vector<Resolution> resolutions() const { return resolutions_; }
 
-  // Window side. With an apply hook, requests go to the window, which reports back through
-  // ReportSize / ReportMode; without one they take effect at once.
-  using ApplyHook = std::function<void(const ScreenRequest&)>;
-  void SetApplyHook(ApplyHook hook) { applyHook_ = std::move(hook); }
+  // Window side. While the window listens here, requests go to it, and it reports back through
+  // ReportSize / ReportMode; with no one listening they take effect at once.
+  Event<const ScreenRequest&> OnApply;
   void ReportSize(int width, int height);
   // The window side of the game's area: the whole drawable size and where the area sits in it
   // (pixels from the top-left corner). The area is smaller than the window only when a portrait
@@ -75,7 +74,6 @@ class Screen : public EngineService {
   float density_ = 0;
   FullScreenMode mode_;
   std::vector<Resolution> resolutions_;
-  ApplyHook applyHook_;
 };
 
 }  // namespace engine

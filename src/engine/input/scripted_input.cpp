@@ -17,7 +17,7 @@ ScriptedInput& ScriptedInput::Install(World& world) {
 }
 
 void ScriptedInput::TouchDown(int fingerId, Vec2 position) {
-  NotePersonActivity();
+  play().NotePersonActivity();
   devices().TouchDown(fingerId, position);
   ReportInputMode(InputMode::Touch);
 }
@@ -43,7 +43,7 @@ bool NoController(int controller) {
 }  // namespace
 
 bool ScriptedInput::ButtonDown(int keyCode, int controller) {
-  NotePersonActivity();
+  play().NotePersonActivity();
   return SetButtonState(keyCode, controller, true);
 }
 bool ScriptedInput::ButtonUp(int keyCode, int controller) { return SetButtonState(keyCode, controller, false); }
@@ -81,16 +81,16 @@ DesktopAdapter& ScriptedInput::Desktop() {
 
 void ScriptedInput::UseDesktop() { Desktop(); }
 void ScriptedInput::KeyDown(std::string_view key) {
-  NotePersonActivity();
+  play().NotePersonActivity();
   Desktop().KeyDown(key);
 }
 void ScriptedInput::KeyUp(std::string_view key) { Desktop().KeyUp(key); }
 void ScriptedInput::Wheel(int ticks) {
-  NotePersonActivity();
+  play().NotePersonActivity();
   Desktop().Wheel(ticks);
 }
 void ScriptedInput::MouseMotion(float dx, float dy) {
-  NotePersonActivity();
+  play().NotePersonActivity();
   Desktop().MouseMotion(dx, dy);
 }
 
@@ -108,7 +108,7 @@ void ScriptedInput::ReadDevices(World& world) {
   const int w = screen ? screen->width() : 1280;
   const int h = screen ? screen->height() : 720;
   // As the window decides it: focus, no dialog wanting the pointer, and the game being played.
-  const bool playing = focused_ && !pointerFreeWanted() && !fed() && DesktopAdapter::GameIsPlayed(world);
+  const bool playing = focused_ && !play().pointerFreeWanted() && !relay().fed() && DesktopAdapter::GameIsPlayed(world);
   desktop_->Apply(playing, w, h, devices(), virtualInput(), world.time().deltaTime);
 }
 

@@ -51,7 +51,7 @@ class ScriptedInput : public Input {
 
   // The virtual-input layer, as on-screen controls would set it.
   void VirtualButtonDown(std::string_view name) {
-    NotePersonActivity();
+    play().NotePersonActivity();
     virtualInput().SetButton(name, true);
   }
   void VirtualButtonUp(std::string_view name) { virtualInput().SetButton(name, false); }

@@ -1,8 +1,8 @@
 #pragma once
 // Engine-internal: only engine .cpp files that already use SDL include this. The SDL input
 // service is the one place that pumps SDL's event queue; the window, the renderer and the GUI
-// hear every event through a listener.
-#include <functional>
+// hear every event through its Event.
+#include "engine/core/event.h"
 
 union SDL_Event;
 
@@ -10,12 +10,8 @@ namespace engine {
 
 class World;
 
-using SdlEventListener = std::function<void(const SDL_Event&)>;
-
-// Listeners hear each event in the order they were added, before the input devices do.
-// Returns an id for RemoveSdlEventListener.
-int AddSdlEventListener(SdlEventListener listener);
-void RemoveSdlEventListener(int id);
+// Raised for each event the queue gives, before the input devices hear it.
+Event<const SDL_Event&>& SdlEvents();
 
 // Pumps the queue now (listeners and the quit flag only; device events are dropped). For loops
 // that do not step the world, such as while a full-screen ad plays.
@@ -34,12 +30,5 @@ bool SdlMouseCaptured();
 // game's), and whether SDL button `sdlButton` must read as up for widgets now.
 bool SdlEventReachesWidgets(const SDL_Event& event);
 bool SdlMouseButtonHiddenFromWidgets(int sdlButton);
-
-// When the desktop counts as playing (mouse captured, play-only keys live). The default: the
-// window has focus, time runs and the game says it is being played (Input::SetPlaying). A GUI
-// that wants the mouse (a dialog while time runs) can narrow it. An empty function restores the
-// default.
-using SdlPlayingPredicate = std::function<bool(World&)>;
-void SetSdlPlayingPredicate(SdlPlayingPredicate predicate);
 
 }  // namespace engine

@@ -27,23 +27,9 @@ namespace engine {
 
 namespace {
 
-struct Listeners {
-  std::vector<std::pair<int, SdlEventListener>> list;
-  int nextId = 1;
-};
-Listeners& EventListeners() {
-  static Listeners listeners;
-  return listeners;
-}
 bool g_quitRequested = false;
 bool g_mouseCaptured = false;
 CapturedPresses g_capturedPresses;
-SdlPlayingPredicate g_playing;
-
-void Notify(const SDL_Event& e) {
-  const auto listeners = EventListeners().list;  // a listener may add or remove listeners
-  for (const auto& [id, fn] : listeners) fn(e);
-}
 
 // Where SDL's mapping puts the standard layout among the controller's raw buttons and axes.
 ControllerLayout LayoutOf(SDL_GameController* controller) {
@@ -130,7 +116,7 @@ class SdlInput : public Input {
   void Pump(bool forGame) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      Notify(e);
+      SdlEvents().Raise(e);
       Handle(e, forGame);
     }
   }
@@ -142,10 +128,10 @@ class SdlInput : public Input {
       width_ = screen_->width();
       height_ = screen_->height();
     }
-    if (recording() && (width_ != recordedWidth_ || height_ != recordedHeight_)) {
+    if (relay().recording() && (width_ != recordedWidth_ || height_ != recordedHeight_)) {
       recordedWidth_ = width_;
       recordedHeight_ = height_;
-      Record({{"type", "screenSize"}, {"width", width_}, {"height", height_}});
+      relay().Record({{"type", "screenSize"}, {"width", width_}, {"height", height_}});
     }
     Pump(true);
     if (g_quitRequested) world.Quit();
@@ -162,7 +148,7 @@ class SdlInput : public Input {
     desktop_.SetMouseLook(mouseLook());
     // A stand-in player owns the game's controls: the desktop does not play beside it.
     const bool playing =
-        focused_ && !pointerFreeWanted() && !fed() && (g_playing ? g_playing(world) : DesktopAdapter::GameIsPlayed(world));
+        focused_ && !play().pointerFreeWanted() && !relay().fed() && DesktopAdapter::GameIsPlayed(world);
     SetCaptured(playing);
     desktop_.Apply(playing, width_, height_, devices(), virtualInput(), world.time().deltaTime);
   }
@@ -242,20 +228,20 @@ class SdlInput : public Input {
     return -1;
   }
   void RecordButton(int handle, int button, bool down) {
-    if (recording())
-      Record({{"type", down ? "buttonDown" : "buttonUp"}, {"key", kJoystickButton0 + button}, {"controller", ControllerIndex(handle)}});
+    if (relay().recording())
+      relay().Record({{"type", down ? "buttonDown" : "buttonUp"}, {"key", kJoystickButton0 + button}, {"controller", ControllerIndex(handle)}});
   }
   void RecordAxis(int handle, int axis, float value) {
-    if (recording())
-      Record({{"type", "axis"}, {"name", AxisName(axis)}, {"value", value}, {"controller", ControllerIndex(handle)}});
+    if (relay().recording())
+      relay().Record({{"type", "axis"}, {"name", AxisName(axis)}, {"value", value}, {"controller", ControllerIndex(handle)}});
   }
   void RecordTouch(const char* type, int id, Vec2 position) {
-    if (!recording()) return;
-    if (std::string_view(type) == "touchUp") Record({{"type", type}, {"id", id}});
-    else Record({{"type", type}, {"id", id}, {"position", {position.x, position.y}}});
+    if (!relay().recording()) return;
+    if (std::string_view(type) == "touchUp") relay().Record({{"type", type}, {"id", id}});
+    else relay().Record({{"type", type}, {"id", id}, {"position", {position.x, position.y}}});
   }
   void RecordKey(std::string_view key, bool down) {
-    if (recording() && !key.empty()) Record({{"type", down ? "keyDown" : "keyUp"}, {"key", std::string(key)}});
+    if (relay().recording() && !key.empty()) relay().Record({{"type", down ? "keyDown" : "keyUp"}, {"key", std::string(key)}});
   }
 
   Vec2 TouchPixels(float x, float y) const {
@@ -280,15 +266,15 @@ class SdlInput : public Input {
       case SDL_MOUSEWHEEL:
       case SDL_FINGERDOWN:
       case SDL_JOYBUTTONDOWN:
-        NotePersonActivity();
+        play().NotePersonActivity();
         break;
       case SDL_MOUSEMOTION:
         // A real move, not SDL's copy of a touch or a jitter of the pointer.
         if (e.motion.which != SDL_TOUCH_MOUSEID && std::abs(e.motion.xrel) + std::abs(e.motion.yrel) > 2)
-          NotePersonActivity();
+          play().NotePersonActivity();
         break;
       case SDL_JOYAXISMOTION:
-        if (std::abs(AxisValue(e.jaxis.value)) > 0.5f) NotePersonActivity();
+        if (std::abs(AxisValue(e.jaxis.value)) > 0.5f) play().NotePersonActivity();
         break;
       default:
         break;
@@ -407,7 +393,7 @@ class SdlInput : public Input {
         if (forGame && e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
           ReportKeyPressed("MouseWheel");
           desktop_.Wheel(e.wheel.y);
-          if (recording()) Record({{"type", "wheel"}, {"ticks", e.wheel.y}});
+          if (relay().recording()) relay().Record({{"type", "wheel"}, {"ticks", e.wheel.y}});
         }
         break;
       case SDL_MOUSEMOTION:
@@ -415,7 +401,7 @@ class SdlInput : public Input {
           ReportInputMode(InputMode::KeyboardMouse);
         if (forGame && e.motion.which != SDL_TOUCH_MOUSEID && g_mouseCaptured) {
           desktop_.MouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
-          if (recording()) Record({{"type", "mouseMotion"}, {"dx", e.motion.xrel}, {"dy", e.motion.yrel}});
+          if (relay().recording()) relay().Record({{"type", "mouseMotion"}, {"dx", e.motion.xrel}, {"dy", e.motion.yrel}});
         }
         break;
       case SDL_WINDOWEVENT:
@@ -426,11 +412,11 @@ class SdlInput : public Input {
           devices().ReleaseAllTouches();
           fingers_.clear();
           lifecycleEvents_.push_back(LifecycleEvent::EnteredBackground);
-          if (recording()) Record({{"type", "focus"}, {"value", false}});
+          if (relay().recording()) relay().Record({{"type", "focus"}, {"value", false}});
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           focused_ = true;
           lifecycleEvents_.push_back(LifecycleEvent::EnteredForeground);
-          if (recording()) Record({{"type", "focus"}, {"value", true}});
+          if (relay().recording()) relay().Record({{"type", "focus"}, {"value", true}});
         }
         break;
       default:
@@ -458,7 +444,7 @@ class SdlInput : public Input {
     entry.handle = devices().Connect(name ? name : "", entry.layout);
     const int handle = entry.handle;
     joysticks_[id] = entry;
-    if (recording()) Record({{"type", "controllerConnected"}, {"name", name ? name : ""}});
+    if (relay().recording()) relay().Record({{"type", "controllerConnected"}, {"name", name ? name : ""}});
     // A button held or a stick off-centre when the controller arrives counts from now on.
     const int buttons = std::min(SDL_JoystickNumButtons(joystick), kJoystickButtonCount);
     for (int b = 0; b < buttons; ++b) {
@@ -478,9 +464,9 @@ class SdlInput : public Input {
   void CloseJoystick(SDL_JoystickID id) {
     auto it = joysticks_.find(id);
     if (it == joysticks_.end()) return;
-    if (recording()) {
+    if (relay().recording()) {
       const char* name = SDL_JoystickName(it->second.sdl);
-      Record({{"type", "controllerRemoved"}, {"name", name ? name : ""}});
+      relay().Record({{"type", "controllerRemoved"}, {"name", name ? name : ""}});
     }
     devices().Remove(it->second.handle);
     Close(it->second);
@@ -534,14 +520,9 @@ bool PushSdlTouch(World& world, SdlTouchEvent event, int finger, Vec2 position) 
   return SDL_PushEvent(&e) == 1;
 }
 
-int AddSdlEventListener(SdlEventListener listener) {
-  auto& l = EventListeners();
-  l.list.emplace_back(l.nextId, std::move(listener));
-  return l.nextId++;
-}
-
-void RemoveSdlEventListener(int id) {
-  std::erase_if(EventListeners().list, [id](const auto& entry) { return entry.first == id; });
+Event<const SDL_Event&>& SdlEvents() {
+  static Event<const SDL_Event&> events;
+  return events;
 }
 
 void PumpSdlEventsWithoutGame() {
@@ -551,7 +532,7 @@ void PumpSdlEventsWithoutGame() {
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    Notify(e);
+    SdlEvents().Raise(e);
     if (e.type == SDL_QUIT) g_quitRequested = true;
   }
 }
@@ -565,7 +546,6 @@ bool SdlMouseButtonHiddenFromWidgets(int sdlButton) { return g_capturedPresses.H
 
 bool SdlQuitRequested() { return g_quitRequested; }
 bool SdlMouseCaptured() { return g_mouseCaptured; }
-void SetSdlPlayingPredicate(SdlPlayingPredicate predicate) { g_playing = std::move(predicate); }
 
 }  // namespace engine
 

@@ -300,7 +300,7 @@ int CharacterController::Move(Vec3 motion) {
   transform().SetPosition(end);
   RecordStepMove(start);
   w->PlaceOwn(*self, end, transform().rotation());
-  if (onHit_.active()) {
+  if (!OnHit.empty()) {
     // Each collider once per move, after the sweeps, so a callback that pushes bodies or moves
     // things cannot disturb them. As while moving, the callback still reads the flags and the
     // velocity of the previous move.
@@ -323,11 +323,9 @@ int CharacterController::Move(Vec3 motion) {
       hit.moveLength = moveLength;
       hits[hitCount++] = {ComponentHandle<Collider>(hit.collider), hit};
     }
-    const HitCallback callback = onHit_;  // a callback may replace itself
-    for (size_t i = 0; i < hitCount; ++i) {
+    for (size_t i = 0; i < hitCount && !OnHit.empty(); ++i) {
       const ColliderHit& h = hits[i];
-      if (!h.collider) continue;     // removed by an earlier callback
-      if (!callback(h.hit)) break;   // whoever listened is gone
+      if (h.collider) OnHit.Raise(h.hit);  // unless removed by an earlier subscriber
     }
   }
   const float dt = world().time().deltaTime;

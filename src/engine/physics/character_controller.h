@@ -3,7 +3,7 @@
 // climbs steps up to `stepOffset` and slopes up to `slopeLimit`, and reports what it touched.
 #include <functional>
 
-#include "engine/core/subscription.h"
+#include "engine/core/event.h"
 #include "engine/physics/collider.h"
 
 namespace engine {
@@ -41,17 +41,15 @@ class CharacterController : public Collider {
   int collisionFlags() const { return flags_; }
   // Movement of the last Move divided by the frame delta.
   Vec3 velocity() const { return velocity_; }
-  // Called for each collider a move touched; bound to the life of the component it calls:
-  //   controller->SetHitCallback({ComponentHandle<Player>(this), &Player::ControllerHit});
-  using HitCallback = Subscription<const ControllerHit&>;
-  void SetHitCallback(HitCallback callback) { onHit_ = std::move(callback); }
+  // Raised for each collider a move touched:
+  //   controller->OnHit.Subscribe(ComponentHandle<Player>(this), &Player::ControllerHit);
+  Event<const ControllerHit&> OnHit;
 
   ColliderShape shape() const override;
 
  private:
   friend class PhysicsWorld;
   void RecordStepMove(Vec3 start);
-  HitCallback onHit_;
   Vec3 velocity_{0};
   int flags_ = 0;
 };

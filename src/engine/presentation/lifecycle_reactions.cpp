@@ -22,7 +22,7 @@ void React(World& world, LifecycleEvent event) {
       // Only a game being played pauses (its clock runs and the player says it is played, the
       // rule the desktop captures the mouse by): a paused game, a game-over screen, a standing
       // dialog and the menus are left as they are.
-      if (auto* input = world.Service<Input>(); input && input->playing() && world.timeScale() > 0) {
+      if (auto* input = world.Service<Input>(); input && input->play().playing() && world.timeScale() > 0) {
         input->virtualInput().SetButton("Pause", true);
         input->virtualInput().SetButton("Pause", false);
       }
@@ -44,7 +44,7 @@ void InstallLifecycleReactions(World& world) {
   auto* lifecycle = world.Service<AppLifecycle>();
   if (!lifecycle) return;
   World* w = &world;
-  lifecycle->AddListener([w](LifecycleEvent e) { React(*w, e); });
+  lifecycle->OnEvent.Subscribe(world.life(), [w](LifecycleEvent e) { React(*w, e); });
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ void InstallPresentation(World& world, bool headless) {
       screen->SetResolutions(window->DisplayModes());
       window->ReportTo(*screen);
       screen->ReportMode(window->mode());
-      screen->SetApplyHook([window, screen](const ScreenRequest& request) {
+      screen->OnApply.Subscribe(world.life(), [window, screen](const ScreenRequest& request) {
         window->Apply(request);
         screen->ReportMode(window->mode());
         window->ReportTo(*screen);
@@ -53,7 +53,7 @@ void InstallPresentation(World& world, bool headless) {
   // over the whole screen instead.
   if (auto* ads = world.Service<RewardedAdService>()) {
     World* w = &world;
-    ads->SetOverlayHook([w, &shown, &widgets](const AdOverlayState& state) {
+    ads->OnOverlay.Subscribe(world.life(), [w, &shown, &widgets](const AdOverlayState& state) {
       const ScreenTakeover takeover{"Your video is playing", "Watch to the end to earn your reward",
                                     state.secondsLeft, state.length};
       shown.PresentTakeover(*w, Color(0.05f, 0.09f, 0.2f, 1), [&] { widgets.PaintTakeover(*w, takeover); });

@@ -86,13 +86,13 @@ class ImGuiPainter : public WidgetPainter {
     ImGui_ImplOpenGL3_Init(window.gles() ? "#version 300 es" : "#version 330 core");
     // A mouse press made while the mouse was captured for play is the game's: widgets hear
     // neither it nor its release.
-    listener_ = AddSdlEventListener([](const SDL_Event& e) {
+    SdlEvents().Subscribe(listening_, [](const SDL_Event& e) {
       if (SdlEventReachesWidgets(e)) ImGui_ImplSDL2_ProcessEvent(&e);
     });
   }
 
   ~ImGuiPainter() override {
-    RemoveSdlEventListener(listener_);
+    listening_.End();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -429,14 +429,14 @@ class ImGuiPainter : public WidgetPainter {
   float atlasSize_ = kAtlasFontSize;
   float scale_ = 1;
   float pointScale_ = 1;
-  int listener_ = -1;
+  Lifetime listening_;  // SDL's events reach the GUI while it lasts
   // A recorded session hears each use of a widget; it takes effect after this frame's painting,
   // so a replay makes it before the next frame.
   void RecordUse(nlohmann::json use) const {
     const Input* input = world_ ? world_->Service<Input>() : nullptr;
-    if (!input || !input->recording()) return;
+    if (!input || !input->relay().recording()) return;
     use["nextFrame"] = true;
-    input->Record(std::move(use));
+    input->relay().Record(std::move(use));
   }
 
   std::vector<std::function<void()>> actions_;

@@ -26,11 +26,11 @@ struct Journal {
   engine::Lifetime life;
   std::vector<std::string> events;
   void Watch(RewardedAd& ad) {
-    ad.OnAdLoaded.Subscribe({life, [this] { events.push_back("loaded"); }});
-    ad.OnAdFailedToLoad.Subscribe({life, [this](const engine::AdError&) { events.push_back("failed to load"); }});
-    ad.OnAdFailedToShow.Subscribe({life, [this](const engine::AdError&) { events.push_back("failed to show"); }});
-    ad.OnUserEarnedReward.Subscribe({life, [this](const engine::AdReward&) { events.push_back("reward"); }});
-    ad.OnAdClosed.Subscribe({life, [this] { events.push_back("closed"); }});
+    ad.OnAdLoaded.Subscribe(life, [this] { events.push_back("loaded"); });
+    ad.OnAdFailedToLoad.Subscribe(life, [this](const engine::AdError&) { events.push_back("failed to load"); });
+    ad.OnAdFailedToShow.Subscribe(life, [this](const engine::AdError&) { events.push_back("failed to show"); });
+    ad.OnUserEarnedReward.Subscribe(life, [this](const engine::AdReward&) { events.push_back("reward"); });
+    ad.OnAdClosed.Subscribe(life, [this] { events.push_back("closed"); });
   }
 };
 
@@ -103,7 +103,8 @@ TEST(LocalAdNetworkTest, ShowingAnAdThatIsNotLoadedFailsToShow) {
 TEST(LocalAdNetworkTest, TheVideoPlaysThenRewardEarnedThenClosedAtTheNextInputStep) {
   LocalAdNetwork network(Settings(0, 1, 2));
   std::vector<float> overlay;
-  network.SetOverlayHook([&](const engine::AdOverlayState& s) { overlay.push_back(s.secondsLeft); });
+  engine::Lifetime screen;
+  network.OnOverlay.Subscribe(screen, [&](const engine::AdOverlayState& s) { overlay.push_back(s.secondsLeft); });
   auto ad = network.CreateRewardedAd("unit");
   Journal journal;
   journal.Watch(*ad);
@@ -197,8 +198,8 @@ TEST(LocalAdNetworkTest, AClosedHandlerMayReplaceTheAdWithAFreshOne) {
   int loads = 0;
   std::function<void()> createAndLoad = [&] {
     current = network.CreateRewardedAd("unit");  // drops the ad whose event is being raised
-    current->OnAdLoaded.Subscribe({life, [&] { ++loads; }});
-    current->OnAdClosed.Subscribe({life, [&] { createAndLoad(); }});
+    current->OnAdLoaded.Subscribe(life, [&] { ++loads; });
+    current->OnAdClosed.Subscribe(life, [&] { createAndLoad(); });
     current->LoadAd();
   };
   createAndLoad();
@@ -218,7 +219,7 @@ TEST(LocalAdNetworkTest, AnAdNobodyHoldsRaisesNothing) {
   int heard = 0;
   {
     auto ad = network.CreateRewardedAd("unit");
-    ad->OnAdLoaded.Subscribe({life, [&] { ++heard; }});
+    ad->OnAdLoaded.Subscribe(life, [&] { ++heard; });
     ad->LoadAd();
   }
   network.Advance(kDt);
@@ -229,7 +230,8 @@ TEST(LocalAdNetworkTest, InitialisationCompletesAtTheNextStepAndAdsWorkRightAway
   LocalAdNetwork network(Settings(0, 1, 1));
   engine::Lifetime life;
   bool done = false;
-  network.Initialize({life, [&](const engine::AdInitializationStatus&) { done = true; }});
+  network.OnInitializationComplete.Subscribe(life, [&](const engine::AdInitializationStatus&) { done = true; });
+  network.Initialize();
   auto ad = network.CreateRewardedAd("unit");
   ad->LoadAd();
   EXPECT_FALSE(done);

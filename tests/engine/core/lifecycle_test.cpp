@@ -355,16 +355,16 @@ class DeathNote : public engine::Component {
   }
 };
 
-class PathWatcher : public engine::WorldObserver {
+class PathWatcher {
  public:
   std::vector<std::string> destroyed;
-  void ObjectDestroyed(engine::World&, GameObject& o) override { destroyed.push_back(o.Path()); }
+  void ObjectDestroyed(engine::World&, GameObject& o) { destroyed.push_back(o.Path()); }
 };
 
 TEST_F(LifecycleTest, DestroyCallbacksSeeTheObjectStillAttachedWithItsPath) {
   PathWatcher watcher;
   engine::Lifetime watching;
-  world.AddObserver(watcher, watching);
+  world.OnObjectDestroyed.Subscribe(watching, [&](engine::World& w, GameObject& o) { watcher.ObjectDestroyed(w, o); });
   GameObject* parent = Create("Carrier");
   parent->transform().SetPosition({10, 0, 0});
   GameObject* child = Create("Shot", parent);
@@ -389,7 +389,7 @@ TEST_F(LifecycleTest, DestroyCallbacksSeeTheObjectStillAttachedWithItsPath) {
   EXPECT_NEAR(DeathNote::where.y, 2, 1e-5);
   EXPECT_EQ(DeathNote::path, "Carrier/Other");
   EXPECT_EQ(watcher.destroyed.back(), "Carrier");
-  world.RemoveObserver(&watcher);
+  watching.End();
 }
 
 namespace {

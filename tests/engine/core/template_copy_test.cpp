@@ -81,9 +81,9 @@ TEST_F(TemplateCopyTest, CopyTakesTuningValuesButNotPrivateStateAndPointsIntoIts
 }
 
 // What a trace of the game hears of a copy: every object of it, in order, the root first.
-class CreationLog : public engine::WorldObserver {
+class CreationLog {
  public:
-  void ObjectCreated(engine::World&, engine::GameObject& o) override { names.push_back(o.name); }
+  void ObjectCreated(engine::World&, engine::GameObject& o) { names.push_back(o.name); }
   std::vector<std::string> names;
 };
 
@@ -93,7 +93,7 @@ TEST_F(TemplateCopyTest, EveryObjectOfACopyIsAnnouncedAsCreated) {
   Step();
   CreationLog log;
   engine::Lifetime life;
-  world.AddObserver(log, life);
+  world.OnObjectCreated.Subscribe(life, [&](engine::World& w, engine::GameObject& o) { log.ObjectCreated(w, o); });
   scene().Instantiate(*t);
   scene().Instantiate(*t);
   EXPECT_EQ(log.names, (std::vector<std::string>{"Sled", "Runner", "Sled", "Runner"}));

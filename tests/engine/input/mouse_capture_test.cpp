@@ -27,7 +27,7 @@ TEST(MouseCapture, HeldWhilePlayingAndGivenBackWhilePaused) {
     world.scene().CreateObject("Player")->tag = "Player";
     world.Step(1.0f / 60);
     EXPECT_FALSE(engine::SdlMouseCaptured()) << "a tag decides nothing";
-    input.SetPlaying(true);
+    input.play().SetPlaying(true);
     world.Step(1.0f / 60);
     EXPECT_TRUE(engine::SdlMouseCaptured());
     world.SetTimeScale(0);  // paused

@@ -28,7 +28,8 @@ TEST(ScreenTest, WithoutAWindowRequestsTakeEffectAtOnce) {
 TEST(ScreenTest, AWindowAppliesRequestsAndReportsWhatItGot) {
   Screen screen(800, 600);
   std::vector<ScreenRequest> asked;
-  screen.SetApplyHook([&](const ScreenRequest& r) { asked.push_back(r); });
+  engine::Lifetime window;
+  screen.OnApply.Subscribe(window, [&](const ScreenRequest& r) { asked.push_back(r); });
   screen.SetResolution(1920, 1080, false);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].width, 1920);

@@ -198,7 +198,7 @@ namespace {
 // A recorded desktop session played again: keys, mouse and focus go through the desktop
 // adapter as in the window, so the same touches and virtual buttons come out.
 TEST_F(ScriptedInputTest, DesktopKeysAndMouseStandInForTouchesAsInTheWindow) {
-  input.SetPlaying(true);  // as the level's player says
+  input.play().SetPlaying(true);  // as the level's player says
   EXPECT_FALSE(input.usesDesktop());
   Step();
   EXPECT_EQ(input.touchCount(), 0) << "no look finger before the desktop is used";

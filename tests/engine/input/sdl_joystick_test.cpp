@@ -168,12 +168,13 @@ TEST_F(SdlJoystickTest, AControllerThatArrivesWithAButtonHeldReadsItHeld) {
 
 TEST_F(SdlJoystickTest, ListenersHearEveryEventAndAWindowCloseQuits) {
   std::vector<Uint32> heard;
-  const int id = engine::AddSdlEventListener([&](const SDL_Event& e) { heard.push_back(e.type); });
+  engine::Lifetime listening;
+  engine::SdlEvents().Subscribe(listening, [&](const SDL_Event& e) { heard.push_back(e.type); });
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   Step();
-  engine::RemoveSdlEventListener(id);
+  listening.End();
   EXPECT_NE(std::find(heard.begin(), heard.end(), static_cast<Uint32>(SDL_QUIT)), heard.end());
   EXPECT_TRUE(engine::SdlQuitRequested());
   EXPECT_TRUE(world.quitRequested());
@@ -216,7 +217,7 @@ TEST_F(SdlJoystickTest, WhilePlayingTheMouseLooksAndTheKeysMove) {
   world.scene().CreateObject("Player")->tag = "Player";
   Step();
   EXPECT_FALSE(engine::SdlMouseCaptured());  // a tag decides nothing: the game says when it plays
-  input->SetPlaying(true);
+  input->play().SetPlaying(true);
   Step();  // the mouse is captured from here on
   EXPECT_TRUE(engine::SdlMouseCaptured());
   SDL_Event motion{};

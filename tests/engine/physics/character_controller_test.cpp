@@ -193,7 +193,7 @@ TEST_F(Controller, HitCallbackNamesTheColliderItsBodyAndThePoint) {
   auto* cc = Player();
   std::vector<engine::ControllerHit> hits;
   engine::Lifetime life;
-  cc->SetHitCallback({life, [&](const engine::ControllerHit& h) { hits.push_back(h); }});
+  cc->OnHit.Subscribe(life, [&](const engine::ControllerHit& h) { hits.push_back(h); });
   Walk(cc, {0, 0, 0}, 2);
   bool sawFloor = false;
   for (const auto& h : hits) sawFloor |= h.object->name == "Floor" && h.rigidbody == nullptr;
@@ -216,10 +216,10 @@ TEST_F(Controller, PushingAHitBodyFromTheCallbackMovesIt) {
   auto* rb = crate->GetComponent<engine::Rigidbody>();
   auto* cc = Player();
   engine::Lifetime life;
-  cc->SetHitCallback({life, [&](const engine::ControllerHit& h) {
+  cc->OnHit.Subscribe(life, [&](const engine::ControllerHit& h) {
     if (h.rigidbody && !h.rigidbody->isKinematic && cc->collisionFlags() != engine::kCollidedBelow)
       h.rigidbody->AddForceAtPosition(cc->velocity() * 0.1f, h.point, engine::ForceMode::Impulse);
-  }});
+  });
   for (int i = 0; i < 60; ++i) {
     cc->Move(Vec3(0, -0.2f, 5 * 0.02f));
     world.Step(0.02f);

@@ -92,7 +92,7 @@ class LifecycleAway : public AppLifecycleEvents, public ::testing::WithParamInte
 };
 
 TEST_P(LifecycleAway, ARunningGamePausesGoesQuietAndSavesAndComesBackPausedWithSound) {
-  input->SetPlaying(true);  // as the player component does while it is enabled
+  input->play().SetPlaying(true);  // as the player component does while it is enabled
   Step();
   prefs->SetInt("unsavedKey", 7);  // set, not yet saved
   GoAway();
@@ -114,7 +114,7 @@ TEST_P(LifecycleAway, ARunningGamePausesGoesQuietAndSavesAndComesBackPausedWithS
 }
 
 TEST_P(LifecycleAway, AStoppedClockIsNotPausedAgainButStillGoesQuiet) {
-  input->SetPlaying(true);
+  input->play().SetPlaying(true);
   world.SetTimeScale(0);  // paused, game over, or a dialog
   Step();
   GoAway();

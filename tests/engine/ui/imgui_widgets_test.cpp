@@ -30,7 +30,7 @@ class Heard : public Component {
   int pings = 0;
   void Ping() { ++pings; }
   void Update() {
-    if (keepPointerFree) world().Service<Input>()->KeepPointerFree();
+    if (keepPointerFree) world().Service<Input>()->play().KeepPointerFree();
   }
   bool keepPointerFree = false;
 };
@@ -169,7 +169,7 @@ TEST_F(InWindow, APressMadeWhileTheMouseWasCapturedClicksNothingWhenLetGo) {
   button->operation = "Ping";
   button->gameObject().SetActive(false);
   SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window->sdlWindow()), 640, 360);
-  world.Service<Input>()->SetPlaying(true);
+  world.Service<Input>()->play().SetPlaying(true);
   Step(3);
   ASSERT_TRUE(SdlMouseCaptured());
   PushLeft(true);  // fire held
