@@ -12,6 +12,7 @@
 //   bench_enemy_hunt --benchmark_filter=HuntingFrame  50 and 500 simple hunters
 //   bench_enemy_hunt --benchmark_filter=SameFrames    50 and 500 of each over a fixed run of frames
 //   bench_enemy_hunt --benchmark_filter=TestLevel     the level alone: time and allocations
+//   bench_enemy_hunt --benchmark_filter=Fight         500 of the game's units fighting: allocations
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "combat/destroyable.h"
+#include "combat/shot.h"
 #include "enemies/ai_unit.h"
 #include "player/custom_player.h"
 
@@ -191,6 +193,40 @@ BENCHMARK(BM_RealUnitsHuntingFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrose
 // by side.
 void BM_RealUnitsSameFrames(benchmark::State& state) { RunFrames(state, int(state.range(0)), 600, Units::kGameUnits); }
 BENCHMARK(BM_RealUnitsSameFrames)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// Counts the shots made while it listens.
+struct ShotCounter : engine::WorldObserver {
+  long shots = 0;
+  void ObjectCreated(engine::World&, engine::GameObject& object) override {
+    if (object.GetComponent<yf::Shot>()) ++shots;
+  }
+};
+
+// A fight: the game's units firing at the player, the shots flying, hitting and going, counted
+// over 3,000 frames (50 seconds) after 20 seconds of fighting; every frame's heap allocations
+// counted, with the worst frame and how many frames allocated at all.
+void BM_FightAllocations(benchmark::State& state) {
+  Level level(int(state.range(0)), 20 * 60, Units::kGameUnits);
+  ShotCounter counter;
+  engine::Lifetime listening;
+  level.world.AddObserver(counter, listening);
+  const long before = g_allocations.load();
+  long framesAllocating = 0, most = 0;
+  for (auto _ : state) {
+    const long start = g_allocations.load();
+    TimedFrame(level.world);
+    const long made = g_allocations.load() - start;
+    if (made > 0) ++framesAllocating;
+    most = std::max(most, made);
+  }
+  state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["frames_allocating"] = double(framesAllocating);
+  state.counters["most_allocs_in_a_frame"] = double(most);
+  state.counters["frames"] = double(state.iterations());
+  state.counters["shots_per_frame"] = double(counter.shots) / double(state.iterations());
+  state.counters["units"] = double(level.world.CountWithTag("AIUnit"));
+}
+BENCHMARK(BM_FightAllocations)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // Three minutes in: the generators have filled the arena up to the enemy cap.
 void BM_TestLevelFrame(benchmark::State& state) { RunFrames(state, 0, 3 * 60 * 60); }

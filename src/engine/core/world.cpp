@@ -64,8 +64,13 @@ template <class Fn>
 void World::Notify(Fn&& fn) {
   std::erase_if(observers_, [](const ObserverEntry& e) { return e.life.expired(); });
   if (observers_.empty()) return;
-  const auto observers = observers_;  // an observer may add or remove observers
-  for (const ObserverEntry& e : observers) {
+  // An observer may add or remove observers, so the event goes to a copy: kept between events,
+  // one for each depth of events told while another is told.
+  const size_t depth = notifyDepth_++;
+  if (depth == observerCopies_.size()) observerCopies_.emplace_back();
+  observerCopies_[depth] = observers_;
+  for (size_t i = 0; i < observerCopies_[depth].size(); ++i) {
+    const ObserverEntry& e = observerCopies_[depth][i];
     if (e.life.expired()) continue;
     // Still registered: one removed by an earlier observer of this event hears nothing more.
     if (std::none_of(observers_.begin(), observers_.end(),
@@ -74,6 +79,8 @@ void World::Notify(Fn&& fn) {
     }
     fn(*e.observer);
   }
+  observerCopies_[depth].clear();
+  --notifyDepth_;
 }
 
 // ---- the frame ----------------------------------------------------------------------------
@@ -258,10 +265,15 @@ void World::SyncActive(GameObject& o) {
     }
   }
   if (alive) {
-    const auto children = o.children_;  // callbacks above may change the hierarchy
-    for (GameObject* child : children) {
-      if (alive && child->parent_ == &o) SyncActive(*child);
+    // The children as they are now (callbacks may change the hierarchy), on a stack kept between
+    // calls and shared by the nested ones.
+    const size_t first = childrenToSync_.size();
+    childrenToSync_.insert(childrenToSync_.end(), o.children_.begin(), o.children_.end());
+    const size_t end = childrenToSync_.size();
+    for (size_t i = first; i < end; ++i) {
+      if (GameObject* child = childrenToSync_[i]; alive && child->parent_ == &o) SyncActive(*child);
     }
+    childrenToSync_.resize(first);
   }
   --syncDepth_;
 }
@@ -423,6 +435,7 @@ void World::DestroyNow(GameObject& o) {
     }
   }
   o.life_.reset();
+  o.scene_->destroyedSinceSweep_ = true;
   if (o.parent_) {
     auto& siblings = o.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
