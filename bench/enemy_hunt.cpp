@@ -202,14 +202,19 @@ struct ShotCounter : engine::WorldObserver {
   }
 };
 
-// A fight: the game's units firing at the player, the shots flying, hitting and going, counted
-// over 3,000 frames (50 seconds) after 20 seconds of fighting; every frame's heap allocations
-// counted, with the worst frame and how many frames allocated at all.
+// A fight: the game's units firing at the player, the shots flying, hitting and going, and the
+// level's props shot to pieces and put back, over 3,000 frames (50 seconds) after a minute of
+// it; every frame's heap allocations counted, with the worst frame and how many frames
+// allocated at all. The first minute is the warm-up: kept copies and records grow until they
+// hold as many as are ever alive at once (a new peak of shots in flight, the first time a prop
+// is shot down and put back).
 void BM_FightAllocations(benchmark::State& state) {
-  Level level(int(state.range(0)), 20 * 60, Units::kGameUnits);
-  ShotCounter counter;
+  Level level(int(state.range(0)), 0, Units::kGameUnits);
+  ShotCounter counter;  // listening from the start, so the warm-up has seen every list at its size
   engine::Lifetime listening;
   level.world.AddObserver(counter, listening);
+  for (int i = 0; i < 60 * 60; ++i) level.world.Step(kDt);
+  counter.shots = 0;
   const long before = g_allocations.load();
   long framesAllocating = 0, most = 0;
   for (auto _ : state) {
