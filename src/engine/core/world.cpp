@@ -220,9 +220,12 @@ void World::Walk(int list) {
   CallbackList& l = lists_[list];
   if (l.hasHoles) Compact(list);
   l.walking = true;
+  // The entries stay where they are during the walk (joins wait, leaves only clear their entry),
+  // so their place is read once.
+  const ListEntry* entries = l.entries.data();
   const size_t n = l.entries.size();
   for (size_t i = 0; i < n; ++i) {
-    const ListEntry e = l.entries[i];
+    const ListEntry e = entries[i];
     if (e.component) e.callback(*e.component);
   }
   l.walking = false;
