@@ -31,6 +31,7 @@
 #include "engine/core/random.h"
 #include "engine/data/scene_manager.h"
 #include "engine/navigation/nav_agent.h"
+#include "engine/physics/bullet_blocks.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "combat/destroyable.h"
@@ -216,6 +217,7 @@ void BM_FightAllocations(benchmark::State& state) {
   for (int i = 0; i < 60 * 60; ++i) level.world.Step(kDt);
   counter.shots = 0;
   const long before = g_allocations.load();
+  const long bulletBefore = engine::BulletHeapBlocks();
   long framesAllocating = 0, most = 0;
   for (auto _ : state) {
     const long start = g_allocations.load();
@@ -226,6 +228,9 @@ void BM_FightAllocations(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
   state.counters["frames_allocating"] = double(framesAllocating);
+  // Bullet's own blocks come from malloc, not operator new: counted apart.
+  state.counters["bullet_heap_blocks_per_frame"] =
+      double(engine::BulletHeapBlocks() - bulletBefore) / double(state.iterations());
   state.counters["most_allocs_in_a_frame"] = double(most);
   state.counters["frames"] = double(state.iterations());
   state.counters["shots_per_frame"] = double(counter.shots) / double(state.iterations());

@@ -7,10 +7,14 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/bullet_blocks.h"
 
 namespace engine {
 
 namespace {
+
+// Before main runs, so that every block Bullet frees was handed out by the kept blocks.
+[[maybe_unused]] const bool kKeptBulletBlocks = (UseKeptBulletBlocks(), true);
 
 // A pair starts touching at this distance; it keeps touching while Bullet keeps its points.
 constexpr float kTouchDistance = 0.001f;
