@@ -12,6 +12,7 @@
 //   bench_enemy_hunt --benchmark_filter=HuntingFrame  50 and 500 simple hunters
 //   bench_enemy_hunt --benchmark_filter=SameFrames    50 and 500 of each over a fixed run of frames
 //   bench_enemy_hunt --benchmark_filter=TestLevel     the level alone: time and allocations
+//   bench_enemy_hunt --benchmark_filter=Fight         500 of the game's units fighting: allocations
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,9 +31,11 @@
 #include "engine/core/random.h"
 #include "engine/data/scene_manager.h"
 #include "engine/navigation/nav_agent.h"
+#include "engine/physics/bullet_blocks.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "combat/destroyable.h"
+#include "combat/shot.h"
 #include "enemies/ai_unit.h"
 #include "player/custom_player.h"
 
@@ -197,6 +200,44 @@ void BM_RealUnitsLaterSameFrames(benchmark::State& state) {
   RunFrames(state, int(state.range(0)), 1800, Units::kGameUnits);
 }
 BENCHMARK(BM_RealUnitsLaterSameFrames)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// A fight: the game's units firing at the player, the shots flying, hitting and going, and the
+// level's props shot to pieces and put back, over 3,000 frames (50 seconds) after a minute of
+// it; every frame's heap allocations counted, with the worst frame and how many frames
+// allocated at all. The first minute is the warm-up: kept copies and records grow until they
+// hold as many as are ever alive at once (a new peak of shots in flight, the first time a prop
+// is shot down and put back).
+void BM_FightAllocations(benchmark::State& state) {
+  Level level(int(state.range(0)), 0, Units::kGameUnits);
+  // Counting shots from the start, so the warm-up has seen every list at its size.
+  long shots = 0;
+  engine::Lifetime listening;
+  level.world.OnObjectCreated.Subscribe(listening, [&shots](engine::World&, engine::GameObject& object) {
+    if (object.GetComponent<yf::Shot>()) ++shots;
+  });
+  for (int i = 0; i < 60 * 60; ++i) level.world.Step(kDt);
+  shots = 0;
+  const long before = g_allocations.load();
+  const long bulletBefore = engine::BulletHeapBlocks();
+  long framesAllocating = 0, most = 0;
+  for (auto _ : state) {
+    const long start = g_allocations.load();
+    TimedFrame(level.world);
+    const long made = g_allocations.load() - start;
+    if (made > 0) ++framesAllocating;
+    most = std::max(most, made);
+  }
+  state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["frames_allocating"] = double(framesAllocating);
+  // Bullet's own blocks come from malloc, not operator new: counted apart.
+  state.counters["bullet_heap_blocks_per_frame"] =
+      double(engine::BulletHeapBlocks() - bulletBefore) / double(state.iterations());
+  state.counters["most_allocs_in_a_frame"] = double(most);
+  state.counters["frames"] = double(state.iterations());
+  state.counters["shots_per_frame"] = double(shots) / double(state.iterations());
+  state.counters["units"] = double(level.world.CountWithTag("AIUnit"));
+}
+BENCHMARK(BM_FightAllocations)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // Three minutes in: the generators have filled the arena up to the enemy cap.
 void BM_TestLevelFrame(benchmark::State& state) { RunFrames(state, 0, 3 * 60 * 60); }

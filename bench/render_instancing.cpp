@@ -67,7 +67,12 @@ void BM_PlanFrameOf500Units(benchmark::State& state) {
   world.AddService(std::make_unique<GuiPass>());
   auto& r = world.AddService<Renderer>(CreateNullRenderer());
   BuildArena(world);
-  for (auto _ : state) world.Step(1.0f / 60.0f);
+  // The null renderer plans a frame only when its statistics are read: each timed frame reads
+  // them, so the plan is part of what is timed.
+  for (auto _ : state) {
+    world.Step(1.0f / 60.0f);
+    benchmark::DoNotOptimize(r.stats().drawCalls);
+  }
   Report(state, r);
 }
 BENCHMARK(BM_PlanFrameOf500Units)->Unit(benchmark::kMillisecond);

@@ -31,8 +31,7 @@ void Destroyable::Start() {
   // +10 % per difficulty step, computed in single precision.
   health = health + (health * float(difficulty)) * 0.1f;
   originalHealth = health;
-  healthBar =
-      std::make_unique<StatusBar>(gameObject(), kHealthBarOffset, kHealthBarColor, kHealthBarContrast);
+  healthBar.emplace(gameObject(), kHealthBarOffset, kHealthBarColor, kHealthBarContrast);
   healthBar->UpdateStatus(100);
   if (engine::GameObject* b = bleeder.Get()) b->SetActive(false);
   SetClearFrozen(false);

@@ -4,6 +4,7 @@
 // (score, item drop, explosions, dependent objects, removal). It also drives the enemy unit,
 // generator and timed spawner that share its object.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ class Destroyable : public engine::Component {
   float fullHealth() const { return originalHealth; }
   // `displayName`, or the object's name made readable ("SnowBrute 3" reads "Snow Brute").
   std::string DisplayName() const;
-  const StatusBar* statusBar() const { return healthBar.get(); }
+  const StatusBar* statusBar() const { return healthBar ? &*healthBar : nullptr; }
 
  private:
   void SetClearFrozen(bool set);
@@ -69,7 +70,7 @@ class Destroyable : public engine::Component {
   bool showingHealth = false;
   double stopHealthTime = 0;
   bool dropDeployed = false;
-  std::unique_ptr<StatusBar> healthBar;
+  std::optional<StatusBar> healthBar;  // made at the start step, in place
   float originalHealth = 0;
   bool frozen = false;
   bool burning = false;  // lit once; later lights change nothing

@@ -17,6 +17,7 @@
 // field and Component::As<Collider>() then accept any of them. A derived class that is itself a
 // lookup base for further classes names itself the same way.
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -67,6 +68,9 @@ struct ComponentType {
   std::type_index cppType = typeid(void);
   const ComponentType* base = nullptr;  // the nearest lookup base, or none
   std::unique_ptr<Component> (*create)() = nullptr;
+  // Ends the component given and makes a new one of this type in its place (a kept copy's
+  // component starts again from the constructor's values): the new one, its engine links unset.
+  Component* (*renew)(Component&) = nullptr;
 
   void (*start)(Component&) = nullptr;
   void (*update)(Component&) = nullptr;
@@ -127,7 +131,14 @@ ComponentType MakeType() {
   if constexpr (requires { typename T::LookupBase; }) {
     if constexpr (!std::is_same_v<typename T::LookupBase, T>) t.base = &TypeRecord<typename T::LookupBase>();
   }
-  if constexpr (std::is_default_constructible_v<T>) t.create = &Create<T>;
+  if constexpr (std::is_default_constructible_v<T>) {
+    t.create = &Create<T>;
+    t.renew = [](Component& c) -> Component* {
+      T& old = static_cast<T&>(c);
+      old.~T();
+      return ::new (static_cast<void*>(&old)) T();
+    };
+  }
   if constexpr (requires(T& c) { c.Start(); }) t.start = [](Component& c) { static_cast<T&>(c).Start(); };
   if constexpr (requires(T& c) { c.Update(); }) t.update = [](Component& c) { static_cast<T&>(c).Update(); };
   if constexpr (requires(T& c) { c.FixedUpdate(); })

@@ -4,13 +4,21 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/recycling_allocator.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
+namespace {
+
+// An object's life; its block is kept for the next object once every handle has let go.
+std::shared_ptr<const void> NewLife() { return std::allocate_shared<int>(RecyclingAllocator<int>(), 0); }
+
+}  // namespace
+
 GameObject::GameObject(std::string objectName)
-    : name(std::move(objectName)), life_(std::make_shared<int>(0)), transform_(*this) {}
+    : name(std::move(objectName)), life_(NewLife()), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -129,5 +137,21 @@ Component* GameObject::AddComponent(const ComponentType& type) {
   if (World* w = world(); w && isLive() && activeInHierarchy() && enabledInWorld_) w->EnableComponent(*c);
   return c;
 }
+
+void GameObject::Renew() {
+  for (auto& c : components_) {
+    const ComponentType* type = c->type_;
+    c.reset(type->renew(*c.release()));
+    c->owner_ = this;
+    c->type_ = type;
+  }
+  transform_.~Transform();
+  ::new (static_cast<void*>(&transform_)) Transform(*this);
+  parent_ = nullptr;
+  children_.clear();
+  destroyMarked_ = dying_ = enabledInWorld_ = false;
+}
+
+void GameObject::Revive() { life_ = NewLife(); }
 
 }  // namespace engine

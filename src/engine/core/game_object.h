@@ -80,6 +80,11 @@ class GameObject {
   friend class Scene;
   friend class World;
 
+  // The parts of a copy kept for its next use: its components start again from their
+  // constructor's values, its transform and flags as new. Its life stays empty until it is used.
+  void Renew();
+  void Revive();  // a new life, for a kept copy taken into use
+
   std::shared_ptr<const void> life_;  // expires when the object is destroyed
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -92,6 +97,9 @@ class GameObject {
   bool destroyMarked_ = false;  // World::Destroy was called on it
   bool dying_ = false;          // its destruction has begun: nothing enables it again
   bool enabledInWorld_ = false;  // components are in the world's lists
+  GameObject* origin_ = nullptr;  // a copy: the template object it was copied from
+  // A template object: destroyed copies of it kept for the next copy (see Scene::Instantiate).
+  std::vector<std::shared_ptr<GameObject>> spares_;
 };
 
 }  // namespace engine

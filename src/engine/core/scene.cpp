@@ -83,24 +83,29 @@ GameObject* Scene::FindByPath(std::string_view path) const {
   return nullptr;
 }
 
-GameObject* Scene::CloneTree(const GameObject& src, GameObject* parent,
-                             std::unordered_map<const GameObject*, GameObject*>& map) {
-  auto copy = std::make_shared<GameObject>(src.name);
+GameObject* Scene::CloneTree(const GameObject& src, GameObject* parent, CopyMap& map) {
+  std::shared_ptr<GameObject> copy = src.isTemplate_ ? TakeSpare(const_cast<GameObject&>(src)) : nullptr;
+  const bool made = !copy;
+  if (made) copy = std::make_shared<GameObject>(src.name);
+  else copy->name = src.name;
   GameObject* raw = Adopt(std::move(copy), parent, false);
+  if (src.isTemplate_) raw->origin_ = const_cast<GameObject*>(&src);
   raw->tag = src.tag;
   raw->layer_ = src.layer_;
   raw->activeSelf_ = src.activeSelf_;
   raw->transform_.SetLocalPosition(src.transform_.localPosition());
   raw->transform_.SetLocalRotation(src.transform_.localRotation());
   raw->transform_.SetLocalScale(src.transform_.localScale());
-  map[&src] = raw;
-  raw->components_.reserve(src.components_.size());
-  for (const auto& c : src.components_) {
-    if (!c->type().create) continue;
-    raw->components_.push_back(c->type().create());
-    Component* nc = raw->components_.back().get();
-    nc->owner_ = raw;
-    nc->type_ = &c->type();
+  map.emplace_back(&src, raw);
+  if (made) {  // a kept copy has its components, made again from the same types
+    raw->components_.reserve(src.components_.size());
+    for (const auto& c : src.components_) {
+      if (!c->type().create) continue;
+      raw->components_.push_back(c->type().create());
+      Component* nc = raw->components_.back().get();
+      nc->owner_ = raw;
+      nc->type_ = &c->type();
+    }
   }
   for (const GameObject* child : src.children_) CloneTree(*child, raw, map);
   return raw;
@@ -132,15 +137,20 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
     Log::Warning("cannot copy '" + original.name + "' under a parent of another scene");
     return nullptr;
   }
-  std::unordered_map<const GameObject*, GameObject*> map;
+  // The map borrows the storage kept from the last copy; it is handed back before any callback
+  // runs, so only a copy made while this one is being built would make its own.
+  CopyMap map;
+  map.swap(copyMap_);
   const size_t firstNew = objects_.size();
   GameObject* root = CloneTree(original, parent, map);
   root->transform_.SetPosition(position);
   root->transform_.SetRotation(rotation);
   // Tuning fields; references into the copied tree are pointed at the copy.
   const RefRemap remap = [&map](GameObject* o) -> GameObject* {
-    auto it = map.find(o);
-    return it == map.end() ? nullptr : it->second;
+    for (const auto& [from, to] : map) {
+      if (from == o) return to;
+    }
+    return nullptr;
   };
   for (const auto& [src, dst] : map) {
     size_t i = 0;  // components that cannot be made were left out of the copy
@@ -150,6 +160,8 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
       for (const FieldInfo& f : to.type().fields) f.copy(f, to, *from, remap);
     }
   }
+  map.clear();
+  copyMap_.swap(map);
   if (world_) {
     for (size_t i = firstNew; i < objects_.size(); ++i) world_->NotifyCreated(*objects_[i]);
     world_->SyncActive(*root);
@@ -158,11 +170,21 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
 }
 
 void Scene::RemoveDestroyed() {
-  const size_t before = objects_.size();
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::shared_ptr<GameObject>& o) { return !o->life_; }),
-                 objects_.end());
-  if (objects_.size() != before) rootsStale_ = true;
+  if (!destroyedSinceSweep_) return;  // a frame that destroyed nothing walks no object
+  destroyedSinceSweep_ = false;
+  size_t kept = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    std::shared_ptr<GameObject>& o = objects_[i];
+    if (!o->life_) {
+      KeepSpare(o);
+      continue;
+    }
+    if (kept != i) objects_[kept] = std::move(o);
+    ++kept;
+  }
+  if (kept == objects_.size()) return;
+  objects_.resize(kept);
+  rootsStale_ = true;
 }
 
 }  // namespace engine

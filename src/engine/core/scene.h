@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -42,6 +42,9 @@ class Scene {
   // Copies `original` (a template or a scene object) with its children into the scene.
   // Tuning fields are copied; private state starts at the constructor values; references into
   // the copied tree point into the copy. Refused (nullptr, warning) while the scene unloads.
+  // A copy of a template, once destroyed, is kept for the template's next copy (its components
+  // made again in place), so copies made and destroyed at a steady rate reach the heap only
+  // while more of them are alive at once than before; game code cannot tell a kept one from new.
   GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
                           GameObject* parent = nullptr);
   GameObject* Instantiate(const GameObject& original);
@@ -50,9 +53,13 @@ class Scene {
   friend class World;
   friend class GameObject;  // a new parent changes the roots
   GameObject* Adopt(std::shared_ptr<GameObject> object, GameObject* parent, bool isTemplate);
-  GameObject* CloneTree(const GameObject& src, GameObject* parent,
-                        std::unordered_map<const GameObject*, GameObject*>& map);
+  // Each object of a copy beside the object it was copied from.
+  using CopyMap = std::vector<std::pair<const GameObject*, GameObject*>>;
+  GameObject* CloneTree(const GameObject& src, GameObject* parent, CopyMap& map);
   void RemoveDestroyed();
+  // Kept copies (scene_spares.cpp): a destroyed copy of a template waits on it for reuse.
+  void KeepSpare(std::shared_ptr<GameObject>& object);
+  std::shared_ptr<GameObject> TakeSpare(GameObject& origin);
 
   std::string name_;
   World* world_ = nullptr;
@@ -61,6 +68,8 @@ class Scene {
   std::vector<GameObject*> templateRoots_;
   mutable std::vector<GameObject*> roots_;
   mutable bool rootsStale_ = true;
+  bool destroyedSinceSweep_ = false;  // an object was destroyed since RemoveDestroyed last ran
+  CopyMap copyMap_;  // kept between copies; a copy made inside a copy makes its own
   bool unloading_ = false;
 };
 

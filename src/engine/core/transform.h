@@ -64,6 +64,7 @@ class Transform {
   // watches one transform at a time.
   void Watch(TransformWatcher& w);
   void Unwatch(TransformWatcher& w);
+  bool watched() const { return watchers_ != nullptr; }
 
   GameObject& gameObject() const { return owner_; }
 

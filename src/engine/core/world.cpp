@@ -196,9 +196,12 @@ void World::Walk(int list) {
   CallbackList& l = lists_[list];
   if (l.hasHoles) Compact(list);
   l.walking = true;
+  // The entries stay where they are during the walk (joins wait, leaves only clear their entry),
+  // so their place is read once.
+  const ListEntry* entries = l.entries.data();
   const size_t n = l.entries.size();
   for (size_t i = 0; i < n; ++i) {
-    const ListEntry e = l.entries[i];
+    const ListEntry e = entries[i];
     if (e.component) e.callback(*e.component);
   }
   l.walking = false;
@@ -241,10 +244,15 @@ void World::SyncActive(GameObject& o) {
     }
   }
   if (alive) {
-    const auto children = o.children_;  // callbacks above may change the hierarchy
-    for (GameObject* child : children) {
-      if (alive && child->parent_ == &o) SyncActive(*child);
+    // The children as they are now (callbacks may change the hierarchy), on a stack kept between
+    // calls and shared by the nested ones.
+    const size_t first = childrenToSync_.size();
+    childrenToSync_.insert(childrenToSync_.end(), o.children_.begin(), o.children_.end());
+    const size_t end = childrenToSync_.size();
+    for (size_t i = first; i < end; ++i) {
+      if (GameObject* child = childrenToSync_[i]; alive && child->parent_ == &o) SyncActive(*child);
     }
+    childrenToSync_.resize(first);
   }
   --syncDepth_;
 }
@@ -406,6 +414,7 @@ void World::DestroyNow(GameObject& o) {
     }
   }
   o.life_.reset();
+  o.scene_->destroyedSinceSweep_ = true;
   if (o.parent_) {
     auto& siblings = o.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());

@@ -150,6 +150,8 @@ class World {
   // destroyed, and the children still to go, as a stack shared by the nested destructions.
   std::vector<ObjectHandle> destroyBatch_;
   std::vector<GameObject*> childrenToDestroy_;
+  std::vector<GameObject*> childrenToSync_;  // the same for activation
+  // Copies of the observer list that events are told from, one per depth of nested events.
   Scheduler scheduler_;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;  // as installed
   std::vector<EngineService*> stepOrder_;  // by phase, then order in phase, then as installed

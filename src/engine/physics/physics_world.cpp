@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/bullet_blocks.h"
 
 namespace engine {
 
 namespace {
+
+// Before main runs, so that every block Bullet frees was handed out by the kept blocks.
+[[maybe_unused]] const bool kKeptBulletBlocks = (UseKeptBulletBlocks(), true);
 
 // A pair starts touching at this distance; it keeps touching while Bullet keeps its points.
 constexpr float kTouchDistance = 0.001f;
@@ -169,9 +174,30 @@ void PhysicsWorld::Moved(MoveWatch& w) {
   moved_.push_back(&w);
 }
 
+namespace {
+
+// Records are kept between uses, so colliders and bodies that come and go all the time (shots)
+// reach the heap only while more of them are registered at once than before.
+template <class R>
+std::unique_ptr<R> TakeRecord(std::vector<std::unique_ptr<R>>& kept) {
+  if (kept.empty()) return std::make_unique<R>();
+  std::unique_ptr<R> r = std::move(kept.back());
+  kept.pop_back();
+  return r;
+}
+
+template <class R>
+void KeepRecord(std::vector<std::unique_ptr<R>>& kept, std::unique_ptr<R> r) {
+  std::destroy_at(r.get());  // what it held goes now, as when a record went back to the heap
+  std::construct_at(r.get());
+  kept.push_back(std::move(r));
+}
+
+}  // namespace
+
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c.record_) return;
-  auto r = std::make_unique<ColliderRecord>();
+  auto r = TakeRecord(keptColliders_);
   r->collider = &c;
   r->object = ObjectHandle(&c.gameObject());
   r->id = nextId_++;
@@ -189,12 +215,15 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   StopWatching(r->watch, r->object.Get());
   c.record_ = nullptr;
   auto it = std::find_if(colliders_.begin(), colliders_.end(), [r](const auto& p) { return p.get() == r; });
-  if (it != colliders_.end()) colliders_.erase(it);
+  if (it != colliders_.end()) {
+    KeepRecord(keptColliders_, std::move(*it));
+    colliders_.erase(it);
+  }
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
   if (rb.record_) return;
-  auto b = std::make_unique<BodyRecord>();
+  auto b = TakeRecord(keptBodies_);
   b->rigidbody = &rb;
   b->object = ObjectHandle(&rb.gameObject());
   b->watch.body = b.get();
@@ -219,7 +248,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   StopWatching(b->watch, b->object.Get());
   rb.record_ = nullptr;
   auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](const auto& p) { return p.get() == b; });
-  if (it != bodies_.end()) bodies_.erase(it);
+  if (it != bodies_.end()) {
+    KeepRecord(keptBodies_, std::move(*it));
+    bodies_.erase(it);
+  }
   structureDirty_ = true;
 }
 

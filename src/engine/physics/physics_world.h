@@ -173,6 +173,9 @@ class PhysicsWorld {
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // registration order
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  // Records of colliders and bodies that left, kept for the next ones.
+  std::vector<std::unique_ptr<ColliderRecord>> keptColliders_;
+  std::vector<std::unique_ptr<BodyRecord>> keptBodies_;
   bool structureDirty_ = false;
   std::vector<MoveWatch*> moved_;           // records to place again, each once
   const MoveWatch* writingBack_ = nullptr;  // a body's own write-back is no move of it
