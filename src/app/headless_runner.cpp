@@ -118,8 +118,7 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   if (sceneFromRecording) options.scene = recorded->scene;
   if (recorded && recorded->hasSeed && !options.seedGiven) options.seed = recorded->seed;
   RegisterAllTypes();
-  engine::Log::Clear();
-  engine::World world;
+  engine::World world;  // with a log of its own, empty
   world.random().Seed(options.seed);
   TraceRecorder trace(world, TraceOptions{options.traceFile, keepTrace});
   InstallServices(world, options);

@@ -33,8 +33,10 @@ class Log {
   static bool Contains(std::string_view text);
   static void SetEcho(bool echoToStderr);
 
-  // Warnings take their time stamp from the current World's clock (World::Current()). One
-  // listener hears of them too (the trace), bound to its owner's life.
+  // The log, its echo setting and its listener are the current World's (World::Current()):
+  // another world, made before or after, neither hears its warnings nor shares its settings.
+  // Warnings take their time stamp from that world's clock. One listener hears of them too
+  // (the trace), bound to its owner's life.
   using Listener = Subscription<const LogEntry&>;
   static void SetListener(Listener listener);
 };

@@ -35,10 +35,16 @@ Listeners& EventListeners() {
   static Listeners listeners;
   return listeners;
 }
-bool g_quitRequested = false;
-bool g_mouseCaptured = false;
-CapturedPresses g_capturedPresses;
-SdlPlayingPredicate g_playing;
+class SdlInput;
+
+// What a world's SDL input session knows beyond its devices; each world has its own.
+struct SdlSession {
+  bool quitRequested = false;
+  bool mouseCaptured = false;
+  CapturedPresses capturedPresses;
+  SdlPlayingPredicate playing;
+  SdlInput* input = nullptr;  // the world's SDL input service, once it has read the devices
+};
 
 void Notify(const SDL_Event& e) {
   const auto listeners = EventListeners().list;  // a listener may add or remove listeners
@@ -85,9 +91,6 @@ ControllerLayout LayoutOf(SDL_GameController* controller) {
 
 float AxisValue(Sint16 raw) { return raw < 0 ? static_cast<float>(raw) / 32768.0f : static_cast<float>(raw) / 32767.0f; }
 
-class SdlInput;
-SdlInput* g_active = nullptr;
-
 class SdlInput : public Input {
  public:
   explicit SdlInput(DesktopKeyMap keyMap) : desktop_(std::move(keyMap)) {
@@ -98,18 +101,18 @@ class SdlInput : public Input {
     } else {
       initialised_ = true;
     }
-    g_active = this;
-    g_quitRequested = false;  // a new session
     // A phone starts with its touch screen, a desktop with the keyboard and mouse.
     const std::string platform = SDL_GetPlatform();
     ReportInputMode(platform == "Android" || platform == "iOS" ? InputMode::Touch : InputMode::KeyboardMouse);
   }
 
   ~SdlInput() override {
-    if (g_active == this) g_active = nullptr;
     for (auto& [id, joystick] : joysticks_) Close(joystick);
-    if (g_mouseCaptured) SDL_SetRelativeMouseMode(SDL_FALSE);
-    g_mouseCaptured = false;
+    if (session_) {  // the world's state outlives its services
+      if (session_->mouseCaptured) SDL_SetRelativeMouseMode(SDL_FALSE);
+      session_->mouseCaptured = false;
+      session_->input = nullptr;
+    }
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
   }
 
@@ -137,6 +140,8 @@ class SdlInput : public Input {
 
  protected:
   void ReadDevices(World& world) override {
+    session_ = &world.Local<SdlSession>();
+    session_->input = this;
     screen_ = world.Service<Screen>();
     if (screen_) {
       width_ = screen_->width();
@@ -148,21 +153,21 @@ class SdlInput : public Input {
       Record({{"type", "screenSize"}, {"width", width_}, {"height", height_}});
     }
     Pump(true);
-    if (g_quitRequested) world.Quit();
+    if (session_->quitRequested) world.Quit();
     if (auto* lifecycle = world.Service<AppLifecycle>()) {
       for (LifecycleEvent e : lifecycleEvents_) lifecycle->Report(e);
     }
     lifecycleEvents_.clear();
     // A browser frees a locked pointer on Esc and keeps that key from the page: the lock lost
     // during play pauses the game, as Esc does on the desktop.
-    if (g_mouseCaptured && PointerLockLost()) {
+    if (session_->mouseCaptured && PointerLockLost()) {
       virtualInput().SetButton("Pause", true);
       virtualInput().SetButton("Pause", false);
     }
     desktop_.SetMouseLook(mouseLook());
     // A stand-in player owns the game's controls: the desktop does not play beside it.
     const bool playing =
-        focused_ && !pointerFreeWanted() && !fed() && (g_playing ? g_playing(world) : DesktopAdapter::GameIsPlayed(world));
+        focused_ && !pointerFreeWanted() && !fed() && (session_->playing ? session_->playing(world) : DesktopAdapter::GameIsPlayed(world));
     SetCaptured(playing);
     desktop_.Apply(playing, width_, height_, devices(), virtualInput(), world.time().deltaTime);
   }
@@ -207,8 +212,8 @@ class SdlInput : public Input {
   }
 
   void SetCaptured(bool captured) {
-    if (captured == g_mouseCaptured) return;
-    g_mouseCaptured = captured;
+    if (captured == session_->mouseCaptured) return;
+    session_->mouseCaptured = captured;
     hadPointerLock_ = false;  // a browser grants the lock at the next click
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);  // may fail without a window
     // Freed, the pointer would come back where the capture began, likely over whatever dialog
@@ -295,7 +300,7 @@ class SdlInput : public Input {
     }
     switch (e.type) {
       case SDL_QUIT:
-        g_quitRequested = true;
+        session_->quitRequested = true;
         break;
       // A phone's life cycle; they reach the game at its next input step.
       case SDL_APP_WILLENTERBACKGROUND:
@@ -385,8 +390,8 @@ class SdlInput : public Input {
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a touch
         // The listeners (the GUI) have heard it: now it counts for the presses to hide.
-        if (e.type == SDL_MOUSEBUTTONDOWN) g_capturedPresses.Down(e.button.button, g_mouseCaptured);
-        else g_capturedPresses.Up(e.button.button);
+        if (e.type == SDL_MOUSEBUTTONDOWN) session_->capturedPresses.Down(e.button.button, session_->mouseCaptured);
+        else session_->capturedPresses.Up(e.button.button);
         if (e.type == SDL_MOUSEBUTTONDOWN) ReportInputMode(InputMode::KeyboardMouse);
         const char* name = e.button.button == SDL_BUTTON_LEFT    ? "MouseLeft"
                            : e.button.button == SDL_BUTTON_RIGHT ? "MouseRight"
@@ -413,7 +418,7 @@ class SdlInput : public Input {
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && (std::abs(e.motion.xrel) + std::abs(e.motion.yrel)) > 2)
           ReportInputMode(InputMode::KeyboardMouse);
-        if (forGame && e.motion.which != SDL_TOUCH_MOUSEID && g_mouseCaptured) {
+        if (forGame && e.motion.which != SDL_TOUCH_MOUSEID && session_->mouseCaptured) {
           desktop_.MouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
           if (recording()) Record({{"type", "mouseMotion"}, {"dx", e.motion.xrel}, {"dy", e.motion.yrel}});
         }
@@ -508,6 +513,7 @@ class SdlInput : public Input {
   int height_ = 720;
   int recordedWidth_ = -1;  // the screen size the recording last reported
   int recordedHeight_ = -1;
+  SdlSession* session_ = nullptr;  // the world's, bound at the first reading of the devices
   bool focused_ = true;
   bool hadPointerLock_ = false;
   bool initialised_ = false;
@@ -544,28 +550,41 @@ void RemoveSdlEventListener(int id) {
   std::erase_if(EventListeners().list, [id](const auto& entry) { return entry.first == id; });
 }
 
-void PumpSdlEventsWithoutGame() {
-  if (g_active) {
-    g_active->Pump(false);
+void PumpSdlEventsWithoutGame(World& world) {
+  SdlSession& session = world.Local<SdlSession>();
+  if (session.input) {
+    session.input->Pump(false);
     return;
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     Notify(e);
-    if (e.type == SDL_QUIT) g_quitRequested = true;
+    if (e.type == SDL_QUIT) session.quitRequested = true;
   }
 }
 
-bool SdlEventReachesWidgets(const SDL_Event& e) {
+bool SdlEventReachesWidgets(const World& world, const SDL_Event& e) {
   if ((e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) || e.button.which == SDL_TOUCH_MOUSEID) return true;
-  return g_capturedPresses.ReachesWidgets(e.button.button, e.type == SDL_MOUSEBUTTONDOWN, g_mouseCaptured);
+  const SdlSession* session = world.FindLocal<SdlSession>();
+  return !session || session->capturedPresses.ReachesWidgets(e.button.button, e.type == SDL_MOUSEBUTTONDOWN, session->mouseCaptured);
 }
 
-bool SdlMouseButtonHiddenFromWidgets(int sdlButton) { return g_capturedPresses.Hidden(sdlButton); }
+bool SdlMouseButtonHiddenFromWidgets(const World& world, int sdlButton) {
+  const SdlSession* session = world.FindLocal<SdlSession>();
+  return session && session->capturedPresses.Hidden(sdlButton);
+}
 
-bool SdlQuitRequested() { return g_quitRequested; }
-bool SdlMouseCaptured() { return g_mouseCaptured; }
-void SetSdlPlayingPredicate(SdlPlayingPredicate predicate) { g_playing = std::move(predicate); }
+bool SdlQuitRequested(const World& world) {
+  const SdlSession* session = world.FindLocal<SdlSession>();
+  return session && session->quitRequested;
+}
+bool SdlMouseCaptured(const World& world) {
+  const SdlSession* session = world.FindLocal<SdlSession>();
+  return session && session->mouseCaptured;
+}
+void SetSdlPlayingPredicate(World& world, SdlPlayingPredicate predicate) {
+  world.Local<SdlSession>().playing = std::move(predicate);
+}
 
 }  // namespace engine
 
