@@ -67,6 +67,7 @@ void Log::Clear() {
   State().unshown = 0;
 }
 void Log::SetEcho(bool echoToStderr) { State().echo = echoToStderr; }
+bool Log::echo() { return State().echo; }
 void Log::SetListener(Listener listener) { State().listener = std::move(listener); }
 
 bool Log::Contains(std::string_view text) {

@@ -32,6 +32,7 @@ class Log {
   // True when some kept warning contains `text`.
   static bool Contains(std::string_view text);
   static void SetEcho(bool echoToStderr);
+  static bool echo();
 
   // The log, its echo setting and its listener are the current World's (World::Current()):
   // another world, made before or after, neither hears its warnings nor shares its settings.
