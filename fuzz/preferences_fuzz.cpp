@@ -7,14 +7,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   yffuzz::SetUpOnce();
   yffuzz::Outputs out;
   std::map<std::string, engine::PreferenceValue, std::less<>> values;
-  std::string problem;
-  if (engine::Preferences::Parse(yffuzz::Text(data, size), values, problem)) {
+  const engine::Status read = engine::Preferences::Parse(yffuzz::Text(data, size), values);
+  if (read.ok()) {
     const std::string written = engine::Preferences::Serialize(values);
     std::map<std::string, engine::PreferenceValue, std::less<>> again;
-    yffuzz::Require(engine::Preferences::Parse(written, again, problem) && again == values);
+    yffuzz::Require(engine::Preferences::Parse(written, again).ok() && again == values);
   } else {
-    yffuzz::Require(!problem.empty());
-    engine::Log::Warning("preferences: " + problem);
+    yffuzz::Require(!read.firstMessage().empty());
+    engine::Log::Warning("preferences: " + read.firstMessage());
   }
   out.Write();
   return 0;

@@ -119,8 +119,11 @@ HeadlessResult RunHeadless(const AppOptions& given, InputScript* script, const n
   if (sceneFromRecording) options.scene = recorded->scene;
   if (recorded && recorded->hasSeed && !options.seedGiven) options.seed = recorded->seed;
   RegisterAllTypes();
-  engine::Log::Clear();
+  // The run's world has a log of its own, empty; it echoes as its caller's log does (a test
+  // that runs the game quietly keeps it quiet).
+  const bool echo = engine::Log::echo();
   engine::World world;
+  engine::Log::SetEcho(echo);
   world.random().Seed(options.seed);
   TraceRecorder trace(world, TraceOptions{options.traceFile, keepTrace});
   InstallServices(world, options);

@@ -308,9 +308,9 @@ bool InputScript::ParseEvents(json& events, std::vector<std::string>& errors) {
 }
 
 bool InputScript::LoadFile(const std::string& path, std::vector<std::string>& errors) {
-  std::string text, problem;
-  if (!engine::ReadFileLimited(path, engine::kMaxScriptFileBytes, text, problem)) {
-    errors.push_back("input script '" + path + "' cannot be read: it " + problem);
+  std::string text;
+  if (const engine::Status read = engine::ReadFileLimited(path, engine::kMaxScriptFileBytes, text); !read.ok()) {
+    errors.push_back("input script '" + path + "' cannot be read: it " + read.firstMessage());
     return false;
   }
   return ParseText(text, path, errors);

@@ -427,9 +427,9 @@ bool ParseScenarioText(std::string_view text, const std::string& source, const s
 }
 
 bool LoadScenario(const std::string& path, Scenario& s, std::vector<std::string>& errors) {
-  std::string text, why;
-  if (!engine::ReadFileLimited(path, engine::kMaxScriptFileBytes, text, why)) {
-    errors.push_back("cannot read '" + path + "': it " + why);
+  std::string text;
+  if (const engine::Status read = engine::ReadFileLimited(path, engine::kMaxScriptFileBytes, text); !read.ok()) {
+    errors.push_back("cannot read '" + path + "': it " + read.firstMessage());
     return false;
   }
   s.file = path;

@@ -97,6 +97,7 @@ int RunWindowedGame(const AppOptions& commandLine) {
 
   engine::World& world = run->world;
   world.random().Seed(options.seed);
+  engine::ShowWorldIn(world, *run->window);
   InstallServices(world, options);
   // The window mode and resolution chosen in the settings, unless the command line names one.
   if (!options.windowGiven) ApplyStoredScreenSettings(world);
@@ -165,8 +166,8 @@ int RunWindowedGame(const AppOptions& commandLine) {
     // While a full-screen ad plays the game's frames stand still; the window still hears its
     // events (closing it quits).
     if (!run->Step(dt)) {
-      engine::PumpSdlEventsWithoutGame();
-      if (engine::SdlQuitRequested()) world.Quit();
+      engine::PumpSdlEventsWithoutGame(world);
+      if (engine::SdlQuitRequested(world)) world.Quit();
     }
     return true;
   });

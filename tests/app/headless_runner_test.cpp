@@ -302,6 +302,20 @@ TEST_F(HeadlessRunnerTest, ASceneThatDoesNotLoadIsReportedAndNothingRuns) {
   EXPECT_EQ(r.dump["warnings"][0]["message"], "LoadScene: 'NoSuchShippedScene' is not a scene of the game; nothing changes");
 }
 
+TEST_F(HeadlessRunnerTest, ARunKeepsItsWarningsToItsOwnLogAndEchoesAsItsCallerDoes) {
+  engine::World caller;
+  engine::Log::SetEcho(false);
+  engine::Log::Warning("the caller's own");
+  testing::internal::CaptureStderr();
+  const yf::HeadlessResult r = yf::RunHeadless(Options("NoSuchShippedScene"));
+  const std::string echoed = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(r.dump["warnings"].size(), 1u) << "the run's log starts empty";
+  EXPECT_EQ(r.dump["warnings"][0]["message"], "LoadScene: 'NoSuchShippedScene' is not a scene of the game; nothing changes");
+  EXPECT_EQ(echoed, "") << "a quiet caller's run is quiet";
+  EXPECT_TRUE(engine::Log::Contains("the caller's own")) << "the run leaves the caller's log alone";
+  EXPECT_FALSE(engine::Log::Contains("is not a scene of the game"));
+}
+
 // Does, on call, each thing the trace records.
 class Stagehand : public engine::Component {
  public:

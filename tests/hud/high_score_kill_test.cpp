@@ -38,8 +38,7 @@ int PeekHighScore(const fs::path& dataDir) {
   std::ifstream in(dataDir / engine::Preferences::kFileName);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::map<std::string, engine::PreferenceValue, std::less<>> values;
-  std::string problem;
-  if (!engine::Preferences::Parse(text, values, problem)) return 0;
+  if (!engine::Preferences::Parse(text, values).ok()) return 0;
   auto it = values.find("HighScore");
   const int* v = it == values.end() ? nullptr : std::get_if<int>(&it->second);
   return v ? *v : 0;

@@ -36,6 +36,7 @@ class GameWindowFixture : public WorldFixture {
     yf::RegisterAllTypes();
     yf::AppOptions options;
     options.dataDir = scratch.path();
+    engine::ShowWorldIn(world, *window_);
     yf::InstallServices(world, options);
   }
 

@@ -19,6 +19,7 @@ struct AudioMixer::Voice {
   bool loop = false;
   bool active = false;
   long order = 0;       // start order, for stealing the oldest voice
+  uint32_t generation = 0;  // of the slot's latest use (VoiceId)
   ComponentHandle<Component> owner;
   const Component* ownerRaw = nullptr;
 };
@@ -101,9 +102,15 @@ float DistanceGain(float d, float minDistance, float maxDistance) {
 
 const AudioClip* AudioMixer::FindClip(const std::string& name) const { return FindClipByName(name); }
 
-int AudioMixer::Play(const std::string& clipName, float gain, bool loop, const Component* owner, float pitch) {
+AudioMixer::Voice* AudioMixer::Find(VoiceId voice) const {
+  if (!voice || voice.slot() >= uint32_t(kVoiceCount)) return nullptr;
+  Voice& v = impl_->voices[voice.slot()];
+  return v.active && v.generation == voice.generation() ? &v : nullptr;
+}
+
+VoiceId AudioMixer::Play(const std::string& clipName, float gain, bool loop, const Component* owner, float pitch) {
   const AudioClip* clip = FindClip(clipName);
-  if (!clip) return -1;
+  if (!clip) return {};
   std::lock_guard lock(impl_->mutex);
   int slot = -1;
   for (int i = 0; i < kVoiceCount; ++i) {
@@ -120,7 +127,9 @@ int AudioMixer::Play(const std::string& clipName, float gain, bool loop, const C
     }
   }
   Voice& v = impl_->voices[slot];
+  const uint32_t generation = VoiceId::NextGeneration(v.generation);
   v = Voice{};
+  v.generation = generation;
   v.clip = clip;
   v.pitch = pitch > 0 ? pitch : 1;
   v.gain = std::clamp(gain, 0.0f, 1.0f);
@@ -134,13 +143,12 @@ int AudioMixer::Play(const std::string& clipName, float gain, bool loop, const C
   m.history[(m.historyStart + m.historySize) % kHistoryLimit].assign(clipName);
   if (m.historySize < kHistoryLimit) ++m.historySize;
   else m.historyStart = (m.historyStart + 1) % kHistoryLimit;
-  return slot;
+  return VoiceId::Make(uint32_t(slot), generation);
 }
 
-void AudioMixer::Stop(int voice) {
-  if (voice < 0 || voice >= kVoiceCount) return;
+void AudioMixer::Stop(VoiceId voice) {
   std::lock_guard lock(impl_->mutex);
-  impl_->voices[voice].active = false;
+  if (Voice* v = Find(voice)) v->active = false;
 }
 
 void AudioMixer::StopOwner(const Component* owner) {
@@ -150,10 +158,9 @@ void AudioMixer::StopOwner(const Component* owner) {
   }
 }
 
-bool AudioMixer::IsPlaying(int voice) const {
-  if (voice < 0 || voice >= kVoiceCount) return false;
+bool AudioMixer::IsPlaying(VoiceId voice) const {
   std::lock_guard lock(impl_->mutex);
-  return impl_->voices[voice].active;
+  return Find(voice) != nullptr;
 }
 
 bool AudioMixer::IsOwnerPlaying(const Component* owner) const {
@@ -164,10 +171,9 @@ bool AudioMixer::IsOwnerPlaying(const Component* owner) const {
   return false;
 }
 
-void AudioMixer::SetGain(int voice, float gain) {
-  if (voice < 0 || voice >= kVoiceCount) return;
+void AudioMixer::SetGain(VoiceId voice, float gain) {
   std::lock_guard lock(impl_->mutex);
-  impl_->voices[voice].gain = std::clamp(gain, 0.0f, 1.0f);
+  if (Voice* v = Find(voice)) v->gain = std::clamp(gain, 0.0f, 1.0f);
 }
 
 std::vector<VoiceInfo> AudioMixer::Playing() const {
@@ -175,15 +181,9 @@ std::vector<VoiceInfo> AudioMixer::Playing() const {
   std::vector<VoiceInfo> out;
   for (int i = 0; i < kVoiceCount; ++i) {
     const Voice& v = impl_->voices[i];
-    if (v.active) out.push_back({i, v.clip->name, v.gain, v.loop, v.ownerRaw, v.order});
+    if (v.active) out.push_back({VoiceId::Make(uint32_t(i), v.generation), v.clip->name, v.gain, v.loop, v.ownerRaw, v.order});
   }
   return out;
-}
-
-long AudioMixer::VoiceOrder(int voice) const {
-  if (voice < 0 || voice >= kVoiceCount) return -1;
-  std::lock_guard lock(impl_->mutex);
-  return impl_->voices[voice].active ? impl_->voices[voice].order : -1;
 }
 
 std::vector<std::string> AudioMixer::history() const {
@@ -226,8 +226,7 @@ const std::vector<float>& AudioMixer::lastFrameSamples() const {
 void AudioMixer::EndFrame(World& world) {
   // What the sources want is asked outside the lock; only the results are handed over under it.
   struct Follow {
-    int voice = -1;
-    long order = 0;
+    VoiceId voice;
     ComponentHandle<Component> owner;
     float gain = 0;
     bool gone = false;
@@ -238,7 +237,7 @@ void AudioMixer::EndFrame(World& world) {
     std::lock_guard lock(impl_->mutex);
     for (int i = 0; i < kVoiceCount; ++i) {
       const Voice& v = impl_->voices[i];
-      if (v.active && v.ownerRaw) follow[count++] = {i, v.order, v.owner, v.gain, false};
+      if (v.active && v.ownerRaw) follow[count++] = {VoiceId::Make(uint32_t(i), v.generation), v.owner, v.gain, false};
     }
   }
   for (int k = 0; k < count; ++k) {
@@ -251,10 +250,10 @@ void AudioMixer::EndFrame(World& world) {
     std::lock_guard lock(impl_->mutex);
     for (int k = 0; k < count; ++k) {
       const Follow& f = follow[k];
-      Voice& v = impl_->voices[f.voice];
-      if (!v.active || v.order != f.order) continue;  // ended or reused meanwhile
-      if (f.gone) v.active = false;
-      else v.gain = f.gain;
+      Voice* v = Find(f.voice);
+      if (!v) continue;  // ended or reused meanwhile
+      if (f.gone) v->active = false;
+      else v->gain = f.gain;
     }
   }
   if (!dummy_) return;

@@ -12,15 +12,20 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/slot_id.h"
 
 namespace engine {
 
 struct AudioClip;
 class AudioOutput;
 
+// A sound the mixer started. Once it ends (or is stopped or stolen) its id is stale: stopping,
+// asking or changing it does nothing to whatever plays on that voice later.
+using VoiceId = SlotId<struct VoiceTag>;
+
 // What one voice plays, as tests and the state dump see it.
 struct VoiceInfo {
-  int voice = -1;
+  VoiceId voice;
   std::string clip;
   float gain = 0;  // volume after distance attenuation
   bool loop = false;
@@ -33,18 +38,19 @@ class AudioMixer : public EngineService {
   // Mixes last, once the frame's sources and the listener have moved.
   FramePhase phase() const override { return FramePhase::Audio; }
   static constexpr int kVoiceCount = 24;
+  static_assert(kVoiceCount <= int(VoiceId::kMaxSlots));
   static constexpr int kSampleRate = 44100;
 
   AudioMixer();
   ~AudioMixer() override;
 
-  // Starts `clip` on a free voice (or steals the oldest one-shot); -1 when the clip is unknown.
-  int Play(const std::string& clip, float gain, bool loop, const Component* owner, float pitch = 1);
-  void Stop(int voice);
+  // Starts `clip` on a free voice (or steals the oldest one-shot); no id when the clip is unknown.
+  VoiceId Play(const std::string& clip, float gain, bool loop, const Component* owner, float pitch = 1);
+  void Stop(VoiceId voice);
   void StopOwner(const Component* owner);
-  bool IsPlaying(int voice) const;
+  bool IsPlaying(VoiceId voice) const;
   bool IsOwnerPlaying(const Component* owner) const;
-  void SetGain(int voice, float gain);
+  void SetGain(VoiceId voice, float gain);
   // 0..1 over everything; safe to set while the device thread mixes.
   void SetMasterVolume(float volume);
   float masterVolume() const { return masterVolume_.load(std::memory_order_relaxed); }
@@ -65,8 +71,6 @@ class AudioMixer : public EngineService {
 
   // Every voice playing now.
   std::vector<VoiceInfo> Playing() const;
-  // The start order of what a voice plays now, -1 if it is silent.
-  long VoiceOrder(int voice) const;
   // The clips started since the last ClearHistory, the latest kHistoryLimit of them (tests
   // check what was heard).
   static constexpr size_t kHistoryLimit = 256;
@@ -96,6 +100,7 @@ class AudioMixer : public EngineService {
  private:
   struct Voice;
   struct Impl;
+  Voice* Find(VoiceId voice) const;  // the voice still playing the sound `voice` names; under the lock
   std::unique_ptr<Impl> impl_;
   mutable std::vector<float> lastFrame_;
   std::atomic<float> masterVolume_{1};

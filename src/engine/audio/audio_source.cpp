@@ -41,9 +41,8 @@ float AudioSource::HeardGain(const Vec3* listener) const {
 void AudioSource::Play() {
   auto* mixer = world().Service<AudioMixer>();
   if (!mixer) return;
-  if (voice_ >= 0) mixer->Stop(voice_);
+  mixer->Stop(voice_);  // its own sound only: a voice taken since by another sound is left alone
   voice_ = mixer->Play(clip, HeardGain(), loop, this, pitch);
-  voiceOrder_ = mixer->VoiceOrder(voice_);
 }
 
 void AudioSource::PlayOneShot(std::string clipName) {
@@ -52,14 +51,13 @@ void AudioSource::PlayOneShot(std::string clipName) {
 
 void AudioSource::Stop() {
   if (auto* mixer = world().Service<AudioMixer>()) mixer->StopOwner(this);
-  voice_ = -1;
+  voice_ = {};
 }
 
 bool AudioSource::isPlaying() const {
   // The source's own voice, not its one-shots (a stolen voice no longer counts).
   auto* mixer = world().Service<AudioMixer>();
-  if (!mixer || voice_ < 0 || voiceOrder_ < 0) return false;
-  return mixer->VoiceOrder(voice_) == voiceOrder_;
+  return mixer && mixer->IsPlaying(voice_);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // so the game ships no sound files.
 #include <string>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -38,8 +39,7 @@ class AudioSource : public Component {
   float HeardGain(const Vec3* listener) const;
 
  private:
-  int voice_ = -1;  // mixer voice of Play
-  long voiceOrder_ = -1;
+  VoiceId voice_;  // the sound Play started (stale once it ended)
 };
 
 }  // namespace engine

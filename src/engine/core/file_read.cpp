@@ -15,24 +15,23 @@ std::string ByteCountText(size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-bool ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out, std::string& problem) {
+Status ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out) {
   out.clear();
-  const auto tooLarge = [&] {
+  Status status;
+  const auto fail = [&](std::string problem) -> Status {
     out.clear();
-    problem = "is larger than the limit of " + ByteCountText(maxBytes);
-    return false;
+    return status.Fail(path, "", "", std::move(problem));
   };
+  const auto tooLarge = [&] { return fail("is larger than the limit of " + ByteCountText(maxBytes)); };
   // O_NONBLOCK: opening a pipe with no writer must not wait; regular files ignore it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    problem = std::string("cannot be opened: ") + std::strerror(errno);
-    return false;
+    return fail(std::string("cannot be opened: ") + std::strerror(errno));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    problem = "is not a regular file";
-    return false;
+    return fail("is not a regular file");
   }
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     ::close(fd);
@@ -44,10 +43,9 @@ bool ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out,
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      problem = std::string("cannot be read: ") + std::strerror(errno);
+      const std::string problem = std::string("cannot be read: ") + std::strerror(errno);
       ::close(fd);
-      out.clear();
-      return false;
+      return fail(problem);
     }
     if (n == 0) break;
     // A file that grows while it is read (or reports no size, as some system files do) still
@@ -59,7 +57,7 @@ bool ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out,
     out.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
-  return true;
+  return status;
 }
 
 }  // namespace engine

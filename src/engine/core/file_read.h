@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 // Limits of the files the game reads.
@@ -15,10 +17,10 @@ inline constexpr size_t kMaxSettingsFileBytes = 64u << 10;   // small settings f
 inline constexpr size_t kMaxPreferencesBytes = 1u << 20;     // the preferences store
 inline constexpr size_t kMaxShaderFileBytes = 1u << 20;      // a shader source
 
-// The whole of the regular file at `path` into `out`. False, with `problem` saying why ("cannot
-// be opened: ...", "is not a regular file", "is larger than the limit of N bytes"), when it
-// cannot be read whole within `maxBytes`.
-bool ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out, std::string& problem);
+// The whole of the regular file at `path` into `out`. When it cannot be read whole within
+// `maxBytes`, `out` is left empty and the status has one problem of the file saying why ("cannot
+// be opened: ...", "is not a regular file", "is larger than the limit of N bytes").
+Status ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out);
 
 // "16 MB", "64 KB", "100 bytes": a limit as a message shows it.
 std::string ByteCountText(size_t bytes);

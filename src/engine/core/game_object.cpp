@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/recycling_allocator.h"
@@ -126,10 +127,9 @@ Component* GameObject::GetComponentInChildren(const ComponentType& type) const {
 }
 
 Component* GameObject::AddComponent(const ComponentType& type) {
-  if (!type.create) {
-    Log::Warning("GameObject '" + name + "': component type '" + type.name + "' cannot be created");
-    return nullptr;
-  }
+  // Level data naming such a type is refused by the loader: only code can get here.
+  YF_ASSERT(type.create, "AddComponent of a component type that cannot be created (no default constructor)");
+  if (!type.create) return nullptr;
   components_.push_back(type.create());
   Component* c = components_.back().get();
   c->owner_ = this;

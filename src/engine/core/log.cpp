@@ -15,9 +15,12 @@ struct LogState {
   size_t unshown = 0;
 };
 
+// Each world keeps its own log; what is said while no world runs (the command line, a file
+// read before the game starts) goes to the log of no world.
 LogState& State() {
-  static LogState state;
-  return state;
+  if (World* w = World::Current()) return w->Local<LogState>();
+  static LogState outsideAnyWorld;
+  return outsideAnyWorld;
 }
 
 void Emit(LogState& s, std::string message) {
@@ -62,6 +65,8 @@ void Log::Clear() {
 }
 void Log::SetEcho(bool echoToStderr) { State().echo = echoToStderr; }
 Event<const LogEntry&>& Log::OnWarning() { return State().onWarning; }
+
+bool Log::echo() { return State().echo; }
 
 bool Log::Contains(std::string_view text) {
   for (const auto& e : State().entries) {

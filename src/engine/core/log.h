@@ -32,9 +32,12 @@ class Log {
   // True when some kept warning contains `text`.
   static bool Contains(std::string_view text);
   static void SetEcho(bool echoToStderr);
+  static bool echo();
 
-  // Warnings take their time stamp from the current World's clock (World::Current()). Raised
-  // for each warning kept (the trace listens).
+  // The log, its echo setting and its listeners are the current World's (World::Current()):
+  // another world, made before or after, neither hears its warnings nor shares its settings.
+  // Warnings take their time stamp from that world's clock. Raised for each warning kept (the
+  // trace listens).
   static Event<const LogEntry&>& OnWarning();
 };
 

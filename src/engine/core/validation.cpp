@@ -5,19 +5,6 @@
 
 namespace engine {
 
-std::string LoadError::ToString() const {
-  std::string s = file.empty() ? std::string("level data") : file;
-  if (!objectPath.empty()) s += ": " + objectPath;
-  if (!field.empty()) s += ": " + field;
-  return s + ": " + message;
-}
-
-std::string FormatErrors(const std::vector<LoadError>& errors) {
-  std::string s;
-  for (const auto& e : errors) s += e.ToString() + "\n";
-  return s;
-}
-
 void ValidationContext::Begin(const GameObject& object, std::string objectPath, std::string componentName) {
   object_ = &object;
   objectPath_ = std::move(objectPath);

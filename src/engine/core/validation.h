@@ -7,21 +7,11 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
 class GameObject;
-
-struct LoadError {
-  std::string file;
-  std::string objectPath;  // empty for problems of the file as a whole
-  std::string field;       // "Component.field", or empty
-  std::string message;
-  // "file: object path: Component.field: message", leaving out the empty parts.
-  std::string ToString() const;
-};
-
-std::string FormatErrors(const std::vector<LoadError>& errors);
 
 // Handed to a component type's validators, one component at a time.
 class ValidationContext {

@@ -3,35 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
 namespace {
 
-// Worlds alive now, in the order they were made.
-std::vector<World*>& LiveWorlds() {
-  static std::vector<World*> worlds;
-  return worlds;
-}
+// The newest world still running; the others hang from it by their links.
+World* g_newest = nullptr;
 
 }  // namespace
 
-World* World::Current() {
-  auto& worlds = LiveWorlds();
-  return worlds.empty() ? nullptr : worlds.back();
-}
+World* World::Current() { return g_newest; }
 
 World::World() : scene_(std::make_unique<Scene>("Empty")) {
   scene_->world_ = this;
-  LiveWorlds().push_back(this);
+  older_ = g_newest;
+  if (older_) older_->newer_ = this;
+  g_newest = this;
 }
 
 World::~World() {
   UnloadScene();
   // Only this world leaves: another one still running keeps its clock and generator.
-  auto& worlds = LiveWorlds();
-  worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
+  if (newer_) newer_->older_ = older_;
+  else g_newest = older_;
+  if (older_) older_->newer_ = newer_;
 }
 
 void World::SetTimeScale(float scale) {
@@ -298,6 +296,7 @@ void World::NotifyCreated(GameObject& object) {
 // ---- routines -----------------------------------------------------------------------------
 
 bool World::StartRoutine(Component& c, int routine) {
+  YF_ASSERT(routine >= 0 && size_t(routine) < c.type_->routines.size(), "a routine index the type does not have");
   if (!c.inWorld_) {
     Log::Warning(c.type_->name + " on '" + c.gameObject().name + "': routine '" +
                  c.type_->routines[size_t(routine)].name + "' cannot start on an inactive object");

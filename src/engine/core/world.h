@@ -86,12 +86,31 @@ class World {
   // nothing moved.
   uint64_t transformChanges() const { return transformChanges_; }
   void NoteTransformChange() { ++transformChanges_; }
-  // The most recently made world still running (the log's clock and GameRandom() read it);
-  // nullptr when there is none.
+  // The most recently made world still running (Log::Warning and GameRandom() use it);
+  // nullptr when there is none. The worlds link to each other; only the newest is process-wide.
   static World* Current();
 
   // The world's own life: what its services subscribe to each other's events is bound to it.
   const Lifetime& life() const { return life_; }
+
+  // Per-run state of an engine part that is no service (the log, the enabled cameras, the SDL
+  // session's flags, ...): made on first use, dropped with the world after its services, never
+  // seen by another world.
+  template <class T>
+  T& Local() {
+    if (T* found = FindLocal<T>()) return *found;
+    auto made = std::make_shared<T>();
+    T& ref = *made;
+    locals_.push_back({typeid(T), std::move(made)});
+    return ref;
+  }
+  template <class T>
+  T* FindLocal() const {
+    for (const auto& l : locals_) {
+      if (l.type == typeid(T)) return static_cast<T*>(l.state.get());
+    }
+    return nullptr;
+  }
 
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -136,6 +155,14 @@ class World {
   void DestroyNow(GameObject& object);
   void UnloadScene();
 
+  struct LocalState {
+    std::type_index type;
+    std::shared_ptr<void> state;
+  };
+  // Declared before the services, so it outlives them: a service may reach its state as it goes.
+  std::vector<LocalState> locals_;
+  World* older_ = nullptr;  // the worlds made before and after this one, still running
+  World* newer_ = nullptr;
   Time time_;
   double fixedAccumulator_ = 0;
   int maxStepsPerFrame_ = 8;

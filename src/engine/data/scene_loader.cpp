@@ -186,13 +186,13 @@ class Loader {
       }
       if (!included_.insert(name).second) continue;  // each shared file is loaded once
       const std::string path = (fs::path(options_.assetsDir) / rel).string();
-      std::string text, problem;
+      std::string text;
       if (options_.assetsDir.empty()) {
         Error(file, "", "include", "cannot read template file " + Quoted(name));
         continue;
       }
-      if (!ReadFileLimited(path, kMaxSceneFileBytes, text, problem)) {
-        Error(file, "", "include", "cannot read template file " + Quoted(name) + ": it " + problem);
+      if (const Status read = ReadFileLimited(path, kMaxSceneFileBytes, text); !read.ok()) {
+        Error(file, "", "include", "cannot read template file " + Quoted(name) + ": it " + read.firstMessage());
         continue;
       }
       // Pending references point into the document, so it lives as long as the loader.
@@ -601,10 +601,10 @@ LoadResult LoadSceneText(std::string_view text, const std::string& fileLabel, co
 }
 
 LoadResult LoadSceneFile(const std::string& path, const LoadOptions& options) {
-  std::string text, problem;
-  if (!ReadFileLimited(path, kMaxSceneFileBytes, text, problem)) {
+  std::string text;
+  if (const Status read = ReadFileLimited(path, kMaxSceneFileBytes, text); !read.ok()) {
     LoadResult result;
-    result.errors.push_back({path, "", "", "cannot read the scene file: it " + problem});
+    result.Fail(path, "", "", "cannot read the scene file: it " + read.firstMessage());
     return result;
   }
   return LoadSceneText(text, path, options);

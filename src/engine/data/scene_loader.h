@@ -17,9 +17,9 @@ namespace engine {
 // loading and every frame slow and large.
 inline constexpr size_t kMaxSceneObjects = 10000;
 
-struct LoadResult {
+// The loader's Status, and the scene when there is no error.
+struct LoadResult : Status {
   std::unique_ptr<Scene> scene;  // null when there are errors
-  std::vector<LoadError> errors;
   bool ok() const { return scene && errors.empty(); }
 };
 

@@ -27,9 +27,15 @@ namespace engine {
 
 namespace {
 
-bool g_quitRequested = false;
-bool g_mouseCaptured = false;
-CapturedPresses g_capturedPresses;
+class SdlInput;
+
+// What a world's SDL input session knows beyond its devices; each world has its own.
+struct SdlSession {
+  bool quitRequested = false;
+  bool mouseCaptured = false;
+  CapturedPresses capturedPresses;
+  SdlInput* input = nullptr;  // the world's SDL input service, once it has read the devices
+};
 
 // Where SDL's mapping puts the standard layout among the controller's raw buttons and axes.
 ControllerLayout LayoutOf(SDL_GameController* controller) {
@@ -71,9 +77,6 @@ ControllerLayout LayoutOf(SDL_GameController* controller) {
 
 float AxisValue(Sint16 raw) { return raw < 0 ? static_cast<float>(raw) / 32768.0f : static_cast<float>(raw) / 32767.0f; }
 
-class SdlInput;
-SdlInput* g_active = nullptr;
-
 class SdlInput : public Input {
  public:
   explicit SdlInput(DesktopKeyMap keyMap) : desktop_(std::move(keyMap)) {
@@ -84,18 +87,18 @@ class SdlInput : public Input {
     } else {
       initialised_ = true;
     }
-    g_active = this;
-    g_quitRequested = false;  // a new session
     // A phone starts with its touch screen, a desktop with the keyboard and mouse.
     const std::string platform = SDL_GetPlatform();
     ReportInputMode(platform == "Android" || platform == "iOS" ? InputMode::Touch : InputMode::KeyboardMouse);
   }
 
   ~SdlInput() override {
-    if (g_active == this) g_active = nullptr;
     for (auto& [id, joystick] : joysticks_) Close(joystick);
-    if (g_mouseCaptured) SDL_SetRelativeMouseMode(SDL_FALSE);
-    g_mouseCaptured = false;
+    if (session_) {  // the world's state outlives its services
+      if (session_->mouseCaptured) SDL_SetRelativeMouseMode(SDL_FALSE);
+      session_->mouseCaptured = false;
+      session_->input = nullptr;
+    }
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
   }
 
@@ -123,6 +126,8 @@ class SdlInput : public Input {
 
  protected:
   void ReadDevices(World& world) override {
+    session_ = &world.Local<SdlSession>();
+    session_->input = this;
     screen_ = world.Service<Screen>();
     if (screen_) {
       width_ = screen_->width();
@@ -134,14 +139,14 @@ class SdlInput : public Input {
       relay().Record({{"type", "screenSize"}, {"width", width_}, {"height", height_}});
     }
     Pump(true);
-    if (g_quitRequested) world.Quit();
+    if (session_->quitRequested) world.Quit();
     if (auto* lifecycle = world.Service<AppLifecycle>()) {
       for (LifecycleEvent e : lifecycleEvents_) lifecycle->Report(e);
     }
     lifecycleEvents_.clear();
     // A browser frees a locked pointer on Esc and keeps that key from the page: the lock lost
     // during play pauses the game, as Esc does on the desktop.
-    if (g_mouseCaptured && PointerLockLost()) {
+    if (session_->mouseCaptured && PointerLockLost()) {
       virtualInput().SetButton("Pause", true);
       virtualInput().SetButton("Pause", false);
     }
@@ -193,8 +198,8 @@ class SdlInput : public Input {
   }
 
   void SetCaptured(bool captured) {
-    if (captured == g_mouseCaptured) return;
-    g_mouseCaptured = captured;
+    if (captured == session_->mouseCaptured) return;
+    session_->mouseCaptured = captured;
     hadPointerLock_ = false;  // a browser grants the lock at the next click
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);  // may fail without a window
     // Freed, the pointer would come back where the capture began, likely over whatever dialog
@@ -281,7 +286,7 @@ class SdlInput : public Input {
     }
     switch (e.type) {
       case SDL_QUIT:
-        g_quitRequested = true;
+        session_->quitRequested = true;
         break;
       // A phone's life cycle; they reach the game at its next input step.
       case SDL_APP_WILLENTERBACKGROUND:
@@ -371,8 +376,8 @@ class SdlInput : public Input {
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a touch
         // The listeners (the GUI) have heard it: now it counts for the presses to hide.
-        if (e.type == SDL_MOUSEBUTTONDOWN) g_capturedPresses.Down(e.button.button, g_mouseCaptured);
-        else g_capturedPresses.Up(e.button.button);
+        if (e.type == SDL_MOUSEBUTTONDOWN) session_->capturedPresses.Down(e.button.button, session_->mouseCaptured);
+        else session_->capturedPresses.Up(e.button.button);
         if (e.type == SDL_MOUSEBUTTONDOWN) ReportInputMode(InputMode::KeyboardMouse);
         const char* name = e.button.button == SDL_BUTTON_LEFT    ? "MouseLeft"
                            : e.button.button == SDL_BUTTON_RIGHT ? "MouseRight"
@@ -399,7 +404,7 @@ class SdlInput : public Input {
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && (std::abs(e.motion.xrel) + std::abs(e.motion.yrel)) > 2)
           ReportInputMode(InputMode::KeyboardMouse);
-        if (forGame && e.motion.which != SDL_TOUCH_MOUSEID && g_mouseCaptured) {
+        if (forGame && e.motion.which != SDL_TOUCH_MOUSEID && session_->mouseCaptured) {
           desktop_.MouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
           if (relay().recording()) relay().Record({{"type", "mouseMotion"}, {"dx", e.motion.xrel}, {"dy", e.motion.yrel}});
         }
@@ -494,6 +499,7 @@ class SdlInput : public Input {
   int height_ = 720;
   int recordedWidth_ = -1;  // the screen size the recording last reported
   int recordedHeight_ = -1;
+  SdlSession* session_ = nullptr;  // the world's, bound at the first reading of the devices
   bool focused_ = true;
   bool hadPointerLock_ = false;
   bool initialised_ = false;
@@ -525,27 +531,38 @@ Event<const SDL_Event&>& SdlEvents() {
   return events;
 }
 
-void PumpSdlEventsWithoutGame() {
-  if (g_active) {
-    g_active->Pump(false);
+void PumpSdlEventsWithoutGame(World& world) {
+  SdlSession& session = world.Local<SdlSession>();
+  if (session.input) {
+    session.input->Pump(false);
     return;
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     SdlEvents().Raise(e);
-    if (e.type == SDL_QUIT) g_quitRequested = true;
+    if (e.type == SDL_QUIT) session.quitRequested = true;
   }
 }
 
-bool SdlEventReachesWidgets(const SDL_Event& e) {
+bool SdlEventReachesWidgets(const World& world, const SDL_Event& e) {
   if ((e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) || e.button.which == SDL_TOUCH_MOUSEID) return true;
-  return g_capturedPresses.ReachesWidgets(e.button.button, e.type == SDL_MOUSEBUTTONDOWN, g_mouseCaptured);
+  const SdlSession* session = world.FindLocal<SdlSession>();
+  return !session || session->capturedPresses.ReachesWidgets(e.button.button, e.type == SDL_MOUSEBUTTONDOWN, session->mouseCaptured);
 }
 
-bool SdlMouseButtonHiddenFromWidgets(int sdlButton) { return g_capturedPresses.Hidden(sdlButton); }
+bool SdlMouseButtonHiddenFromWidgets(const World& world, int sdlButton) {
+  const SdlSession* session = world.FindLocal<SdlSession>();
+  return session && session->capturedPresses.Hidden(sdlButton);
+}
 
-bool SdlQuitRequested() { return g_quitRequested; }
-bool SdlMouseCaptured() { return g_mouseCaptured; }
+bool SdlQuitRequested(const World& world) {
+  const SdlSession* session = world.FindLocal<SdlSession>();
+  return session && session->quitRequested;
+}
+bool SdlMouseCaptured(const World& world) {
+  const SdlSession* session = world.FindLocal<SdlSession>();
+  return session && session->mouseCaptured;
+}
 
 }  // namespace engine
 

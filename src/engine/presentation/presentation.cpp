@@ -15,7 +15,7 @@
 
 namespace engine {
 void InstallPresentation(World& world, bool headless) {
-  Window* window = headless ? nullptr : Window::Current();
+  Window* window = headless ? nullptr : WorldWindow(world);
   std::unique_ptr<Renderer> renderer;
   if (window) {
     std::string error;

@@ -29,11 +29,10 @@ Vec2 ScreenSize(const World& world) {
 
 namespace {
 
-// The enabled cameras of every running world, in the order they were enabled.
-std::vector<Camera*>& EnabledCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+// A world's enabled cameras, in the order they were enabled.
+struct EnabledCameras {
+  std::vector<Camera*> list;
+};
 
 bool IsMainNow(const Camera& c) {
   const GameObject& o = c.gameObject();
@@ -42,15 +41,17 @@ bool IsMainNow(const Camera& c) {
 
 }  // namespace
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnEnable() { world().Local<EnabledCameras>().list.push_back(this); }
 
-void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+void Camera::OnDisable() { std::erase(world().Local<EnabledCameras>().list, this); }
 
 Camera* Camera::Main(World& world) {
   Camera* found = nullptr;
   int count = 0;
-  for (Camera* c : EnabledCameras()) {
-    if (c->gameObject().world() == &world && IsMainNow(*c)) found = c, ++count;
+  const auto* enabled = world.FindLocal<EnabledCameras>();
+  if (!enabled) return nullptr;
+  for (Camera* c : enabled->list) {
+    if (IsMainNow(*c)) found = c, ++count;
   }
   if (count <= 1) return found;
   for (const auto& object : world.scene().objects()) {

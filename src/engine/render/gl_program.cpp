@@ -1,8 +1,8 @@
 #include "engine/render/gl_program.h"
 
-#include "engine/core/file_read.h"
+#include <string_view>
 
-#include "engine/render/window.h"
+#include "engine/core/file_read.h"
 
 namespace engine {
 namespace {
@@ -10,15 +10,13 @@ namespace {
 // The shader bodies are written in the common part of GLSL 3.30 and GLSL ES 3.00; only the
 // version line and ES's default precisions differ.
 const char* Preamble() {
-  const Window* window = Window::Current();
-  if (window && window->gles()) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  // The context being drawn in says which language it takes.
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (version && std::string_view(version).starts_with("OpenGL ES")) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
   return "#version 330 core\n";
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::string problem;
-  return ReadFileLimited(path, kMaxShaderFileBytes, out, problem);
-}
+bool ReadFile(const std::string& path, std::string& out) { return ReadFileLimited(path, kMaxShaderFileBytes, out).ok(); }
 
 GLuint Compile(GLenum kind, const std::string& source, const std::string& label, std::string* error) {
   const std::string full = std::string(Preamble()) + source;  // `source` starts with the defines

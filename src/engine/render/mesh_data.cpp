@@ -151,11 +151,14 @@ bool IsProceduralMesh(const std::string& name) {
 }
 
 const MeshData& ProceduralMesh(const std::string& name) {
-  static std::map<std::string, MeshData> cache;
-  const std::string key = IsProceduralMesh(name) ? name : "box";
-  auto it = cache.find(key);
-  if (it == cache.end()) it = cache.emplace(key, Make(key)).first;
-  return it->second;
+  // Constant geometry, made once for the whole process and never changed after: worlds share
+  // it as they share type information.
+  static const std::map<std::string, MeshData> kMeshes = [] {
+    std::map<std::string, MeshData> all;
+    for (const char* n : {"box", "sphere", "smallSphere", "capsule", "cylinder", "cone", "plane"}) all.emplace(n, Make(n));
+    return all;
+  }();
+  return kMeshes.at(IsProceduralMesh(name) ? name : "box");
 }
 
 MeshData BuildCustomMesh(const std::vector<Vec3>& points, const std::vector<int>& indices) {

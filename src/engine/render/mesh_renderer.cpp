@@ -6,9 +6,18 @@
 
 namespace engine {
 
-MeshRenderer::MeshRenderer() {
-  static unsigned long next = 0;
-  meshKey_ = ++next;
+namespace {
+// A world's count of level meshes given a draw key so far.
+struct LevelMeshKeys {
+  unsigned long last = 0;
+};
+}  // namespace
+
+MeshRenderer::MeshRenderer() = default;
+
+unsigned long MeshRenderer::meshKey() const {
+  if (!meshKey_) meshKey_ = ++world().Local<LevelMeshKeys>().last;
+  return meshKey_;
 }
 
 uint64_t MeshRenderer::batchKey() const {
@@ -16,7 +25,7 @@ uint64_t MeshRenderer::batchKey() const {
   keyedMesh_ = mesh;
   keyedTexture_ = texture;
   if (mesh == "custom") {
-    batchKey_ = (uint64_t(1) << 63) | meshKey_;  // a level mesh draws on its own
+    batchKey_ = (uint64_t(1) << 63) | meshKey();  // a level mesh draws on its own
   } else {
     const uint32_t meshId = InternName(IsProceduralMesh(mesh) ? std::string_view(mesh) : std::string_view("box"));
     batchKey_ = (uint64_t(meshId) << 32) | InternName(texture);

@@ -35,8 +35,9 @@ class MeshRenderer : public Component {
   // Bumped when `vertices` or `indices` change, so the back end rebuilds a custom mesh.
   void MarkMeshChanged() { ++meshVersion_; }
   int meshVersion() const { return meshVersion_; }
-  // Unique for the process's lifetime: GPU copies of level meshes are kept under it.
-  unsigned long meshKey() const { return meshKey_; }
+  // Unique in its world for the world's lifetime (given at first use): GPU copies of level
+  // meshes are kept under it.
+  unsigned long meshKey() const;
   // Which instanced draw this renderer joins: the interned ids of its mesh (unknown names draw
   // as a box) and texture, or its own for a custom mesh. Names are looked up again only after
   // game code changed them.
@@ -44,7 +45,7 @@ class MeshRenderer : public Component {
 
  private:
   int meshVersion_ = 0;
-  unsigned long meshKey_;
+  mutable unsigned long meshKey_ = 0;
   mutable std::string keyedMesh_, keyedTexture_;  // the names batchKey_ was made from
   mutable uint64_t batchKey_ = 0;
 };

@@ -6,11 +6,19 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/render/gl_api.h"
 
 namespace engine {
 namespace {
-Window* g_current = nullptr;
+
+// One window per process: the GL functions it loads and the GUI context it serves are the
+// process's. Kept only to refuse a second one; a world finds its window through ShowWorldIn.
+const Window* g_open = nullptr;
+
+struct WorldWindowState {
+  Window* window = nullptr;
+};
 
 #ifdef __EMSCRIPTEN__
 constexpr bool kBrowser = true;
@@ -41,7 +49,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (error) *error = what + hint;
     return nullptr;
   };
-  if (g_current) {
+  if (g_open) {
     if (error) *error = "a window is already open";
     return nullptr;
   }
@@ -101,14 +109,19 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   window->glVersion_ = version ? reinterpret_cast<const char*>(version) : "";
   if (gles && !options.gles && !kBrowser) Log::Warning("no OpenGL 3.3 core context here; drawing with " + window->glVersion_);
   window->mode_ = options.fullScreen ? FullScreenMode::ExclusiveFullScreen : FullScreenMode::Windowed;
-  g_current = window.get();
+  g_open = window.get();
   return window;
 }
 
-Window* Window::Current() { return g_current; }
+void ShowWorldIn(World& world, Window& window) { world.Local<WorldWindowState>().window = &window; }
+
+Window* WorldWindow(const World& world) {
+  const auto* state = world.FindLocal<WorldWindowState>();
+  return state ? state->window : nullptr;
+}
 
 Window::~Window() {
-  if (g_current == this) g_current = nullptr;
+  if (g_open == this) g_open = nullptr;
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

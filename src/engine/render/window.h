@@ -12,6 +12,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class World;
+
 struct WindowOptions {
   int width = 1280;
   int height = 720;
@@ -29,8 +31,6 @@ class Window {
   // Opens the window; on failure returns nullptr and says why in `error` (no display, a driver
   // that shows no window, neither context), suggesting the headless mode.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
-  // The open window, or nullptr.
-  static Window* Current();
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -86,5 +86,11 @@ class Window {
   FullScreenMode mode_ = FullScreenMode::Windowed;
   bool verticalSync_ = false;
 };
+
+// The window a world draws in, told to the world before its services are installed (the
+// presentation picks the GL renderer and the GUI painter for it). A world told none draws with
+// the null renderer.
+void ShowWorldIn(World& world, Window& window);
+Window* WorldWindow(const World& world);
 
 }  // namespace engine

@@ -148,10 +148,9 @@ bool DataDirectory::ReadAllText(std::string_view name, std::string& text, size_t
   }
   std::error_code ec;
   if (!fs::exists(full, ec)) return false;
-  std::string why;
-  if (!ReadFileLimited(full, maxBytes, text, why)) {
-    if (problem) *problem = why;
-    else Log::Warning("cannot read " + full + ": it " + why);
+  if (const Status read = ReadFileLimited(full, maxBytes, text); !read.ok()) {
+    if (problem) *problem = read.firstMessage();
+    else Log::Warning("cannot read " + full + ": it " + read.firstMessage());
     return false;
   }
   return true;

@@ -29,10 +29,14 @@ void Preferences::Load() {
   const bool readable = directory_->ReadAllText(kFileName, text, kMaxPreferencesBytes, &why);
   if (!readable) problem = "it " + why;
   std::map<std::string, PreferenceValue, std::less<>> loaded;
-  if (readable && Parse(text, loaded, problem)) {
-    values_ = std::move(loaded);
-    loaded_ = values_;
-    return;
+  if (readable) {
+    const Status parsed = Parse(text, loaded);
+    if (parsed.ok()) {
+      values_ = std::move(loaded);
+      loaded_ = values_;
+      return;
+    }
+    problem = parsed.firstMessage();
   }
   // Keep what could be read; the file itself is kept aside for whoever wants to look at it.
   values_ = std::move(loaded);
@@ -105,17 +109,18 @@ bool ParseStore(std::string_view text, std::map<std::string, PreferenceValue, st
 }
 }  // namespace
 
-bool Preferences::Parse(std::string_view text, std::map<std::string, PreferenceValue, std::less<>>& values,
-                        std::string& problem) {
+Status Preferences::Parse(std::string_view text, std::map<std::string, PreferenceValue, std::less<>>& values) {
+  Status status;
+  std::string problem;
   try {
-    return ParseStore(text, values, problem);
+    if (ParseStore(text, values, problem)) return status;
   } catch (const nlohmann::json::exception&) {
     // Every member is type-checked above; should one slip through, the store is still only
     // damaged, never a reason not to start.
     values.clear();
     problem = "not a preferences store";
-    return false;
   }
+  return status.Fail(kFileName, "", "", problem);
 }
 
 std::string Preferences::Serialize(const std::map<std::string, PreferenceValue, std::less<>>& values) {
@@ -193,8 +198,13 @@ bool Preferences::MergeHighestAtExit(const std::vector<std::string>& highestWins
   // The store as the other game left it, with only the raised values merged in.
   std::map<std::string, PreferenceValue, std::less<>> stored;
   std::string text, problem;
-  if (directory_->FileExists(kFileName) &&
-      (!directory_->ReadAllText(kFileName, text, kMaxPreferencesBytes, &problem) || !Parse(text, stored, problem))) {
+  const auto readBack = [&] {
+    if (!directory_->ReadAllText(kFileName, text, kMaxPreferencesBytes, &problem)) return false;
+    const Status parsed = Parse(text, stored);
+    problem = parsed.firstMessage();
+    return parsed.ok();
+  };
+  if (directory_->FileExists(kFileName) && !readBack()) {
     Log::Warning(std::string("preferences: the store the other game left cannot be read (") + problem + "); this run's " +
                  names() + " is not stored");
     return false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/service.h"
+#include "engine/core/status.h"
 #include "engine/storage/atomic_file.h"
 
 namespace engine {
@@ -58,10 +59,10 @@ class Preferences : public EngineService {
 
   const std::map<std::string, PreferenceValue, std::less<>>& values() const { return values_; }
 
-  // The store's text, and reading one back (false, with a reason, when it is not a store).
+  // The store's text, and reading one back (when it is not a store, one problem of the file
+  // kFileName saying why; `values` keeps what could be read).
   static std::string Serialize(const std::map<std::string, PreferenceValue, std::less<>>& values);
-  static bool Parse(std::string_view text, std::map<std::string, PreferenceValue, std::less<>>& values,
-                    std::string& problem);
+  static Status Parse(std::string_view text, std::map<std::string, PreferenceValue, std::less<>>& values);
 
   void SetCrashHookForTesting(CrashHook hook) { crashHook_ = std::move(hook); }
 

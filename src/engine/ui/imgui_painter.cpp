@@ -86,8 +86,9 @@ class ImGuiPainter : public WidgetPainter {
     ImGui_ImplOpenGL3_Init(window.gles() ? "#version 300 es" : "#version 330 core");
     // A mouse press made while the mouse was captured for play is the game's: widgets hear
     // neither it nor its release.
-    SdlEvents().Subscribe(listening_, [](const SDL_Event& e) {
-      if (SdlEventReachesWidgets(e)) ImGui_ImplSDL2_ProcessEvent(&e);
+    // The world is the one painted last (none before the first paint: nothing is captured yet).
+    SdlEvents().Subscribe(listening_, [this](const SDL_Event& e) {
+      if (!world_ || SdlEventReachesWidgets(*world_, e)) ImGui_ImplSDL2_ProcessEvent(&e);
     });
   }
 
@@ -121,7 +122,7 @@ class ImGuiPainter : public WidgetPainter {
     else io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    HideCapturedPresses();
+    HideCapturedPresses(world);
     ImGui::NewFrame();
     // Drawable pixels and window points may differ (high-DPI): widgets are laid out in pixels.
     const float px = io.DisplayFramebufferScale.x > 0 ? 1 / io.DisplayFramebufferScale.x : 1;
@@ -222,11 +223,11 @@ class ImGuiPainter : public WidgetPainter {
  private:
   // The SDL back end reads the buttons held from SDL itself: a press that began while the
   // mouse was captured reads as up until it is let go, so letting go clicks nothing.
-  static void HideCapturedPresses() {
+  static void HideCapturedPresses(const World& world) {
     ImGuiIO& io = ImGui::GetIO();
     constexpr int kButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
     for (int i = 0; i < 3; ++i) {
-      if (SdlMouseButtonHiddenFromWidgets(kButtons[i])) io.MouseDown[i] = false;
+      if (SdlMouseButtonHiddenFromWidgets(world, kButtons[i])) io.MouseDown[i] = false;
     }
   }
 

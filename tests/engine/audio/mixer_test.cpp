@@ -159,6 +159,41 @@ TEST_F(MixerTest, ItHasAtLeastSixteenVoicesAndStealsTheOldestOneShot) {
   EXPECT_TRUE(beam->isPlaying());  // the loop was not stolen
 }
 
+TEST_F(MixerTest, ASourcePlayingAgainLeavesTheLoopThatTookItsEndedVoice) {
+  auto* a = Source("hit");
+  a->spatial = false;
+  a->Play();  // a one-shot on a's own voice
+  StepSeconds(3);
+  ASSERT_FALSE(a->isPlaying()) << "the clip has ended";
+  auto* b = Source("laserBeam");
+  b->spatial = false;
+  b->loop = true;
+  b->Play();  // the loop takes the voice a's sound left
+  ASSERT_EQ(mixer->Playing().size(), 1u);
+  a->Play();
+  Step();
+  EXPECT_TRUE(b->isPlaying()) << "a stopped only its own, ended, sound";
+  EXPECT_TRUE(a->isPlaying());
+  EXPECT_EQ(mixer->Playing().size(), 2u);
+}
+
+TEST_F(MixerTest, AnIdOfAnEndedSoundReachesNothingOnItsVoiceLater) {
+  const VoiceId first = mixer->Play("hit", 1, false, nullptr);
+  ASSERT_TRUE(first);
+  mixer->Stop(first);
+  const VoiceId next = mixer->Play("laserBeam", 0.5f, true, nullptr);
+  ASSERT_EQ(next.slot(), first.slot()) << "the freed voice is taken again";
+  EXPECT_NE(next, first);
+  EXPECT_FALSE(mixer->IsPlaying(first));
+  mixer->SetGain(first, 0.1f);
+  mixer->Stop(first);
+  EXPECT_TRUE(mixer->IsPlaying(next));
+  ASSERT_EQ(mixer->Playing().size(), 1u);
+  EXPECT_EQ(mixer->Playing()[0].voice, next);
+  EXPECT_FLOAT_EQ(mixer->Playing()[0].gain, 0.5f);
+  EXPECT_FALSE(mixer->Play("no such clip", 1, false, nullptr)) << "an unknown clip plays nothing and names nothing";
+}
+
 TEST_F(MixerTest, SpatialSourcesFadeWithDistanceToTheListener) {
   struct Case {
     float distance;

@@ -35,9 +35,15 @@ TEST(FileRead, ReadsWholeFilesWithinTheLimitAndNamesTheLimitOtherwise) {
       {(dir / "missing").string(), 100, false, "cannot be opened: No such file or directory"},
   };
   for (const auto& c : cases) {
-    std::string text = "left over", problem;
-    EXPECT_EQ(engine::ReadFileLimited(c.path, c.limit, text, problem), c.ok) << c.path;
-    EXPECT_EQ(problem, c.problem) << c.path;
+    std::string text = "left over";
+    const engine::Status read = engine::ReadFileLimited(c.path, c.limit, text);
+    EXPECT_EQ(read.ok(), c.ok) << c.path;
+    EXPECT_EQ(read.firstMessage(), c.problem) << c.path;
+    if (!c.ok) {
+      ASSERT_EQ(read.errors.size(), 1u) << c.path;
+      EXPECT_EQ(read.errors[0].file, c.path) << "the problem names its file";
+      EXPECT_EQ(read.errors[0].ToString(), c.path + ": " + c.problem);
+    }
     EXPECT_EQ(text, c.ok && c.limit == 10 ? "0123456789" : "") << c.path;
   }
   EXPECT_EQ(engine::ByteCountText(16u << 20), "16 MB");

@@ -1,5 +1,5 @@
-// What belongs to one run belongs to its World: the log's clock, the game's random generator and
-// the transform change counter. A second world coming and going leaves the first one its own.
+// What belongs to one run belongs to its World: the log and its clock, the game's random
+// generator and the transform change counter. A second world coming and going leaves the first one its own.
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
@@ -9,8 +9,8 @@ namespace {
 using namespace engine;
 
 TEST(WorldOwnedState, ASecondWorldGoingAwayLeavesTheFirstOneItsClockAndGenerator) {
-  Log::SetEcho(false);
   World first;
+  Log::SetEcho(false);  // the first world's log only: it goes with the world
   first.random().Seed(5);
   Random reference(5);
   for (int i = 0; i < 3; ++i) first.Step(0.5f);
@@ -33,7 +33,6 @@ TEST(WorldOwnedState, ASecondWorldGoingAwayLeavesTheFirstOneItsClockAndGenerator
   ASSERT_EQ(Log::Entries().size(), 1u);
   EXPECT_EQ(Log::Entries()[0].frame, 3);
   EXPECT_DOUBLE_EQ(Log::Entries()[0].gameTime, 1.5);
-  Log::SetEcho(true);
 }
 
 }  // namespace

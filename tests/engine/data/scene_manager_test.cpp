@@ -40,7 +40,6 @@ class SceneManagerTest : public ::testing::Test {
     Write("outside.json", R"({"objects": [{"name": "Sneaky"}]})");
     manager = &world.AddService(std::make_unique<engine::SceneManager>(world, assets.string()));
   }
-  ~SceneManagerTest() override { engine::Log::SetEcho(true); }
   void Write(const std::string& name, const std::string& text) { std::ofstream(assets / name) << text; }
   void Step(int n = 1) {
     for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <SDL2/SDL.h>
+
 #include "engine/core/engine.h"
 #include "engine/input/sdl_events.h"
 #include "engine/input/sdl_input.h"
@@ -23,21 +25,21 @@ TEST(MouseCapture, HeldWhilePlayingAndGivenBackWhilePaused) {
     world.SetScene(std::make_unique<engine::Scene>("Capture"));
     auto& input = world.AddService<engine::Input>(engine::CreateSdlInput());
     world.Step(1.0f / 60);
-    EXPECT_FALSE(engine::SdlMouseCaptured()) << "not playing: a menu";
+    EXPECT_FALSE(engine::SdlMouseCaptured(world)) << "not playing: a menu";
     world.scene().CreateObject("Player")->tag = "Player";
     world.Step(1.0f / 60);
-    EXPECT_FALSE(engine::SdlMouseCaptured()) << "a tag decides nothing";
+    EXPECT_FALSE(engine::SdlMouseCaptured(world)) << "a tag decides nothing";
     input.play().SetPlaying(true);
     world.Step(1.0f / 60);
-    EXPECT_TRUE(engine::SdlMouseCaptured());
+    EXPECT_TRUE(engine::SdlMouseCaptured(world));
     world.SetTimeScale(0);  // paused
     world.Step(1.0f / 60);
-    EXPECT_FALSE(engine::SdlMouseCaptured());
+    EXPECT_FALSE(engine::SdlMouseCaptured(world));
     world.SetTimeScale(1);
     world.Step(1.0f / 60);
-    EXPECT_TRUE(engine::SdlMouseCaptured());
+    EXPECT_TRUE(engine::SdlMouseCaptured(world));
   }
-  EXPECT_FALSE(engine::SdlMouseCaptured()) << "the service gives the mouse back when it goes";
+  EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "the service gives the mouse back when it goes";
   old ? ::setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1) : ::unsetenv("SDL_VIDEODRIVER");
 }
 

@@ -18,7 +18,6 @@ class ScriptedInputTest : public ::testing::Test {
     Log::SetEcho(false);
     Log::Clear();
   }
-  ~ScriptedInputTest() override { Log::SetEcho(true); }
   void Step() { world.Step(1.0f / 60.0f); }
 
   engine::World world;

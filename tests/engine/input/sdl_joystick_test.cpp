@@ -43,7 +43,6 @@ class SdlJoystickTest : public ::testing::Test {
   ~SdlJoystickTest() override {
     for (SDL_Joystick* j : opened) SDL_JoystickClose(j);
     while (SDL_NumJoysticks() > 0) SDL_JoystickDetachVirtual(0);
-    engine::Log::SetEcho(true);
   }
   void SetUp() override { ASSERT_TRUE(sdl.ok) << SDL_GetError(); }
 
@@ -176,7 +175,7 @@ TEST_F(SdlJoystickTest, ListenersHearEveryEventAndAWindowCloseQuits) {
   Step();
   listening.End();
   EXPECT_NE(std::find(heard.begin(), heard.end(), static_cast<Uint32>(SDL_QUIT)), heard.end());
-  EXPECT_TRUE(engine::SdlQuitRequested());
+  EXPECT_TRUE(engine::SdlQuitRequested(world));
   EXPECT_TRUE(world.quitRequested());
 }
 
@@ -216,10 +215,10 @@ TEST_F(SdlJoystickTest, WhilePlayingTheMouseLooksAndTheKeysMove) {
   world.SetScene(std::make_unique<engine::Scene>("Level"));
   world.scene().CreateObject("Player")->tag = "Player";
   Step();
-  EXPECT_FALSE(engine::SdlMouseCaptured());  // a tag decides nothing: the game says when it plays
+  EXPECT_FALSE(engine::SdlMouseCaptured(world));  // a tag decides nothing: the game says when it plays
   input->play().SetPlaying(true);
   Step();  // the mouse is captured from here on
-  EXPECT_TRUE(engine::SdlMouseCaptured());
+  EXPECT_TRUE(engine::SdlMouseCaptured(world));
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   motion.motion.xrel = 12;
@@ -243,7 +242,7 @@ TEST_F(SdlJoystickTest, WhilePlayingTheMouseLooksAndTheKeysMove) {
 
   world.SetTimeScale(0);  // paused: the mouse is let go, and so is everything play held
   Step();
-  EXPECT_FALSE(engine::SdlMouseCaptured());
+  EXPECT_FALSE(engine::SdlMouseCaptured(world));
   EXPECT_FALSE(input->virtualInput().GetButton("Fire"));
   Push(Key(SDL_KEYUP, SDL_SCANCODE_W));
   Step();

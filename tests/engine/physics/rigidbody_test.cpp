@@ -190,8 +190,8 @@ TEST_F(Bodies, ChildCollidersJoinTheBodyOfTheirParent) {
 
 // A seeded pile of tumbling bodies, stepped in a fresh world, returns its final placements.
 std::vector<Vec3> RunPile() {
-  engine::Log::SetEcho(false);
   engine::World w;
+  engine::Log::SetEcho(false);  // this world's log: the setting goes with it
   w.AddService(std::make_unique<engine::Navigation>());
   w.AddService(std::make_unique<engine::Physics>());
   w.SetScene(std::make_unique<engine::Scene>("Pile"));

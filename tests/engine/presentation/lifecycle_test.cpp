@@ -45,7 +45,6 @@ class AppLifecycleEvents : public ::testing::Test {
     InstallLifecycleReactions(world);
   }
   ~AppLifecycleEvents() override {
-    Log::SetEcho(true);
     hadDriver_ ? ::setenv("SDL_VIDEODRIVER", oldDriver_.c_str(), 1) : ::unsetenv("SDL_VIDEODRIVER");
   }
 

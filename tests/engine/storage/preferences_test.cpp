@@ -29,6 +29,21 @@ class PreferencesTest : public ::testing::Test {
   yftest::ScratchDir dir;
 };
 
+TEST(PreferencesParse, AStoreThatIsNotOneIsAProblemOfThePreferencesFile) {
+  const char* damaged[] = {"", "not json", "[1, 2]", "{\"HighScore\": {\"deep\": 1}}"};
+  for (const char* text : damaged) {
+    std::map<std::string, engine::PreferenceValue, std::less<>> values;
+    const engine::Status read = Preferences::Parse(text, values);
+    ASSERT_FALSE(read.ok()) << text;
+    ASSERT_EQ(read.errors.size(), 1u) << text;
+    EXPECT_EQ(read.errors[0].file, Preferences::kFileName) << text;
+    EXPECT_FALSE(read.errors[0].message.empty()) << text;
+  }
+  std::map<std::string, engine::PreferenceValue, std::less<>> written{{"HighScore", 7}}, read;
+  EXPECT_TRUE(Preferences::Parse(Preferences::Serialize(written), read).ok());
+  EXPECT_EQ(read, written);
+}
+
 TEST_F(PreferencesTest, ValuesSurviveASaveAndAReload) {
   {
     DataDirectory data(dir.path());

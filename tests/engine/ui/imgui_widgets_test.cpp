@@ -60,6 +60,7 @@ class InWindow : public yftest::WorldFixture {
     window = window_;
     world.AddService(std::make_unique<Screen>());
     world.AddService<Input>(CreateSdlInput());
+    ShowWorldIn(world, *window);
     InstallPresentation(world, false);
     heard = Create("Listener")->AddComponent<Heard>();
   }
@@ -150,15 +151,15 @@ TEST_F(InWindow, AGameDialogKeepsTheMouseFreeWhileTimeRuns) {
   Create("Player")->tag = "Player";
   SDL_RaiseWindow(static_cast<SDL_Window*>(window->sdlWindow()));
   Step(3);
-  const bool capturedInPlay = SdlMouseCaptured();
+  const bool capturedInPlay = SdlMouseCaptured(world);
   heard->keepPointerFree = true;
   Step(2);
-  EXPECT_FALSE(SdlMouseCaptured());
+  EXPECT_FALSE(SdlMouseCaptured(world));
   heard->keepPointerFree = false;
   Step(2);
   // Under a virtual X server the window may not get the focus that play needs; where it does,
   // the mouse is captured again once no dialog asks.
-  EXPECT_EQ(SdlMouseCaptured(), capturedInPlay);
+  EXPECT_EQ(SdlMouseCaptured(world), capturedInPlay);
 }
 
 TEST_F(InWindow, APressMadeWhileTheMouseWasCapturedClicksNothingWhenLetGo) {
@@ -171,14 +172,14 @@ TEST_F(InWindow, APressMadeWhileTheMouseWasCapturedClicksNothingWhenLetGo) {
   SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window->sdlWindow()), 640, 360);
   world.Service<Input>()->play().SetPlaying(true);
   Step(3);
-  ASSERT_TRUE(SdlMouseCaptured());
+  ASSERT_TRUE(SdlMouseCaptured(world));
   PushLeft(true);  // fire held
   Step(3);
   // The game stops (a defeat) and its dialog comes up under the pointer, freed again.
   world.SetTimeScale(0);
   button->gameObject().SetActive(true);
   Step(3);
-  ASSERT_FALSE(SdlMouseCaptured());
+  ASSERT_FALSE(SdlMouseCaptured(world));
   int x = 0, y = 0;
   SDL_GetMouseState(&x, &y);
   EXPECT_TRUE(x >= 240 && x < 1040 && y >= 160 && y < 560) << "the pointer is over the button: " << x << ", " << y;
