@@ -292,14 +292,15 @@ class GlRenderer : public Renderer {
     glUniform3fv(glGetUniformLocation(program, "uCameraPosition"), 1, &list_.cameraPosition.x);
   }
 
-  // The materials' noise, made here at load: repeats, mipmapped so far snow does not shimmer.
+  // The materials' noise, made here at load: repeats, mipmapped so far snow does not shimmer
+  // (the nearest level, filtered: a software rasterizer pays for each level it blends).
   void CreateNoiseTexture() {
     const std::vector<uint8_t> pixels = MakeMaterialNoise(kNoiseSize, kNoiseSeed);
     glGenTextures(1, &noiseTexture_);
     glBindTexture(GL_TEXTURE_2D, noiseTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kNoiseSize, kNoiseSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -307,7 +308,8 @@ class GlRenderer : public Renderer {
   }
 
   // The frame's flashes and flames nearest to the eye (those whose light could reach what is
-  // seen before the fog takes it), at most kMaxPointLights.
+  // seen before the fog takes it), at most kMaxPointLights. High quality only: low quality's
+  // program leaves point lights out.
   void SetPointLights(GLuint p) {
     const Vec3 eye = list_.cameraPosition;
     nearLights_.clear();
@@ -434,7 +436,7 @@ class GlRenderer : public Renderer {
     glUniform1i(glGetUniformLocation(p, "uShadows"), shadows_ ? 1 : 0);
     glUniformMatrix4fv(glGetUniformLocation(p, "uShadowMatrix"), 1, GL_FALSE, &shadowMatrix_[0][0]);
     glUniform1f(glGetUniformLocation(p, "uShadowTexel"), shadowMap_.size() > 0 ? 1.0f / float(shadowMap_.size()) : 0.0f);
-    SetPointLights(p);
+    if (shadows_) SetPointLights(p);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE2);

@@ -31,7 +31,7 @@ enum class GraphicsQuality { Low = 0, High = 1 };
 struct LightSettings {
   Vec3 sunDirection{-0.9f, -0.34f, 0.25f};  // direction the light travels
   Color sunColor{1.08f, 0.74f, 0.48f, 1};
-  Color ambientColor{0.31f, 0.36f, 0.54f, 1};
+  Color ambientColor{0.34f, 0.39f, 0.57f, 1};
   Color fogColor{0.80f, 0.72f, 0.80f, 1};
   float fogStart = 12;
   float fogEnd = 165;
