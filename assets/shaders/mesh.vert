@@ -24,6 +24,7 @@ out vec3 vEmission;
 out float vTextureScale;
 out vec3 vShadowPos;
 out vec4 vRim;
+out float vBelowTop;  // metres under the top face of a box mesh (snow caps on walls)
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -36,6 +37,7 @@ void main() {
   vEmission = aEmission.rgb;
   vTextureScale = aTextureScale;
   vRim = aRim;
+  vBelowTop = (0.5 - aPosition.y) * length(model[1].xyz);
   // Pushed a little along the normal, so a surface does not shadow itself in stripes.
 #ifdef SHADOWS
   vShadowPos = (uShadowMatrix * vec4(world.xyz + vNormal * 0.12, 1.0)).xyz;

@@ -1,5 +1,6 @@
 // The sky: the camera's background colour at the horizon fading to the zenith colour overhead,
-// with a soft glow around the sun and a little darkening below the horizon.
+// a warm band along the horizon towards the low sun, the sun's glow, and a little darkening
+// below the horizon.
 in vec2 vNdc;
 
 uniform mat4 uInverseViewProjection;
@@ -15,9 +16,12 @@ void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
   float up = clamp(dir.y, 0.0, 1.0);
-  vec3 sky = mix(uHorizonColor, uZenithColor, pow(up, 0.55));
+  vec3 sky = mix(uHorizonColor, uZenithColor, pow(up, 1.6));
   if (dir.y < 0.0) sky = mix(uHorizonColor, uHorizonColor * 0.92, clamp(-dir.y * 4.0, 0.0, 1.0));
   float sun = max(dot(dir, -normalize(uSunTravel)), 0.0);
+  // The same warm haze the fog of the scene takes towards the sun, fading upwards.
+  float low = 1.0 - up;
+  sky += uSunColor * (sun * sun * sun * 0.22) * low * low;
   sky += uSunColor * (pow(sun, 48.0) * 0.35 + pow(sun, 6.0) * 0.08);
   fragColor = vec4(sky, 1.0);
 }

@@ -14,7 +14,7 @@ namespace {
 using yftest::Rgb;
 
 // The brute stands 6 away on snow; the drone hangs above it against the sky (the yard's camera
-// looks a little up, so the sky fills the top of the picture).
+// looks a little up, so the sky fills the top of the picture). The sky is the arena's dusk.
 std::string Yard(bool withUnits) {
   std::string units = withUnits ? R"(,
     {"template": "SnowBrute", "name": "Brute", "position": [-1.2, 0, 0], "rotation": [0, 180, 0]},
@@ -25,8 +25,8 @@ std::string Yard(bool withUnits) {
   "include": ["templates/enemy_units.json"],
   "objects": [
     {"name": "Eye", "position": [0, 1.6, -6], "rotation": [-6, 0, 0],
-     "components": [{"type": "Camera", "isMain": true, "fieldOfView": 60, "backgroundColor": [0.78, 0.84, 0.92, 1],
-                     "skyColor": [0.45, 0.6, 0.85, 1]}]},
+     "components": [{"type": "Camera", "isMain": true, "fieldOfView": 60, "backgroundColor": [0.8, 0.72, 0.8, 1],
+                     "skyColor": [0.1, 0.14, 0.34, 1]}]},
     {"name": "Ground", "scale": [6, 1, 6],
      "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0.95, 0.97, 1, 1], "texture": "snow"}]})" +
          units + R"(
@@ -72,8 +72,9 @@ class UnitContrastScreenshot : public yftest::ScreenshotSuite<UnitContrastScreen
 
 TEST_F(UnitContrastScreenshot, ABruteOnSnowAndADroneOnTheSkyDifferFromWhatIsBehindThemByAClearMargin) {
   int brute = 0, drone = 0;
-  // The brute's head, arms and shoulders against the sky above the horizon (white on pale: 0.24
-  // without its dark rim, 0.43 with it); the drone, above, on the sky (blue already: 0.56).
+  // The brute's head, arms and shoulders against the dusk sky above the horizon (white on pale:
+  // 0.40 with its dark rim; 0.24 without it under the earlier daylight); the drone, above, on the
+  // sky where it darkens upwards (0.50).
   const float bruteContrast = OutlineContrastIn(330, 280, 680, 450, &brute);
   const float droneContrast = OutlineContrastIn(640, 0, 1100, 330, &drone);
   EXPECT_GT(brute, 500) << "the brute is in the picture; see " << Png("units");

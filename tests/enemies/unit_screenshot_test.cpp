@@ -35,11 +35,12 @@ class UnitScreenshot : public yftest::ScreenshotSuite<UnitScreenshot> {
   }
 
  protected:
-  // Pixels bright enough to be packed snow against the dark sky.
+  // Pixels of packed snow against the dark sky (0.08, 0.1, 0.2): rose-white where the low sun
+  // lights it, blue-grey in its shade; either way far brighter than the sky.
   static int Snow(const std::string& shot) {
-    constexpr float kPacked = 150 / 255.0f;
+    constexpr float kPacked = 100 / 255.0f;
     const yftest::Picture& s = Shot(shot);
-    return s.Count(0, 0, s.w, s.h, [](yftest::Rgb c) { return c.r > kPacked && c.g > kPacked && c.b > kPacked; });
+    return s.Count(0, 0, s.w, s.h, [](yftest::Rgb c) { return (c.r + c.g + c.b) / 3 > kPacked; });
   }
 };
 

@@ -147,6 +147,7 @@ void DrawList::Clear() {
     b.held = 0;
   }
   blobs.clear();
+  lights.clear();
   lines.clear();
   particles.clear();
   glowing.clear();
@@ -157,6 +158,7 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
   list.particles.clear();
   list.glowing.clear();
   list.blobs.clear();
+  list.lights.clear();
   std::unordered_map<const GameObject*, RootBounds> roots;
   // The view and everything drawn glide between physics steps as their movers are drawn.
   const Vec3 viewOffset = StepSmoothingOffset(camera.gameObject());
@@ -203,12 +205,15 @@ void BuildDrawList(World& world, const Camera& camera, DrawList& list) {
       } else if (t == &TypeOf<ParticleEffect>()) {
         const auto& effect = static_cast<const ParticleEffect&>(*c);
         auto& into = effect.glows() ? list.glowing : list.particles;
+        const float growth = effect.growth();
         for (const Particle& p : effect.particles()) {
           const float life = p.lifetime > 0 ? p.age / p.lifetime : 1;
           Color col = p.color;
           col.w *= 1 - life;  // fade out over the particle's life
-          into.push_back({p.position, p.size * (1 + life * 0.5f), col, p.velocity});
+          into.push_back({p.position, p.size * (1 + life * growth), col, p.velocity});
         }
+        EffectLight light;
+        if (effect.Light(light)) list.lights.push_back(light);
       }
     }
   }

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -67,6 +68,7 @@ struct DrawList {
   std::vector<ParticleDraw> particles;  // blended over the scene: smoke, snow, paper, ice
   std::vector<ParticleDraw> glowing;    // added to it: fire, sparks, firework stars
   std::vector<BlobDraw> blobs;
+  std::vector<EffectLight> lights;  // bursts' flashes and flames' glow, in scene order
   void Clear();
 };
 

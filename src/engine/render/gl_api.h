@@ -54,6 +54,7 @@
   X(void, FramebufferTexture2D, (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level)) \
   X(void, FrontFace, (GLenum mode)) \
   X(void, GenBuffers, (GLsizei n, GLuint* buffers)) \
+  X(void, GenerateMipmap, (GLenum target)) \
   X(void, GenFramebuffers, (GLsizei n, GLuint* framebuffers)) \
   X(void, GenRenderbuffers, (GLsizei n, GLuint* renderbuffers)) \
   X(void, GenTextures, (GLsizei n, GLuint* textures)) \
@@ -139,6 +140,7 @@ bool LoadFunctions(std::string* error);
 #define glFramebufferTexture2D engine::gl::FramebufferTexture2D
 #define glFrontFace engine::gl::FrontFace
 #define glGenBuffers engine::gl::GenBuffers
+#define glGenerateMipmap engine::gl::GenerateMipmap
 #define glGenFramebuffers engine::gl::GenFramebuffers
 #define glGenRenderbuffers engine::gl::GenRenderbuffers
 #define glGenTextures engine::gl::GenTextures

@@ -11,6 +11,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_targets.h"
 #include "engine/render/gui.h"
+#include "engine/render/material_noise.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shadow_fit.h"
@@ -25,6 +26,11 @@ constexpr int kFlatFloats = 3 + 4 + 2;  // position, colour, particle corner
 constexpr int kShadowMapSize = 1536;
 constexpr float kShadowDistance = 50;
 constexpr int kMultisamples = 4;
+// The material noise texture: texels a side (tiles; 64 KB), and its fixed seed.
+constexpr int kNoiseSize = 128;
+constexpr uint64_t kNoiseSeed = 0x5eedf1a4e;
+// Point lights (flashes, flames) a frame gives the scene: the nearest to the eye.
+constexpr size_t kMaxPointLights = 4;
 
 int PatternOf(const std::string& texture) {
   if (texture == "snow") return 1;
@@ -32,6 +38,9 @@ int PatternOf(const std::string& texture) {
   if (texture == "bark") return 3;
   if (texture == "wrappingPaper") return 4;
   if (texture == "checker") return 5;
+  if (texture == "stone") return 6;
+  if (texture == "iceBlocks") return 7;
+  if (texture == "wood") return 8;
   return 0;
 }
 
@@ -110,6 +119,7 @@ class GlRenderer : public Renderer {
     glDeleteProgram(flatProgram_);
     glDeleteProgram(guiProgram_);
     glDeleteProgram(shadowProgram_);
+    glDeleteTextures(1, &noiseTexture_);
   }
 
   bool Init(std::string* error) {
@@ -131,7 +141,12 @@ class GlRenderer : public Renderer {
     if (!shadowMap_.Create(kShadowMapSize)) Log::Warning("the sun's shadow map cannot be made here; high quality draws the blobs alone");
     glUseProgram(shadowedMeshProgram_);
     glUniform1i(glGetUniformLocation(shadowedMeshProgram_, "uShadowMap"), 1);
+    for (GLuint p : {meshProgram_, shadowedMeshProgram_}) {
+      glUseProgram(p);
+      glUniform1i(glGetUniformLocation(p, "uNoise"), 2);
+    }
     glUseProgram(0);
+    CreateNoiseTexture();
     glGenVertexArrays(1, &flatVao_);
     glGenBuffers(1, &flatVbo_);
     glBindVertexArray(flatVao_);
@@ -314,6 +329,49 @@ class GlRenderer : public Renderer {
     glUniform3fv(glGetUniformLocation(program, "uCameraPosition"), 1, &list_.cameraPosition.x);
   }
 
+  // The materials' noise, made here at load: repeats, mipmapped so far snow does not shimmer
+  // (the nearest level, filtered: a software rasterizer pays for each level it blends).
+  void CreateNoiseTexture() {
+    const std::vector<uint8_t> pixels = MakeMaterialNoise(kNoiseSize, kNoiseSeed);
+    glGenTextures(1, &noiseTexture_);
+    glBindTexture(GL_TEXTURE_2D, noiseTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kNoiseSize, kNoiseSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+
+  // The frame's flashes and flames nearest to the eye (those whose light could reach what is
+  // seen before the fog takes it), at most kMaxPointLights. High quality only: low quality's
+  // program leaves point lights out.
+  void SetPointLights(GLuint p) {
+    const Vec3 eye = list_.cameraPosition;
+    nearLights_.clear();
+    for (const EffectLight& l : list_.lights) {
+      if (glm::length(l.position - eye) - l.radius < lights_.fogEnd) nearLights_.push_back(&l);
+    }
+    const auto nearer = [eye](const EffectLight* a, const EffectLight* b) {
+      return glm::length(a->position - eye) - a->radius < glm::length(b->position - eye) - b->radius;
+    };
+    const size_t n = std::min(nearLights_.size(), kMaxPointLights);
+    std::partial_sort(nearLights_.begin(), nearLights_.begin() + long(n), nearLights_.end(), nearer);
+    float positions[4 * kMaxPointLights] = {}, colors[4 * kMaxPointLights] = {};
+    for (size_t i = 0; i < n; ++i) {
+      const EffectLight& l = *nearLights_[i];
+      const float pos[4] = {l.position.x, l.position.y, l.position.z, l.radius};
+      const float col[4] = {l.color.x, l.color.y, l.color.z, 1};
+      std::copy(pos, pos + 4, positions + 4 * i);
+      std::copy(col, col + 4, colors + 4 * i);
+    }
+    glUniform4fv(glGetUniformLocation(p, "uLightPosition"), GLsizei(kMaxPointLights), positions);
+    glUniform4fv(glGetUniformLocation(p, "uLightColor"), GLsizei(kMaxPointLights), colors);
+    glUniform1i(glGetUniformLocation(p, "uLightCount"), GLint(n));
+    stats_.pointLights = int(n);
+  }
+
   // Behind everything: drawn first, without depth.
   void DrawSky(const Camera& camera) {
     glDisable(GL_DEPTH_TEST);
@@ -416,8 +474,11 @@ class GlRenderer : public Renderer {
     glUniform1i(glGetUniformLocation(p, "uShadows"), shadows_ ? 1 : 0);
     glUniformMatrix4fv(glGetUniformLocation(p, "uShadowMatrix"), 1, GL_FALSE, &shadowMatrix_[0][0]);
     glUniform1f(glGetUniformLocation(p, "uShadowTexel"), shadowMap_.size() > 0 ? 1.0f / float(shadowMap_.size()) : 0.0f);
+    if (shadows_) SetPointLights(p);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, noiseTexture_);
     glActiveTexture(GL_TEXTURE0);
     const Mat4 held = list_.heldProjection * list_.view;
     glUniformMatrix4fv(glGetUniformLocation(p, "uHeldViewProjection"), 1, GL_FALSE, &held[0][0]);
@@ -597,6 +658,8 @@ class GlRenderer : public Renderer {
   Window& window_;
   GLuint meshProgram_ = 0, shadowedMeshProgram_ = 0, flatProgram_ = 0, guiProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
   GlShadowMap shadowMap_;
+  GLuint noiseTexture_ = 0;
+  std::vector<const EffectLight*> nearLights_;
   GlMultisampleTarget msaa_;
   Mat4 shadowMatrix_{1};
   bool shadows_ = false, multisampled_ = false, softwareRasterizer_ = false;

@@ -16,7 +16,8 @@ class MeshRenderer : public Component {
   std::string mesh = "box";
   Color color{1, 1, 1, 1};
   Color emission{0, 0, 0, 1};
-  // "" (plain), "snow", "ice", "bark", "wrappingPaper", "checker".
+  // "" (plain), "snow", "ice", "bark", "wrappingPaper", "checker", "stone" (blocks under a snow
+  // cap), "iceBlocks" (the same in ice), "wood" (planks).
   std::string texture;
   float textureScale = 1;  // repeats per world unit of the texture pattern
   // A colour laid over the mesh's silhouette (where its surface turns away from the eye), by

@@ -21,16 +21,26 @@ struct KindLook {
   float drag;      // velocity lost per second, as a rate (0: none)
   Color color;
   bool glows;      // gives light: drawn additively, with a streak along its flight
+  float growth = 0.5f;      // how much a particle swells over its life (0.5: by half)
+  float lightRadius = 0;    // the light it casts on what is near (0: none)
+  float lightPower = 0;
+  float flashSeconds = 0;   // a flash fading over this long after each Play; 0: a steady glow
 };
 
 constexpr KindLook kKinds[] = {
-    {"explosion", 60, 0, 0.45f, 7.0f, 0.3f, -2.0f, 0.4f, 0, {1.0f, 0.55f, 0.15f, 1}, true},
-    {"fire", 0, 40, 0.35f, 1.6f, 0.3f, 2.5f, 0.4f, 0, {1.0f, 0.45f, 0.10f, 1}, true},
+    {"explosion", 60, 0, 0.45f, 7.0f, 0.3f, -2.0f, 0.4f, 0, {1.0f, 0.55f, 0.15f, 1}, true, 0.5f, 9.0f, 1.2f, 0.3f},
+    // Flames: licking up, narrowing and gone quickly; they light the snow around them, flickering.
+    {"fire", 0, 40, 0.35f, 1.6f, 0.3f, 2.5f, 0.4f, 0, {1.0f, 0.45f, 0.10f, 1}, true, -0.4f, 4.5f, 1.0f, 0},
+    // Embers: small glowing bits rising slowly from a fire and drifting off.
+    {"embers", 0, 12, 0.05f, 1.4f, 0.3f, 0.6f, 0.3f, 0.8f, {1.0f, 0.50f, 0.12f, 1}, true, -0.4f},
+    // Smoke: soft grey puffs that rise, slow down and spread.
+    {"smoke", 0, 8, 0.45f, 0.7f, 0.15f, 0.5f, 0.5f, 0.7f, {0.30f, 0.30f, 0.33f, 0.45f}, false, 3.0f},
     {"sparks", 30, 0, 0.08f, 9.0f, 0.1f, -9.8f, 0.4f, 0, {1.0f, 0.90f, 0.50f, 1}, true},
     {"snowPuff", 25, 0, 0.30f, 2.5f, 0.4f, -1.0f, 0.4f, 0, {0.95f, 0.97f, 1.0f, 1}, false},
     {"snowfall", 0, 120, 0.09f, 1.2f, 40.0f, 0.0f, 0.4f, 0, {1.0f, 1.0f, 1.0f, 1}, false},
     // A firework's burst: a shell of stars thrown out alike, braking in the air and sagging.
-    {"burst", 160, 0, 0.16f, 8.0f, 0.1f, -2.5f, 0.85f, 1.3f, {1.0f, 0.25f, 0.3f, 1}, true},
+    // Its flash lights the snow under it for a moment.
+    {"burst", 160, 0, 0.16f, 8.0f, 0.1f, -2.5f, 0.85f, 1.3f, {1.0f, 0.25f, 0.3f, 1}, true, 0.5f, 30.0f, 1.4f, 0.45f},
     // A firework fountain: sparks sprayed upwards that arc back down.
     {"fountain", 0, 160, 0.07f, 6.0f, 0.05f, -9.8f, 0.6f, 0, {1.0f, 0.85f, 0.4f, 1}, true},
     // A soft glow: faint dots that stay where they are born, swelling and fading (a pickup's halo).
@@ -88,6 +98,7 @@ void ParticleEffect::Start() {
 
 void ParticleEffect::Play() {
   playing_ = true;
+  sincePlay_ = 0;
   emitTime_ = 0;
   emitCarry_ = 0;
   const KindLook& look = LookOf(kind);
@@ -106,6 +117,39 @@ void ParticleEffect::Stop() { playing_ = false; }
 
 bool ParticleEffect::glows() const { return LookOf(kind).glows; }
 
+float ParticleEffect::growth() const { return LookOf(kind).growth; }
+
+bool ParticleEffect::Light(EffectLight& out) const {
+  const KindLook& look = LookOf(kind);
+  if (look.lightRadius <= 0 || sincePlay_ < 0) return false;
+  float strength;
+  if (look.flashSeconds > 0) {
+    // Bright at once, then fading fast: a flash, not a lamp.
+    if (sincePlay_ >= look.flashSeconds) return false;
+    const float left = 1 - sincePlay_ / look.flashSeconds;
+    strength = left * left;
+  } else {
+    if (!playing_) return false;
+    // Two unrelated waves and a faster one: a flame's light never repeats a beat.
+    const float t = sincePlay_;
+    strength = 0.8f + 0.1f * std::sin(t * 11.0f) + 0.06f * std::sin(t * 23.0f + 1.3f) + 0.04f * std::sin(t * 41.0f + 2.1f);
+  }
+  // Smaller particles than the kind's give less light, by their area: a pickup's tiny glints
+  // of fire light nothing, a campfire's big flames all they can.
+  const float share = size > 0 ? size / look.size : 1.0f;
+  const float area = std::min(1.0f, share * share);
+  if (area < 0.1f) return false;
+  strength *= area;
+  const Color tint = color.w > 0 ? color : look.color;
+  // A touch whiter than the particles: a light's colour is paler than what glows.
+  const Vec3 c = (Vec3(tint) * 0.95f + Vec3(0.05f)) * (look.lightPower * strength);
+  // A steady fire's light sits in its flames, a little over where they start.
+  out.position = transform().position() + Vec3(0, look.flashSeconds > 0 ? 0.0f : 0.4f, 0);
+  out.color = Color(c, 1);
+  out.radius = look.lightRadius;
+  return true;
+}
+
 void ParticleEffect::Emit(int count) {
   const KindLook& look = LookOf(kind);
   Random& r = EffectRandom();
@@ -115,7 +159,7 @@ void ParticleEffect::Emit(int count) {
   const Color tint = color.w > 0 ? color : look.color;
   const Vec3 origin = transform().position();
   const bool falling = kind == "snowfall";
-  const bool thrownUp = kind == "fire" || kind == "fountain" || kind == "confetti";
+  const bool thrownUp = kind == "fire" || kind == "fountain" || kind == "confetti" || kind == "embers" || kind == "smoke";
   for (int i = 0; i < count && particles_.size() < kMaxParticles; ++i) {
     Particle p;
     const Vec3 dir = SafeNormalize(Vec3(r.Range(-1.f, 1.f), r.Range(-1.f, 1.f), r.Range(-1.f, 1.f)));
@@ -138,6 +182,7 @@ void ParticleEffect::Emit(int count) {
 void ParticleEffect::Update() {
   const float dt = time().deltaTime;
   if (dt <= 0) return;
+  if (sincePlay_ >= 0) sincePlay_ += dt;
   const KindLook& look = LookOf(kind);
   const float keep = look.drag > 0 ? std::exp(-look.drag * dt) : 1.0f;
   for (auto& p : particles_) {

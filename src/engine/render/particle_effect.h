@@ -17,13 +17,21 @@ struct Particle {
   float lifetime = 1;
 };
 
+// A light an effect casts on what is near it for now (a burst's flash, a campfire's glow).
+struct EffectLight {
+  Vec3 position{0};
+  Color color{0, 0, 0, 1};  // at full strength, before the fall-off with distance
+  float radius = 0;         // nothing is lit beyond it
+};
+
 class ParticleEffect : public Component {
  public:
   static void Register();
 
   // "explosion", "fire", "sparks", "snowPuff", "snowfall", "burst" (a firework's coloured
   // stars), "fountain" (sparks sprayed upwards),
-  // "glow" (still, faint dots that swell and fade: a halo).
+  // "glow" (still, faint dots that swell and fade: a halo), "embers" (small glowing bits rising
+  // from a fire), "smoke" (grey puffs that rise and spread), "confetti", "shards".
   std::string kind = "explosion";
   float lifetime = 1;     // how long each particle lives, seconds
   float rate = 0;         // particles per second emitted continuously (0: the kind's rate)
@@ -44,6 +52,11 @@ class ParticleEffect : public Component {
   // Its kind gives light (fire, sparks, a firework's stars): drawn added to what lies behind,
   // each particle streaked along its flight. Smoke, snow, paper and ice are blended over it.
   bool glows() const;
+  // How much a particle swells over its life, as a share of its size.
+  float growth() const;
+  // The light it casts this frame: a burst's or an explosion's flash for a moment after Play,
+  // flames' flickering glow while they burn. False when it casts none now.
+  bool Light(EffectLight& out) const;
 
   const std::vector<Particle>& particles() const { return particles_; }
 
@@ -53,6 +66,7 @@ class ParticleEffect : public Component {
   bool playing_ = false;
   float emitCarry_ = 0;
   float emitTime_ = 0;
+  float sincePlay_ = -1;  // seconds since the last Play on the scene clock; -1 before any
 };
 
 }  // namespace engine

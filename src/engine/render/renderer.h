@@ -20,19 +20,23 @@ struct RenderStats {
   int guiRects = 0;
   int shadowCasters = 0;  // meshes drawn into the sun's shadow map (high quality)
   int blobs = 0;          // soft blobs drawn under small standing objects
+  int pointLights = 0;    // flashes and flames lighting the scene's meshes (GL back end)
 };
 
 // What the renderer spends on the look. High: the sun's shadow map with soft edges and
 // multisampling where the context offers it. Low: a soft blob under each small standing object.
 enum class GraphicsQuality { Low = 0, High = 1 };
 
+// A winter dusk: the sun low (20 degrees) and warm behind the player's start, the shade filled
+// by a cool blue sky, and a lavender haze (the arena camera's horizon colour) that swallows
+// the far props gradually, so their distance reads.
 struct LightSettings {
-  Vec3 sunDirection{-0.4f, -0.8f, 0.45f};  // direction the light travels
-  Color sunColor{0.80f, 0.77f, 0.72f, 1};
-  Color ambientColor{0.36f, 0.41f, 0.50f, 1};
-  Color fogColor{0.78f, 0.84f, 0.92f, 1};
-  float fogStart = 25;
-  float fogEnd = 140;
+  Vec3 sunDirection{-0.9f, -0.34f, 0.25f};  // direction the light travels
+  Color sunColor{1.08f, 0.74f, 0.48f, 1};
+  Color ambientColor{0.34f, 0.39f, 0.57f, 1};
+  Color fogColor{0.80f, 0.72f, 0.80f, 1};
+  float fogStart = 12;
+  float fogEnd = 165;
 };
 
 class Renderer : public EngineService {

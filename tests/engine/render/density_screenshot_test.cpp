@@ -74,7 +74,8 @@ TEST_P(DensityScreenshot, TheStickImageKeepsItsSizeInInchesAndTheFingerLandsOnIt
   for (int y = std::max(0, int(py) - reach); y < std::min(h, int(py) + reach); ++y) {
     for (int x = std::max(0, int(px) - reach); x < std::min(w, int(px) + reach); ++x) {
       const unsigned char* p = at(x, y);
-      if (p[2] > p[0] + 40 && p[2] > p[1] + 15 && p[0] < 150) {
+      // The stick's blue; bluer than the blue of snow in the dusk's shade beside it.
+      if (p[2] > p[0] + 50 && p[2] > p[1] + 50 && p[0] < 190) {
         ++count;
         sx += x;
         sy += y;

@@ -143,8 +143,9 @@ void Screenshot::CheckLitMesh() {
   const Vec3 side = Project(t.TransformPoint({0.5f, 0, 0}));
   ASSERT_GT(front.z, 0);
   const Vec3 f = picture_.At(front.x, front.y), s = picture_.At(side.x, side.y);
+  // Red on both, the face turned from the low dusk sun by the sky's light alone.
   for (Vec3 c : {f, s}) {
-    EXPECT_GT(c.x, 0.25f) << c.x << " " << c.y << " " << c.z;
+    EXPECT_GT(c.x, 0.15f) << c.x << " " << c.y << " " << c.z;
     EXPECT_LT(c.y, c.x * 0.5f);
     EXPECT_FALSE(Near(c, background));
   }

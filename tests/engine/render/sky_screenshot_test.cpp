@@ -27,14 +27,16 @@ TEST_F(SkyScreenshot, FadesFromTheBackgroundAtTheHorizonToTheSkyColourOverhead) 
   const Rgb horizon = shot.At(640, 359), top = shot.At(640, 2), bottom = shot.At(640, 717);
   EXPECT_NEAR(horizon.r, 0.72f, 0.04f);
   EXPECT_NEAR(horizon.b, 0.90f, 0.04f);
-  // 30 degrees up the view is most of the way to the sky colour.
-  EXPECT_LT(top.r, 0.4f);
-  EXPECT_GT(top.b, top.r + 0.25f);
+  // 30 degrees up the view is a good part of the way to the sky colour (a dusk sky keeps its
+  // light low and darkens towards the zenith).
+  EXPECT_LT(top.r, horizon.r - 0.15f);
+  EXPECT_GT(top.b, top.r + 0.2f);
   EXPECT_LT(bottom.r, horizon.r - 0.03f);
   EXPECT_GT(bottom.r, horizon.r - 0.12f);
-  // The same across a row: only the height above the horizon counts.
-  const Rgb left = shot.At(20, 2);
-  EXPECT_NEAR(left.r, top.r, 0.06f);
+  // The same on either side of a row: only the height above the horizon counts.
+  const Rgb left = shot.At(20, 2), right = shot.At(1259, 2);
+  EXPECT_NEAR(left.r, right.r, 0.06f);
+  EXPECT_NEAR(left.b, right.b, 0.06f);
 }
 
 }  // namespace
