@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/register_types.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/render/null_renderer.h"
 #include "engine/storage/data_directory.h"
@@ -217,6 +219,47 @@ TEST_F(MainMenuTest, TheControllerPanelsBackButtonIsTheOneAHeldButtonPresses) {
   EXPECT_EQ(controls->invertToggles.size(), 4u);
   EXPECT_EQ(controls->axisSliders.size(), 2u);
   EXPECT_EQ(controls->axisTextValues.size(), 2u);
+}
+
+// The input service with one key press a frame, as the window reports them.
+class KeyPresses : public engine::Input {
+ public:
+  std::string next;  // pressed in the next frame, then let go
+
+ protected:
+  void ReadDevices(engine::World&) override {
+    if (!next.empty()) ReportKeyPressed(next);
+    next.clear();
+  }
+};
+
+TEST_F(MainMenuTest, AKeyboardRowTakesTheNextKeyPressedOnlyAndSavesItToTheDisk) {
+  auto& presses = static_cast<KeyPresses&>(world.AddService<engine::Input>(std::make_unique<KeyPresses>()));
+  OpenMenu();
+  Click("Menu/MainPanel/Settings");
+  Click("Menu/SettingsPanel/Controls");
+  Click("Menu/ControlsPanel/Keyboard");
+  auto row = [&](int i) { return Widget<engine::Text>("Menu/KeyboardPanel/Row" + std::to_string(i) + "/Key")->text; };
+  const std::string forward = row(0);
+  presses.next = "Z";
+  Step();
+  EXPECT_EQ(row(0), forward) << "no row picked: a key binds nothing";
+
+  Click("Menu/KeyboardPanel/Row0/Select");
+  Step(3);
+  EXPECT_EQ(row(0), "press a key...") << "a frame without a key keeps the row waiting";
+  EXPECT_EQ(Widget<engine::Text>("Menu/KeyboardPanel/Hint")->text, "Press the key or mouse button for Move forward.");
+  presses.next = "Z";
+  Step();
+  EXPECT_EQ(row(0), "Z");
+  EXPECT_EQ(OnDisk().GetString("KeyMoveForward"), "Z");
+  EXPECT_EQ(OnDisk().GetString("KeyMoveForward2"), "");
+  EXPECT_EQ(Widget<engine::Text>("Menu/KeyboardPanel/Hint")->text, "Press a row, then the key or mouse button for it.");
+
+  presses.next = "X";
+  Step();
+  EXPECT_EQ(row(0), "Z") << "the row took one key";
+  EXPECT_EQ(OnDisk().GetString("KeyMoveForward"), "Z");
 }
 
 class MenuLayoutTest : public yftest::WorldFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
