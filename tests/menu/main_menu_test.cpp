@@ -63,29 +63,44 @@ class MainMenuTest : public yftest::WorldFixture {
   yf::MainMenu* menu = nullptr;
 };
 
-TEST_F(MainMenuTest, EveryStepIsSavedToTheDiskEvenWhenTheClampKeepsTheValue) {
+TEST_F(MainMenuTest, EveryStepAndToggleIsSavedToTheDiskEvenWhenTheClampKeepsTheValue) {
   prefs->SetInt("Difficulty", 3);
   prefs->SetInt("UnitCap", 500);
   prefs->SetFloat("lookSense", 1.0f);
+  prefs->SetFloat("MouseSensitivity", 4.0f);
+  prefs->SetFloat("SoundVolume", 1.0f);
   prefs->Save();
   OpenMenu();
   const struct {
-    const char* button;
+    const char* widget;
     const char* key;
+    bool toggle = false;
   } steps[] = {{"Menu/SettingsPanel/DifficultyUp", "Difficulty"},
                {"Menu/SettingsPanel/EnemyCapUp", "UnitCap"},
-               {"Menu/SettingsPanel/SensitivityUp", "lookSense"}};
+               {"Menu/SettingsPanel/SensitivityUp", "lookSense"},
+               {"Menu/SettingsPanel/MouseSpeedUp", "MouseSensitivity"},
+               {"Menu/SettingsPanel/VolumeUp", "SoundVolume"},
+               {"Menu/SettingsPanel/Mute", "SoundMuted", true},
+               {"Menu/SettingsPanel/InvertMouse", "MouseInvertY", true}};
   Click("Menu/MainPanel/Settings");
   for (const auto& s : steps) {
-    SCOPED_TRACE(s.button);
+    SCOPED_TRACE(s.widget);
     std::filesystem::remove(scratch.File(engine::Preferences::kFileName));
-    Click(s.button);
+    if (s.toggle) {
+      Widget<engine::Toggle>(s.widget)->SetIsOn(true);
+    } else {
+      Click(s.widget);
+    }
     ASSERT_TRUE(scratch.Exists(engine::Preferences::kFileName)) << "the step saved the store";
     EXPECT_TRUE(OnDisk().HasKey(s.key));
   }
   EXPECT_EQ(OnDisk().GetInt("Difficulty", -1), 3);
   EXPECT_EQ(OnDisk().GetInt("UnitCap", -1), 500);
   EXPECT_FLOAT_EQ(OnDisk().GetFloat("lookSense", -1), 1.0f);
+  EXPECT_FLOAT_EQ(OnDisk().GetFloat("MouseSensitivity", -1), 4.0f);
+  EXPECT_FLOAT_EQ(OnDisk().GetFloat("SoundVolume", -1), 1.0f);
+  EXPECT_EQ(OnDisk().GetInt("SoundMuted", -1), 1);
+  EXPECT_EQ(OnDisk().GetInt("MouseInvertY", -1), 1);
 }
 
 TEST_F(MainMenuTest, TheCrosshairsColourAndSizeAreSavedToTheDiskAtOnce) {
