@@ -223,6 +223,9 @@ TEST_F(MainMenuTest, WithNoWindowModeStoredAResolutionKeepsTheModeTheGameRunsIn)
   Widget<engine::Dropdown>("Menu/SettingsPanel/Resolution")->SetValue(3);
   EXPECT_EQ(screen->width(), 1920);
   EXPECT_EQ(screen->fullScreenMode(), engine::FullScreenMode::ExclusiveFullScreen);
+  Widget<engine::Toggle>("Menu/SettingsPanel/Windowed")->SetIsOn(true);
+  EXPECT_EQ(screen->fullScreenMode(), engine::FullScreenMode::Windowed);
+  EXPECT_EQ(OnDisk().GetInt("Windowed", -1), 1) << "on again: windowed, as the next start reads it";
 }
 
 TEST_F(MainMenuTest, TheControllerPanelsBackButtonIsTheOneAHeldButtonPresses) {
