@@ -239,20 +239,24 @@ TEST_F(MainMenuTest, TheControllerPanelsBackButtonIsTheOneAHeldButtonPresses) {
   EXPECT_EQ(controls->axisTextValues.size(), 2u);
 }
 
-// The input service with one key press a frame, as the window reports them.
-class KeyPresses : public engine::Input {
+// The input service as the window reports a key press and the full-screen shortcut, each for
+// the next frame only.
+class WindowInput : public engine::Input {
  public:
-  std::string next;  // pressed in the next frame, then let go
+  std::string next;       // a key pressed
+  bool shortcut = false;  // Alt+Enter or F11
 
  protected:
   void ReadDevices(engine::World&) override {
     if (!next.empty()) ReportKeyPressed(next);
+    if (shortcut) ReportFullScreenShortcut();
     next.clear();
+    shortcut = false;
   }
 };
 
 TEST_F(MainMenuTest, AKeyboardRowTakesTheNextKeyPressedOnlyAndSavesItToTheDisk) {
-  auto& presses = static_cast<KeyPresses&>(world.AddService<engine::Input>(std::make_unique<KeyPresses>()));
+  auto& presses = static_cast<WindowInput&>(world.AddService<engine::Input>(std::make_unique<WindowInput>()));
   OpenMenu();
   Click("Menu/MainPanel/Settings");
   Click("Menu/SettingsPanel/Controls");
@@ -278,6 +282,28 @@ TEST_F(MainMenuTest, AKeyboardRowTakesTheNextKeyPressedOnlyAndSavesItToTheDisk) 
   Step();
   EXPECT_EQ(row(0), "Z") << "the row took one key";
   EXPECT_EQ(OnDisk().GetString("KeyMoveForward"), "Z");
+}
+
+// The window switches its mode itself on the shortcut; the menu stores the mode it switched to,
+// both ways, and the toggle shows it.
+TEST_F(MainMenuTest, TheFullScreenShortcutStoresTheModeTheWindowSwitchedTo) {
+  auto& window = static_cast<WindowInput&>(world.AddService<engine::Input>(std::make_unique<WindowInput>()));
+  prefs->SetInt("Windowed", 1);
+  prefs->Save();
+  screen->SetFullScreenMode(engine::FullScreenMode::Windowed);
+  OpenMenu();
+  const struct {
+    engine::FullScreenMode to;
+    int stored;
+  } switches[] = {{engine::FullScreenMode::ExclusiveFullScreen, 0}, {engine::FullScreenMode::Windowed, 1}};
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.stored);
+    screen->SetFullScreenMode(s.to);
+    window.shortcut = true;
+    Step();
+    EXPECT_EQ(OnDisk().GetInt("Windowed", -1), s.stored);
+    EXPECT_EQ(Widget<engine::Toggle>("Menu/SettingsPanel/Windowed")->isOn, s.stored == 1);
+  }
 }
 
 class MenuLayoutTest : public yftest::WorldFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
