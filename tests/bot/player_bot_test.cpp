@@ -18,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/ui/widgets.h"
 #include "fireworks/firework.h"
 #include "fireworks/firework_launcher.h"
 #include "support/world_fixture.h"
@@ -89,6 +90,35 @@ class PlayerBotTest : public yftest::WorldFixture {
   engine::VirtualInput virtualInput;
   engine::InputFeed feed{devices, virtualInput};
 };
+
+// The bot reads the round's end, its score and its gun off the HUD as a player does: a victory
+// only when the shown game-over dialog says so, the gun's name before its rounds.
+TEST_F(PlayerBotTest, ReadsTheRoundsEndTheScoreAndTheGunOffTheHud) {
+  engine::GameObject* hud = Create("HUD");
+  auto text = [&](const char* name, engine::GameObject* parent) {
+    return Create(name, parent)->AddComponent<engine::Text>();
+  };
+  engine::GameObject* dialog = Create("GameOverDialog", hud);
+  engine::Text* label = text("Label", dialog);
+  text("ScoreText", hud)->text = "Score: 15";
+  text("WeaponText", hud)->text = "Ornament Gun: 30";
+  const struct {
+    bool shown;
+    const char* label;
+    bool gameOver, victory;
+  } rows[] = {{false, "", false, false}, {true, "Victory!", true, true}, {true, "Defeat!", true, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.label);
+    dialog->SetActive(r.shown);
+    label->text = r.label;
+    const yf::BotView view = yf::LookAround(world);
+    EXPECT_EQ(view.gameOver, r.gameOver);
+    EXPECT_EQ(view.victory, r.victory);
+    EXPECT_EQ(view.score, 15);
+    EXPECT_EQ(view.weapon, "Ornament Gun");
+    EXPECT_EQ(view.ammo, 30);
+  }
+}
 
 // Cover hides what stands behind it; a moving body or a trigger on the line does not.
 TEST_F(PlayerBotTest, SeesOnlyWhatNoCoverHides) {
