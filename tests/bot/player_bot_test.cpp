@@ -162,6 +162,13 @@ TEST_F(PlayerBotHudTest, OutOfRoundsItTapsTheWeaponButtonEveryHalfSecond) {
   EXPECT_EQ(FramesDown(bot, 1.0, "SwitchWeapon"), 2);
 }
 
+// Walking with nothing in view but never getting anywhere (here the player cannot move at all),
+// it jumps once each second it stays stuck, not every frame after the first second.
+TEST_F(PlayerBotHudTest, WalkingButStuckItJumpsOnceASecond) {
+  yf::PlayerBot bot(1);
+  EXPECT_EQ(FramesDown(bot, 3.0, "Jump"), 2);
+}
+
 // Each game over is one round, however long the dialog shows, timed from its own start.
 TEST_F(PlayerBotHudTest, EachGameOverIsOneRoundTimedFromItsStart) {
   yf::PlayerBot bot(1);
