@@ -10,6 +10,7 @@
 #include "bot/bot_skill.h"
 #include "bot/bot_view.h"
 #include "bot/player_bot.h"
+#include "combat/mine.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/screen.h"
@@ -83,6 +84,13 @@ class PlayerBotTest : public yftest::WorldFixture {
   float LookSwipeX() {
     for (const engine::Touch& t : devices.touches())
       if (t.fingerId == yf::PlayerBot::kLookFinger) return t.deltaPosition.x;
+    return 0;
+  }
+  // The stick's push of the last step across, -1 (left) to 1 (right): the stick finger's
+  // distance from where it landed, a sixth of the way across the screen.
+  float StickX() {
+    for (const engine::Touch& t : devices.touches())
+      if (t.fingerId == yf::PlayerBot::kStickFinger) return (t.position.x - 1280.0f / 6) / 100;
     return 0;
   }
   // Where the look finger lies, in pixels across the 1280-pixel screen (-1 when it is up).
@@ -190,6 +198,26 @@ TEST_F(PlayerBotHudTest, EachGameOverIsOneRoundTimedFromItsStart) {
   ASSERT_EQ(bot.rounds().size(), 2u);
   EXPECT_TRUE(bot.rounds()[1].victory);
   EXPECT_NEAR(bot.rounds()[1].gameSeconds, 2.0, 2 * kFrameDelta);
+}
+
+// A mine close ahead: it steps aside and back. A firework as close is no mine to it.
+TEST_F(PlayerBotTest, StepsAsideFromAMineCloseAheadButNotFromAFirework) {
+  for (const bool isMine : {true, false}) {
+    SCOPED_TRACE(isMine);
+    engine::GameObject* o = nullptr;
+    if (isMine) {
+      o = Create("Mine");
+      o->transform().SetPosition({0, 0.3f, 3});
+      o->AddComponent<yf::Mine>();
+    } else {
+      o = MakeFirework("Rocket", {0, 0.3f, 3});
+    }
+    yf::PlayerBot bot(1);
+    for (int i = 0; i < 5; ++i) AimOfOneStep(bot);
+    EXPECT_NEAR(std::abs(StickX()), isMine ? 1.0f : 0.0f, 0.05f);
+    world.Destroy(o);
+    Step(1);
+  }
 }
 
 // Cover hides what stands behind it; a moving body or a trigger on the line does not.
