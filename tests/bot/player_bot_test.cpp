@@ -10,6 +10,7 @@
 #include "bot/bot_skill.h"
 #include "bot/bot_view.h"
 #include "bot/player_bot.h"
+#include "combat/mine.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/screen.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/ui/widgets.h"
 #include "fireworks/firework.h"
 #include "fireworks/firework_launcher.h"
 #include "support/world_fixture.h"
@@ -84,11 +86,139 @@ class PlayerBotTest : public yftest::WorldFixture {
       if (t.fingerId == yf::PlayerBot::kLookFinger) return t.deltaPosition.x;
     return 0;
   }
+  // The stick's push of the last step across, -1 (left) to 1 (right): the stick finger's
+  // distance from where it landed, a sixth of the way across the screen.
+  float StickX() {
+    for (const engine::Touch& t : devices.touches())
+      if (t.fingerId == yf::PlayerBot::kStickFinger) return (t.position.x - 1280.0f / 6) / 100;
+    return 0;
+  }
+  // Where the look finger lies, in pixels across the 1280-pixel screen (-1 when it is up).
+  float LookFingerAt() {
+    for (const engine::Touch& t : devices.touches())
+      if (t.fingerId == yf::PlayerBot::kLookFinger) return t.position.x;
+    return -1;
+  }
 
   engine::InputDevices devices;
   engine::VirtualInput virtualInput;
   engine::InputFeed feed{devices, virtualInput};
 };
+
+// The HUD lines the bot reads, as the level names them.
+struct HudLines {
+  engine::GameObject* dialog;
+  engine::Text* label;
+  engine::Text* score;
+  engine::Text* weapon;
+};
+
+class PlayerBotHudTest : public PlayerBotTest {
+ protected:
+  PlayerBotHudTest() {
+    engine::GameObject* hud = Create("HUD");
+    auto text = [&](const char* name, engine::GameObject* parent) {
+      return Create(name, parent)->AddComponent<engine::Text>();
+    };
+    lines.dialog = Create("GameOverDialog", hud);
+    lines.label = text("Label", lines.dialog);
+    lines.score = text("ScoreText", hud);
+    lines.weapon = text("WeaponText", hud);
+    lines.dialog->SetActive(false);
+    lines.score->text = "Score: 15";
+    lines.weapon->text = "Ornament Gun: 30";
+  }
+  // Plays `seconds` of frames; returns how many of them had `button` down.
+  int FramesDown(yf::PlayerBot& bot, double seconds, const char* button) {
+    int down = 0;
+    for (int i = 0; i < int(std::lround(seconds / kFrameDelta)); ++i) {
+      AimOfOneStep(bot);
+      down += virtualInput.GetButton(button) ? 1 : 0;
+    }
+    return down;
+  }
+  HudLines lines{};
+};
+
+// The bot reads the round's end, its score and its gun off the HUD as a player does: a victory
+// only when the shown game-over dialog says so, the gun's name before its rounds.
+TEST_F(PlayerBotHudTest, ReadsTheRoundsEndTheScoreAndTheGunOffTheHud) {
+  const struct {
+    bool shown;
+    const char* label;
+    bool gameOver, victory;
+  } rows[] = {{false, "", false, false}, {true, "Victory!", true, true}, {true, "Defeat!", true, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.label);
+    lines.dialog->SetActive(r.shown);
+    lines.label->text = r.label;
+    const yf::BotView view = yf::LookAround(world);
+    EXPECT_EQ(view.gameOver, r.gameOver);
+    EXPECT_EQ(view.victory, r.victory);
+    EXPECT_EQ(view.score, 15);
+    EXPECT_EQ(view.weapon, "Ornament Gun");
+    EXPECT_EQ(view.ammo, 30);
+  }
+}
+
+// Out of rounds, it taps the weapon button (one frame down) every half second until a gun with
+// rounds comes up; with rounds it leaves the button alone.
+TEST_F(PlayerBotHudTest, OutOfRoundsItTapsTheWeaponButtonEveryHalfSecond) {
+  yf::PlayerBot bot(1);
+  EXPECT_EQ(FramesDown(bot, 1.0, "SwitchWeapon"), 0);
+  lines.weapon->text = "Ornament Gun: 0";
+  EXPECT_EQ(FramesDown(bot, 1.0, "SwitchWeapon"), 2);
+}
+
+// Walking with nothing in view but never getting anywhere (here the player cannot move at all),
+// it jumps once each second it stays stuck, not every frame after the first second.
+TEST_F(PlayerBotHudTest, WalkingButStuckItJumpsOnceASecond) {
+  yf::PlayerBot bot(1);
+  EXPECT_EQ(FramesDown(bot, 3.0, "Jump"), 2);
+}
+
+// Each game over is one round, however long the dialog shows, timed from its own start.
+TEST_F(PlayerBotHudTest, EachGameOverIsOneRoundTimedFromItsStart) {
+  yf::PlayerBot bot(1);
+  FramesDown(bot, 1.0, "Fire");
+  lines.dialog->SetActive(true);
+  lines.label->text = "Defeat!";
+  FramesDown(bot, 0.5, "Fire");
+  ASSERT_EQ(bot.rounds().size(), 1u);
+  EXPECT_FALSE(bot.rounds()[0].victory);
+  EXPECT_EQ(bot.rounds()[0].score, 15);
+  EXPECT_NEAR(bot.rounds()[0].gameSeconds, 1.0, 2 * kFrameDelta);
+
+  lines.dialog->SetActive(false);
+  lines.score->text = "Score: 0";
+  FramesDown(bot, 2.0, "Fire");
+  lines.dialog->SetActive(true);
+  lines.label->text = "Victory!";
+  FramesDown(bot, 0.5, "Fire");
+  ASSERT_EQ(bot.rounds().size(), 2u);
+  EXPECT_TRUE(bot.rounds()[1].victory);
+  EXPECT_NEAR(bot.rounds()[1].gameSeconds, 2.0, 2 * kFrameDelta);
+}
+
+// A mine close ahead: it steps aside and back. A firework as close is no mine to it.
+TEST_F(PlayerBotTest, StepsAsideFromAMineCloseAheadButNotFromAFirework) {
+  for (const bool isMine : {true, false}) {
+    SCOPED_TRACE(isMine);
+    engine::GameObject* o = nullptr;
+    if (isMine) {
+      o = Create("Mine");
+      o->transform().SetPosition({0, 0.3f, 3});
+      o->AddComponent<yf::Mine>();
+    } else {
+      o = MakeFirework("Rocket", {0, 0.3f, 3});
+    }
+    yf::PlayerBot bot(1);
+    for (int i = 0; i < 5; ++i) AimOfOneStep(bot);
+    EXPECT_NEAR(std::abs(StickX()), isMine ? 1.0f : 0.0f, 0.05f);
+    world.Destroy(o);
+    Step(1);
+  }
+}
 
 // Cover hides what stands behind it; a moving body or a trigger on the line does not.
 TEST_F(PlayerBotTest, SeesOnlyWhatNoCoverHides) {
@@ -212,6 +342,9 @@ TEST_F(PlayerBotTest, TurnsNoFasterThanItsSkillAllows) {
     yf::PlayerBot bot(1, skill);
     for (int i = 0; i < 3; ++i) AimOfOneStep(bot);  // the first step lands the finger
     EXPECT_NEAR(SwipeDegrees(LookSwipeX()), skill.maxTurnPerSecond * kFrameDelta, 1e-3f);
+    const float at = LookFingerAt();
+    EXPECT_GT(at, 640) << "on the right half of the screen, where a swipe looks";
+    EXPECT_LT(at, 1280);
     world.Destroy(unit);
     Step(1);
   }

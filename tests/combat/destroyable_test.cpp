@@ -485,21 +485,25 @@ TEST_F(DestroyableTest, FreezingWithoutASourceOrSoundIsSilentlyFine) {
   EXPECT_TRUE(d->isFrozen());
 }
 
+// Only a target that says so hands the killing shot's velocity on to its death explosion.
 TEST_F(DestroyableTest, DeathExplosionAdoptsTheVelocityOfTheKillingShot) {
   world.AddService(std::make_unique<engine::Physics>());
   engine::GameObject* blast = scene().FindTemplate("Blast");
   blast->AddComponent<engine::Rigidbody>();
-  Destroyable* d = Started();
-  d->adoptShotVel = true;
-  d->team = 1;
-  yf::Shot* s = MakeShot(10);
-  auto* body = s->gameObject().AddComponent<engine::Rigidbody>();
-  Step();
-  body->SetVelocity({0, 0, 30});
-  world.SendCollisionEnter(d->gameObject(), s->gameObject());
-  engine::GameObject* made = scene().objects().back().get();
-  ASSERT_EQ(made->name, "Blast");
-  EXPECT_EQ(made->GetComponent<engine::Rigidbody>()->velocity(), engine::Vec3(0, 0, 30));
+  for (const bool adopts : {true, false}) {
+    SCOPED_TRACE(adopts);
+    Destroyable* d = Started();
+    d->adoptShotVel = adopts;
+    d->team = 1;
+    yf::Shot* s = MakeShot(10);
+    auto* body = s->gameObject().AddComponent<engine::Rigidbody>();
+    Step();
+    body->SetVelocity({0, 0, 30});
+    world.SendCollisionEnter(d->gameObject(), s->gameObject());
+    engine::GameObject* made = scene().objects().back().get();
+    ASSERT_EQ(made->name, "Blast");
+    EXPECT_EQ(made->GetComponent<engine::Rigidbody>()->velocity(), adopts ? engine::Vec3(0, 0, 30) : engine::Vec3(0));
+  }
 }
 
 // Kills are credited to the player only when the attacker carries the player component.

@@ -162,6 +162,19 @@ TEST_F(AIUnitBehaviour, FlyerOutsideTheSquarePicksANewGoalEveryFrameUntilBackIns
   ASSERT_GT(engine::Distance(Position(u), goal), 20);
   Step(5);
   EXPECT_EQ(u->wanderGoal(), goal);
+  world.Destroy(&u->gameObject());
+  Step();
+  // Past any of the other three sides alike.
+  for (const Vec3 outside : {Vec3(-220.5f, 10, 0), Vec3(0, 10, 220.5f), Vec3(0, 10, -220.5f)}) {
+    SCOPED_TRACE(testing::Message() << outside.x << ", " << outside.z);
+    AIUnit* v = Flyer(outside, false, /*seeker=*/false);
+    Step();
+    const Vec3 before = v->wanderGoal();
+    Step();
+    EXPECT_NE(v->wanderGoal(), before);
+    world.Destroy(&v->gameObject());
+    Step();
+  }
 }
 
 TEST_F(AIUnitBehaviour, FlyerOnTheEdgeOfTheSquareIsStillInside) {

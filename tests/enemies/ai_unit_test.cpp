@@ -7,10 +7,12 @@
 
 #include "app/register_types.h"
 #include "enemies/unit_generator.h"
+#include "enemies/unit_outline.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -52,6 +54,20 @@ TEST_F(AIUnitTest, GuardingUnitHidesItsPartsUntilItWakesWithItsSound) {
   EXPECT_FALSE(body->IsSleeping());
   EXPECT_FALSE(u->isRandomMove());  // a woken guard hunts at once
   EXPECT_EQ(mixer->history(), std::vector<std::string>{"enemyAttack"}) << "waking is heard";
+}
+
+// Every mesh of a unit, its parts' too, gets the outline when it starts; a rim of its own from
+// the level data, however faint, stays.
+TEST_F(AIUnitTest, EveryMeshOfAUnitIsOutlinedUnlessItHasARimOfItsOwn) {
+  AIUnit* u = Unit(false, false);
+  auto* body = u->gameObject().AddComponent<engine::MeshRenderer>();
+  auto* wing = Create("Wing", &u->gameObject())->AddComponent<engine::MeshRenderer>();
+  auto* eye = Create("Eye", &u->gameObject())->AddComponent<engine::MeshRenderer>();
+  eye->rimLight = {1, 0.2f, 0.1f, 0.5f};
+  Step();
+  EXPECT_EQ(body->rimLight, yf::kUnitOutline);
+  EXPECT_EQ(wing->rimLight, yf::kUnitOutline);
+  EXPECT_EQ(eye->rimLight, engine::Color(1, 0.2f, 0.1f, 0.5f));
 }
 
 TEST_F(AIUnitTest, UnitThatDoesNotGuardKeepsItsPartsShown) {

@@ -33,6 +33,10 @@ TEST(FireworkLevelLimits, EachBrokenLimitIsReportedWithItsObjectAndField) {
            "finalExplosion": "Burst"}],
            "children": [{"name": "Launcher Tube"}]})",
        {"L: FireworkLauncher.fireworks[1]"}},
+      {R"({"name": "L", "components": [{"type": "FireworkLauncher", "fireworks": ["Prop", "Cracker"],
+           "finalExplosion": "Burst"}],
+           "children": [{"name": "Launcher Tube"}]})",
+       {"L: FireworkLauncher.fireworks[0]"}},
       {R"({"name": "L", "components": [{"type": "FireworkLauncher", "fireworks": ["Cracker"], "finalExplosion": "Burst"}],
            "children": [{"name": "Tube", "children": [{"name": "Launcher"}]}]})",
        {"L: FireworkLauncher"}},  // a launch point must be a direct child

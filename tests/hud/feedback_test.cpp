@@ -218,6 +218,20 @@ TEST_F(FeedbackTest, ABeamReadsAsASteadyStreamNotAHitEveryFrame) {
   EXPECT_GT(dimmest, 0.3f) << "the marker never goes out while the beam plays on the target";
 }
 
+// The gap is the least time between restarts: hits that far apart each restart and sound; with
+// no gap, two pellets landing in one frame are two hits.
+TEST_F(FeedbackTest, HitsExactlyTheRestartGapApartEachRestartTheMarker) {
+  player->weapons = {ProjectileGun("Gun")};
+  auto* target = Target("Snowman", {0, 0, 5}, 1000);
+  Step();
+  marker->restartGap = 0;
+  ShootAt(target, 1, playerObject);
+  ShootAt(target, 1, playerObject);
+  EXPECT_EQ(marker->hitsShown, 2);
+  Step();
+  EXPECT_EQ(Heard("hitMarker"), 2);
+}
+
 // ---- kill notices ---------------------------------------------------------------------------
 
 TEST_F(FeedbackTest, KillNoticesStackNewestFirstAndFadeAfterTheirTime) {
@@ -333,6 +347,11 @@ TEST_F(FeedbackTest, TheVignetteFollowsTheLossAndFadesWithinASecond) {
   EXPECT_NEAR(VignetteAlpha(), big / 2, 0.05f);
   StepSeconds(0.55);
   EXPECT_FLOAT_EQ(VignetteAlpha(), 0) << "at 83 % health with no fresh damage nothing shows";
+  player->TakeDamage(20);
+  Step();
+  player->TakeDamage(20);
+  Step();
+  EXPECT_NEAR(VignetteAlpha(), 1.5f * small, 0.02f) << "a loss right after another adds half its flash";
 }
 
 TEST_F(FeedbackTest, LowHealthKeepsAFaintSteadyTint) {

@@ -162,7 +162,7 @@ TEST_F(ConfigureControlsTest, AButtonBoundToFireIsTakenFromPauseWhichShowedIt) {
   EXPECT_EQ(Binding("Pause").type(), yf::ButtonAxis::Button);
 }
 
-TEST_F(ConfigureControlsTest, ButtonsPressedTogetherLeaveTheHighestBoundAndAnAxisActionIgnoresButtons) {
+TEST_F(ConfigureControlsTest, ButtonsPressedTogetherLeaveTheHighestBoundAndEachKindIgnoresTheOther) {
   VirtualPad& pad = Attach("Snow Pad");
   auto& c = OpenScene();
   c.SetMenuActive(true);
@@ -176,6 +176,10 @@ TEST_F(ConfigureControlsTest, ButtonsPressedTogetherLeaveTheHighestBoundAndAnAxi
   Step();
   EXPECT_EQ(Text(5), "337");
   EXPECT_EQ(Binding("SwitchWeapons").buttonKeyCode, 337);
+  pad.SetAxis(2, -0.5f);  // and a button action ignores a falling axis
+  Step();
+  EXPECT_EQ(Text(5), "337");
+  EXPECT_EQ(Binding("SwitchWeapons").joystickAxis, "");
 }
 
 TEST_F(ConfigureControlsTest, ASelectToggleSwitchedOffKeepsTheSelection) {

@@ -555,6 +555,15 @@ TEST_F(FirstPersonTest, TheViewWidensWhenRunningStartsWhileMovingAndNarrowsBack)
   Unbind(yf::kMoveVertical);  // back to the stick: walking
   StepSeconds(2);
   EXPECT_NEAR(cam->fieldOfView, 60, 1e-3f);
+  // With no time to widen or narrow in, the whole kick comes and goes in a frame.
+  fpc->m_FovKick.timeToIncrease = 0;
+  fpc->m_FovKick.timeToDecrease = 0;
+  Bind(yf::kMoveVertical, "4thAxis");
+  Step(2);
+  EXPECT_NEAR(cam->fieldOfView, 60 + fpc->m_FovKick.fovIncrease, 1e-3f);
+  Unbind(yf::kMoveVertical);
+  Step(2);
+  EXPECT_NEAR(cam->fieldOfView, 60, 1e-3f);
 }
 
 TEST_F(FirstPersonTest, NoKickWhenTheSpeedClassChangesStandingStillOrWithTheKickOff) {

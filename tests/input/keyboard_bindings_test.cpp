@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/desktop_key_map.h"
+#include "engine/storage/data_directory.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_dir.h"
 #include "input/keyboard_bindings.h"
 
 namespace {
@@ -60,7 +62,9 @@ TEST(KeyboardBindings, AnUnboundActionPressesNothingAndTheNewKeyPressesItsButton
 }
 
 TEST(KeyboardBindings, StoredKeysReadBackAndResetRestoresTheDefaults) {
-  engine::Preferences prefs(nullptr);
+  yftest::ScratchDir scratch;
+  engine::DataDirectory directory(scratch.path());
+  engine::Preferences prefs(&directory);
   EXPECT_EQ(KeyboardBindings::Read(&prefs), KeyboardBindings()) << "nothing stored: the defaults";
   KeyboardBindings keys;
   keys.Bind(KeyAction::MoveForward, "I");
@@ -69,6 +73,9 @@ TEST(KeyboardBindings, StoredKeysReadBackAndResetRestoresTheDefaults) {
   EXPECT_EQ(prefs.GetString("KeyMoveForward"), "I");
   EXPECT_EQ(prefs.GetString("KeyMoveForward2", "?"), "");
   EXPECT_EQ(KeyboardBindings::Read(&prefs), keys);
+  engine::DataDirectory again(scratch.path());
+  const engine::Preferences onDisk(&again);
+  EXPECT_EQ(KeyboardBindings::Read(&onDisk), keys) << "saved at once: the next start reads them";
   keys.Reset();
   EXPECT_EQ(keys, KeyboardBindings());
 }

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/register_types.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/render/null_renderer.h"
 #include "engine/storage/data_directory.h"
@@ -62,29 +64,44 @@ class MainMenuTest : public yftest::WorldFixture {
   yf::MainMenu* menu = nullptr;
 };
 
-TEST_F(MainMenuTest, EveryStepIsSavedToTheDiskEvenWhenTheClampKeepsTheValue) {
+TEST_F(MainMenuTest, EveryStepAndToggleIsSavedToTheDiskEvenWhenTheClampKeepsTheValue) {
   prefs->SetInt("Difficulty", 3);
   prefs->SetInt("UnitCap", 500);
   prefs->SetFloat("lookSense", 1.0f);
+  prefs->SetFloat("MouseSensitivity", 4.0f);
+  prefs->SetFloat("SoundVolume", 1.0f);
   prefs->Save();
   OpenMenu();
   const struct {
-    const char* button;
+    const char* widget;
     const char* key;
+    bool toggle = false;
   } steps[] = {{"Menu/SettingsPanel/DifficultyUp", "Difficulty"},
                {"Menu/SettingsPanel/EnemyCapUp", "UnitCap"},
-               {"Menu/SettingsPanel/SensitivityUp", "lookSense"}};
+               {"Menu/SettingsPanel/SensitivityUp", "lookSense"},
+               {"Menu/SettingsPanel/MouseSpeedUp", "MouseSensitivity"},
+               {"Menu/SettingsPanel/VolumeUp", "SoundVolume"},
+               {"Menu/SettingsPanel/Mute", "SoundMuted", true},
+               {"Menu/SettingsPanel/InvertMouse", "MouseInvertY", true}};
   Click("Menu/MainPanel/Settings");
   for (const auto& s : steps) {
-    SCOPED_TRACE(s.button);
+    SCOPED_TRACE(s.widget);
     std::filesystem::remove(scratch.File(engine::Preferences::kFileName));
-    Click(s.button);
+    if (s.toggle) {
+      Widget<engine::Toggle>(s.widget)->SetIsOn(true);
+    } else {
+      Click(s.widget);
+    }
     ASSERT_TRUE(scratch.Exists(engine::Preferences::kFileName)) << "the step saved the store";
     EXPECT_TRUE(OnDisk().HasKey(s.key));
   }
   EXPECT_EQ(OnDisk().GetInt("Difficulty", -1), 3);
   EXPECT_EQ(OnDisk().GetInt("UnitCap", -1), 500);
   EXPECT_FLOAT_EQ(OnDisk().GetFloat("lookSense", -1), 1.0f);
+  EXPECT_FLOAT_EQ(OnDisk().GetFloat("MouseSensitivity", -1), 4.0f);
+  EXPECT_FLOAT_EQ(OnDisk().GetFloat("SoundVolume", -1), 1.0f);
+  EXPECT_EQ(OnDisk().GetInt("SoundMuted", -1), 1);
+  EXPECT_EQ(OnDisk().GetInt("MouseInvertY", -1), 1);
 }
 
 TEST_F(MainMenuTest, TheCrosshairsColourAndSizeAreSavedToTheDiskAtOnce) {
@@ -293,6 +310,9 @@ TEST_F(MainMenuTest, WithNoWindowModeStoredAResolutionKeepsTheModeTheGameRunsIn)
   Widget<engine::Dropdown>("Menu/SettingsPanel/Resolution")->SetValue(3);
   EXPECT_EQ(screen->width(), 1920);
   EXPECT_EQ(screen->fullScreenMode(), engine::FullScreenMode::ExclusiveFullScreen);
+  Widget<engine::Toggle>("Menu/SettingsPanel/Windowed")->SetIsOn(true);
+  EXPECT_EQ(screen->fullScreenMode(), engine::FullScreenMode::Windowed);
+  EXPECT_EQ(OnDisk().GetInt("Windowed", -1), 1) << "on again: windowed, as the next start reads it";
 }
 
 TEST_F(MainMenuTest, TheControllerPanelsBackButtonIsTheOneAHeldButtonPresses) {
@@ -304,6 +324,73 @@ TEST_F(MainMenuTest, TheControllerPanelsBackButtonIsTheOneAHeldButtonPresses) {
   EXPECT_EQ(controls->invertToggles.size(), 4u);
   EXPECT_EQ(controls->axisSliders.size(), 2u);
   EXPECT_EQ(controls->axisTextValues.size(), 2u);
+}
+
+// The input service as the window reports a key press and the full-screen shortcut, each for
+// the next frame only.
+class WindowInput : public engine::Input {
+ public:
+  std::string next;       // a key pressed
+  bool shortcut = false;  // Alt+Enter or F11
+
+ protected:
+  void ReadDevices(engine::World&) override {
+    if (!next.empty()) ReportKeyPressed(next);
+    if (shortcut) ReportFullScreenShortcut();
+    next.clear();
+    shortcut = false;
+  }
+};
+
+TEST_F(MainMenuTest, AKeyboardRowTakesTheNextKeyPressedOnlyAndSavesItToTheDisk) {
+  auto& presses = static_cast<WindowInput&>(world.AddService<engine::Input>(std::make_unique<WindowInput>()));
+  OpenMenu();
+  Click("Menu/MainPanel/Settings");
+  Click("Menu/SettingsPanel/Controls");
+  Click("Menu/ControlsPanel/Keyboard");
+  auto row = [&](int i) { return Widget<engine::Text>("Menu/KeyboardPanel/Row" + std::to_string(i) + "/Key")->text; };
+  const std::string forward = row(0);
+  presses.next = "Z";
+  Step();
+  EXPECT_EQ(row(0), forward) << "no row picked: a key binds nothing";
+
+  Click("Menu/KeyboardPanel/Row0/Select");
+  Step(3);
+  EXPECT_EQ(row(0), "press a key...") << "a frame without a key keeps the row waiting";
+  EXPECT_EQ(Widget<engine::Text>("Menu/KeyboardPanel/Hint")->text, "Press the key or mouse button for Move forward.");
+  presses.next = "Z";
+  Step();
+  EXPECT_EQ(row(0), "Z");
+  EXPECT_EQ(OnDisk().GetString("KeyMoveForward"), "Z");
+  EXPECT_EQ(OnDisk().GetString("KeyMoveForward2"), "");
+  EXPECT_EQ(Widget<engine::Text>("Menu/KeyboardPanel/Hint")->text, "Press a row, then the key or mouse button for it.");
+
+  presses.next = "X";
+  Step();
+  EXPECT_EQ(row(0), "Z") << "the row took one key";
+  EXPECT_EQ(OnDisk().GetString("KeyMoveForward"), "Z");
+}
+
+// The window switches its mode itself on the shortcut; the menu stores the mode it switched to,
+// both ways, and the toggle shows it.
+TEST_F(MainMenuTest, TheFullScreenShortcutStoresTheModeTheWindowSwitchedTo) {
+  auto& window = static_cast<WindowInput&>(world.AddService<engine::Input>(std::make_unique<WindowInput>()));
+  prefs->SetInt("Windowed", 1);
+  prefs->Save();
+  screen->SetFullScreenMode(engine::FullScreenMode::Windowed);
+  OpenMenu();
+  const struct {
+    engine::FullScreenMode to;
+    int stored;
+  } switches[] = {{engine::FullScreenMode::ExclusiveFullScreen, 0}, {engine::FullScreenMode::Windowed, 1}};
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.stored);
+    screen->SetFullScreenMode(s.to);
+    window.shortcut = true;
+    Step();
+    EXPECT_EQ(OnDisk().GetInt("Windowed", -1), s.stored);
+    EXPECT_EQ(Widget<engine::Toggle>("Menu/SettingsPanel/Windowed")->isOn, s.stored == 1);
+  }
 }
 
 class MenuLayoutTest : public yftest::WorldFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};

@@ -88,17 +88,20 @@ class PlayerFixture : public WorldFixture {
     return player;
   }
 
-  // A weapon on its own object with a muzzle, a sound and a beam line, owned by the player.
-  yf::Weapon* MakeWeapon(const std::string& name, engine::GameObject* owner = nullptr) {
+  // A weapon on its own object with a muzzle, a sound (unless `silent`) and a beam line, owned
+  // by the player.
+  yf::Weapon* MakeWeapon(const std::string& name, engine::GameObject* owner = nullptr, bool silent = false) {
     engine::GameObject* o = Create(name);
     auto* w = o->AddComponent<yf::Weapon>();
     w->weaponName = name;
     w->parent = owner ? owner : playerObject;
     engine::GameObject* muzzle = Create("FirePoint", o);
     w->firePoint = muzzle;
-    auto* audio = o->AddComponent<engine::AudioSource>();
-    audio->clip = "laserBeam";
-    audio->loop = true;
+    if (!silent) {
+      auto* audio = o->AddComponent<engine::AudioSource>();
+      audio->clip = "laserBeam";
+      audio->loop = true;
+    }
     w->line = o->AddComponent<engine::LineRenderer>();
     return w;
   }
@@ -113,8 +116,8 @@ class PlayerFixture : public WorldFixture {
     w->hitEffect = Effect("Spark");
     return w;
   }
-  yf::Weapon* Beam(const std::string& name) {
-    yf::Weapon* w = MakeWeapon(name);
+  yf::Weapon* Beam(const std::string& name, bool silent = false) {
+    yf::Weapon* w = MakeWeapon(name, nullptr, silent);
     w->isLaser = true;
     w->hitEffect = Effect("Spark");
     return w;

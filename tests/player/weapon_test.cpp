@@ -436,6 +436,26 @@ TEST_F(BeamTest, BeamEndsAtItsNextStepWhenTheRoundsRunOut) {
   EXPECT_EQ(w->defaultAmmo, 0);
 }
 
+// The sound is optional in the level data: a beam without one runs, pushes and winds up alike.
+TEST_F(BeamTest, ABeamWithoutASoundRunsAndWindsUpSilently) {
+  engine::GameObject* a = Box("A", {0, 0, 4}, true);
+  yf::Weapon* w = Arm(Beam("Laser", /*silent=*/true));
+  mixer->ClearHistory();
+  HoldFire(true);
+  Step(3);
+  EXPECT_TRUE(w->beamRunning());
+  EXPECT_TRUE(Line(w)->visible());
+  EXPECT_GT(a->GetComponent<engine::Rigidbody>()->velocity().z, 0.01f);
+  HoldFire(false);
+  Step();
+  EXPECT_FALSE(w->beamRunning());
+  EXPECT_FALSE(Line(w)->visible());
+  HoldFire(true);
+  Step();
+  EXPECT_TRUE(w->beamRunning()) << "a second hold starts the beam again";
+  EXPECT_TRUE(mixer->history().empty());
+}
+
 // Deactivating the weapon (a switch, or rounds given to it) winds the beam up with its end
 // actions, so the next hold starts a fresh beam with its sound.
 TEST_F(BeamTest, DeactivationEndsTheBeamWithItsEndActions) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 struct Utf8Case {
@@ -30,6 +33,11 @@ TEST(Utf8, BadBytesBecomeReplacementCharacters) {
     EXPECT_EQ(engine::ValidUtf8(c.bytes), c.mended) << c.bytes;
     EXPECT_TRUE(engine::IsValidUtf8(engine::ValidUtf8(c.bytes)));
   }
+  // A view that ends inside a sequence is cut short there, whatever bytes follow in memory.
+  const std::string euro = "\xE2\x82\xAC";
+  const std::string_view firstTwo = std::string_view(euro).substr(0, 2);
+  EXPECT_FALSE(engine::IsValidUtf8(firstTwo));
+  EXPECT_EQ(engine::ValidUtf8(firstTwo), r + r);
 }
 
 }  // namespace
