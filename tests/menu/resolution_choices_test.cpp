@@ -60,6 +60,8 @@ TEST(ResolutionChoices, TheNearestEntryIsTheExactSizeElseTheClosest) {
   EXPECT_EQ(yf::NearestChoice(choices, 1280, 720), 2u);
   EXPECT_EQ(yf::NearestChoice(choices, 2560, 1440), 4u);
   EXPECT_EQ(yf::NearestChoice(choices, 1300, 740), 2u);
+  // As near to 1280 as to 1920 by its width alone: its height makes it 1920 x 1080.
+  EXPECT_EQ(yf::NearestChoice(choices, 1600, 1080), 3u);
   EXPECT_EQ(yf::NearestChoice({}, 1280, 720), 0u);
 }
 
