@@ -212,7 +212,6 @@ class GlRenderer : public Renderer {
       ApplyBrightness();
       return;
     }
-    if (camera->skyColor.w > 0) DrawSky(*camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -221,6 +220,8 @@ class GlRenderer : public Renderer {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawMeshes();
+    // After the meshes, at the far plane: only the pixels nothing covers are shaded as sky.
+    if (camera->skyColor.w > 0) DrawSky(*camera);
     glDisable(GL_CULL_FACE);
     DrawBlobs(high);
     DrawLines();
@@ -372,9 +373,11 @@ class GlRenderer : public Renderer {
     stats_.pointLights = int(n);
   }
 
-  // Behind everything: drawn first, without depth.
+  // Behind everything: at the far plane, drawn where the depth test finds nothing nearer, and
+  // writing no depth.
   void DrawSky(const Camera& camera) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -392,6 +395,7 @@ class GlRenderer : public Renderer {
     glBindVertexArray(0);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
   }
 
   GpuMesh& MeshFor(const MeshBatch& b) {
