@@ -165,20 +165,21 @@ std::vector<std::string> DataDirectory::ReadAllLines(std::string_view name, size
   return SplitLines(text);
 }
 
-bool DataDirectory::WriteAllText(std::string_view name, std::string_view text, const CrashHook& crashAt) {
+bool DataDirectory::WriteAllText(std::string_view name, std::string_view text, CrashBefore crash) {
   const std::string full = FullPath(name);
   if (full.empty()) {
     Log::Warning("refused to write \"" + std::string(name) + "\": it is not a file of the data directory");
     return false;
   }
-  std::string error;
-  if (writable_ && AtomicWriteFile(full, text, &error, crashAt)) {
+  Status written;
+  if (writable_ && (written = AtomicWriteFile(full, text, crash)).ok()) {
     memoryFiles_.erase(full);
     Persist();
     return true;
   }
   memoryFiles_[full] = std::string(text);
-  NoteWriteFailure("cannot write " + full + " (" + (writable_ ? error : "the data directory is not writable") + ")");
+  NoteWriteFailure("cannot write " + full + " (" +
+                   (writable_ ? written.firstMessage() : std::string("the data directory is not writable")) + ")");
   return false;
 }
 

@@ -60,7 +60,7 @@ class DataDirectory : public EngineService {
   Status ReadAllText(std::string_view name, std::string& text, size_t maxBytes = kMaxSettingsFileBytes) const;
   // Creates or replaces the file with an atomic write. False when it could not reach the disk
   // (the text is then kept in memory for this run).
-  bool WriteAllText(std::string_view name, std::string_view text, const CrashHook& crashAt = {});
+  bool WriteAllText(std::string_view name, std::string_view text, CrashBefore crash = std::nullopt);
 
   // Renames a file aside (never deletes it) to the first free "<name>.<tag>-N"; returns the new
   // name, empty when it could not.

@@ -162,7 +162,7 @@ bool Preferences::Save() {
                  " bytes, over the limit of " + ByteCountText(kMaxPreferencesBytes) + "; not saved");
     return false;
   }
-  return directory_->WriteAllText(kFileName, text, crashHook_);
+  return directory_->WriteAllText(kFileName, text, crash_);
 }
 
 namespace {
