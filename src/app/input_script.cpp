@@ -318,13 +318,13 @@ bool InputScript::LoadFile(const std::string& path, std::vector<std::string>& er
 
 bool InputScript::ParseText(std::string_view text, const std::string& source, std::vector<std::string>& errors) {
   json j;
-  const engine::JsonReadResult read = engine::ParseJsonText(text, j);
-  if (!read.ok) {
-    errors.push_back("input script '" + source + "' is not valid JSON: " + read.problem);
+  const engine::Status read = engine::ParseJsonText(text, j, source);
+  if (j.is_discarded()) {
+    errors.push_back("input script '" + source + "' is not valid JSON: " + read.firstMessage());
     return false;
   }
-  for (const std::string& d : read.duplicates) errors.push_back("input script '" + source + "': " + d);
-  return Parse(std::move(j), errors) && read.duplicates.empty();
+  for (const engine::LoadError& d : read.errors) errors.push_back("input script '" + source + "': " + d.message);
+  return Parse(std::move(j), errors) && read.ok();
 }
 
 void InputScript::ApplyDue(engine::World& world, long frame, double frameStart, std::vector<std::string>& errors) {

@@ -156,13 +156,13 @@ std::string Compare(const json& e, bool found, const json& value, const std::str
 }
 
 bool ParseJsonFileText(std::string_view text, const std::string& path, json& out, std::string& problem) {
-  const engine::JsonReadResult read = engine::ParseJsonText(text, out);
-  if (!read.ok) {
-    problem = "'" + path + "' is not valid JSON: " + read.problem;
+  const engine::Status read = engine::ParseJsonText(text, out, path);
+  if (out.is_discarded()) {
+    problem = "'" + path + "' is not valid JSON: " + read.firstMessage();
     return false;
   }
-  if (!read.duplicates.empty()) {  // which of the two was meant cannot be known
-    problem = "'" + path + "': " + read.duplicates.front();
+  if (!read.ok()) {  // a key given twice: which of the two was meant cannot be known
+    problem = "'" + path + "': " + read.firstMessage();
     return false;
   }
   return true;

@@ -57,7 +57,7 @@ bool SessionRecorder::Write() const {
                      engine::JsonText(Script()["deltas"], -1) + ",\n  \"events\": [";
   for (size_t i = 0; i < events_.size(); ++i) text += (i ? ",\n    " : "\n    ") + engine::JsonText(events_[i], -1);
   text += events_.empty() ? "]\n}\n" : "\n  ]\n}\n";
-  return engine::AtomicWriteFile(path_, text);
+  return engine::AtomicWriteFile(path_, text).ok();
 }
 
 }  // namespace yf

@@ -153,21 +153,26 @@ void LocalAdNetwork::Advance(float realDeltaSeconds) {
 
 LocalAdNetworkSettings LocalAdNetworkSettings::Load(const DataDirectory* directory) {
   std::string text;
-  // A file that cannot be read (too large, not a regular file) warns inside ReadAllText.
-  if (!directory || !directory->Exists(kFileName) || !directory->ReadAllText(kFileName, text)) return {};
+  if (!directory || !directory->Exists(kFileName)) return {};
+  // A file that cannot be read (too large, not a regular file) says why.
+  if (const Status read = directory->ReadAllText(kFileName, text); !read.ok()) {
+    Log::Warning("cannot read " + directory->FullPath(kFileName) + ": it " + read.firstMessage());
+    return {};
+  }
   return Parse(text);
 }
 
 LocalAdNetworkSettings LocalAdNetworkSettings::Parse(std::string_view text) {
   LocalAdNetworkSettings s;
   nlohmann::json doc;
-  const JsonReadResult read = ParseJsonText(text, doc);
-  if (!read.ok || !doc.is_object()) {
-    Log::Warning(std::string(kFileName) + " is not a JSON object" + (read.ok ? "" : " (" + read.problem + ")") +
+  const Status read = ParseJsonText(text, doc, kFileName);
+  if (!doc.is_object()) {
+    Log::Warning(std::string(kFileName) + " is not a JSON object" +
+                 (doc.is_discarded() ? " (" + read.firstMessage() + ")" : "") +
                  "; the ad network runs on its defaults");
     return s;
   }
-  for (const std::string& d : read.duplicates) Log::Warning(std::string(kFileName) + ": " + d + "; the last value is kept");
+  for (const LoadError& d : read.errors) Log::Warning(std::string(kFileName) + ": " + d.message + "; the last value is kept");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     static const char* const kKeys[] = {"loadSeconds", "fillRate", "videoSeconds", "seed", "rewardedAdUnitId"};
     const std::string& key = it.key();

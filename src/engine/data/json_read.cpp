@@ -12,8 +12,11 @@ using json = nlohmann::json;
 // the limit, and keeping the keys of each open object to report a key given twice.
 class LimitedDomParser {
  public:
-  LimitedDomParser(json& root, size_t maxDepth, size_t maxBytes, JsonReadResult& result)
-      : dom_(root, /*allow_exceptions=*/false), maxDepth_(maxDepth), maxBytes_(maxBytes), result_(result) {}
+  LimitedDomParser(json& root, size_t maxDepth, size_t maxBytes, const std::string& file, Status& duplicates)
+      : dom_(root, /*allow_exceptions=*/false), maxDepth_(maxDepth), maxBytes_(maxBytes), file_(file), duplicates_(duplicates) {}
+
+  // Why the text was refused, "" while it is not.
+  const std::string& problem() const { return problem_; }
 
   bool null() { return Value(0) && dom_.null(); }
   bool boolean(bool v) { return Value(0) && dom_.boolean(v); }
@@ -31,8 +34,9 @@ class LimitedDomParser {
   bool key(json::string_t& k) {
     if (!Spend(HeapText(k))) return false;
     Level& level = levels_.back();
-    if (!level.keys.insert(k).second && result_.duplicates.size() < kMaxReported) {
-      result_.duplicates.push_back("key \"" + Short(k) + "\" given twice in " + Pointer());
+    if (!level.keys.insert(k).second && duplicates_.errors.size() < kMaxReported) {
+      const std::string where = Pointer();
+      duplicates_.Fail(file_, where, Short(k), "key \"" + Short(k) + "\" given twice in " + where);
     }
     level.key = k;
     return dom_.key(k);
@@ -40,7 +44,7 @@ class LimitedDomParser {
 
   template <class Exception>
   bool parse_error(size_t, const std::string&, const Exception& e) {
-    if (result_.problem.empty()) result_.problem = SyntaxProblem(e.what());
+    if (problem_.empty()) problem_ = SyntaxProblem(e.what());
     return dom_.parse_error(0, std::string(), e);
   }
 
@@ -67,8 +71,8 @@ class LimitedDomParser {
   bool Spend(size_t bytes) {
     spent_ += bytes;
     if (spent_ <= maxBytes_) return true;
-    if (result_.problem.empty()) {
-      result_.problem = "would take more than " + std::to_string(maxBytes_ >> 20) +
+    if (problem_.empty()) {
+      problem_ = "would take more than " + std::to_string(maxBytes_ >> 20) +
                         " MB to hold once read (values too many for the size of the file)";
     }
     return false;
@@ -92,7 +96,7 @@ class LimitedDomParser {
   bool Open(bool object) {
     if (!Value(object ? kObjectBlock : kArrayBlock)) return false;
     if (levels_.size() >= maxDepth_) {
-      result_.problem = "nested deeper than the limit of " + std::to_string(maxDepth_) + " levels (at " + Pointer() + ")";
+      problem_ = "nested deeper than the limit of " + std::to_string(maxDepth_) + " levels (at " + Pointer() + ")";
       return false;
     }
     Level level;
@@ -131,30 +135,34 @@ class LimitedDomParser {
   size_t maxDepth_;
   size_t maxBytes_;
   size_t spent_ = 0;
-  JsonReadResult& result_;
+  const std::string& file_;
+  Status& duplicates_;
+  std::string problem_;
   std::vector<Level> levels_;
 };
 
 }  // namespace
 
-JsonReadResult ParseJsonText(std::string_view text, json& out, size_t maxDepth) {
-  JsonReadResult result;
+Status ParseJsonText(std::string_view text, json& out, const std::string& file, size_t maxDepth) {
+  Status duplicates;
   out = nullptr;
-  LimitedDomParser parser(out, maxDepth, kMaxJsonBytesPerTextByte * text.size() + (1u << 20), result);
+  LimitedDomParser parser(out, maxDepth, kMaxJsonBytesPerTextByte * text.size() + (1u << 20), file, duplicates);
   bool ok = false;
+  std::string problem;
   try {
     ok = json::sax_parse(text.begin(), text.end(), &parser);
   } catch (const json::exception& e) {
     // An object or a list larger than the library can hold.
-    result.problem = "too large to read";
+    problem = "too large to read";
   }
   if (!ok) {
-    out = nullptr;
-    if (result.problem.empty()) result.problem = "not valid JSON";
-    return result;
+    out = json(json::value_t::discarded);
+    if (problem.empty()) problem = parser.problem().empty() ? "not valid JSON" : parser.problem();
+    Status refused;
+    refused.Fail(file, "", "", problem);
+    return refused;
   }
-  result.ok = true;
-  return result;
+  return duplicates;
 }
 
 }  // namespace engine

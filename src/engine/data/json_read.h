@@ -7,9 +7,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -21,13 +22,13 @@ inline constexpr size_t kMaxJsonDepth = 256;
 // hold more than about 270 MB.
 inline constexpr size_t kMaxJsonBytesPerTextByte = 16;
 
-struct JsonReadResult {
-  bool ok = false;
-  std::string problem;                  // why it was refused ("nested deeper than ...", "line 3, column 7: ...")
-  std::vector<std::string> duplicates;  // "key \"x\" given twice in /objects/2" (the document keeps the last)
-};
-
-// Parses `text` into `out`. On failure `out` is null and `problem` says why.
-JsonReadResult ParseJsonText(std::string_view text, nlohmann::json& out, size_t maxDepth = kMaxJsonDepth);
+// Parses `text` (the contents of `file`, which the problems name) into `out`. A text that is
+// refused leaves `out` discarded (`out.is_discarded()`) and the status one problem of the file
+// saying why ("nested deeper than ...", "parse error at line 3, column 7: ..."). A read document
+// may still come with problems: each key given twice in one object adds one, its object path the
+// object's JSON pointer ("/objects/2", or "the top level"), its field the key, its message
+// "key \"x\" given twice in /objects/2"; the document keeps the last value.
+Status ParseJsonText(std::string_view text, nlohmann::json& out, const std::string& file = "",
+                     size_t maxDepth = kMaxJsonDepth);
 
 }  // namespace engine

@@ -204,14 +204,14 @@ class Loader {
 
  public:
   bool Parse(std::string_view text, const std::string& file, json& out) {
-    const JsonReadResult read = ParseJsonText(text, out);
-    if (!read.ok) {
-      Error(file, "", "", "malformed JSON: " + read.problem);
+    const Status read = ParseJsonText(text, out, file);
+    if (out.is_discarded()) {
+      Error(file, "", "", "malformed JSON: " + read.firstMessage());
       return false;
     }
     // A key given twice is a mistake in the file: which one was meant cannot be known.
-    for (const std::string& d : read.duplicates) Error(file, "", "", d);
-    return read.duplicates.empty();
+    for (const LoadError& d : read.errors) Error(file, "", "", d.message);
+    return read.ok();
   }
 
  private:

@@ -131,6 +131,10 @@ class Input : public EngineService {
   void SetMouseLook(MouseLookSettings settings);
   const MouseLookSettings& mouseLook() const { return mouseLook_; }
 
+  // True for a back end that reads the window's own event queue (SDL's), so an event put there
+  // (PushSdlTouch) reaches the game at the next input step.
+  virtual bool readsWindowEvents() const { return false; }
+
   // The desktop's keys and mouse buttons: the map in force (the defaults until the game sets the
   // player's own; docs/controls.md), taking effect at the next input step.
   virtual void SetDesktopKeyMap(DesktopKeyMap keyMap) { (void)keyMap; }

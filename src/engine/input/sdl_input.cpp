@@ -92,6 +92,8 @@ class SdlInput : public Input {
     ReportInputMode(platform == "Android" || platform == "iOS" ? InputMode::Touch : InputMode::KeyboardMouse);
   }
 
+  bool readsWindowEvents() const override { return true; }
+
   ~SdlInput() override {
     for (auto& [id, joystick] : joysticks_) Close(joystick);
     if (session_) {  // the world's state outlives its services
@@ -511,7 +513,8 @@ std::unique_ptr<Input> CreateSdlInput(DesktopKeyMap keyMap) { return std::make_u
 
 bool PushSdlTouch(World& world, SdlTouchEvent event, int finger, Vec2 position) {
   const Screen* screen = world.Service<Screen>();
-  if (!screen || !dynamic_cast<SdlInput*>(world.Service<Input>())) return false;
+  const Input* input = world.Service<Input>();
+  if (!screen || !input || !input->readsWindowEvents()) return false;
   // Back to the window's 0..1 fractions, the inverse of Screen::FromWindowFraction.
   const Vec2 origin = screen->FromWindowFraction(0, 0);
   const Vec2 unit = screen->FromWindowFraction(1, 1) - origin;

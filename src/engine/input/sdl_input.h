@@ -15,7 +15,7 @@ std::unique_ptr<Input> CreateSdlInput(DesktopKeyMap keyMap = {});
 
 // Puts a finger event into SDL's queue as a touch screen would (position in the game's pixels,
 // y upwards), for pictures and tests of touch play in a real window. The next input step reads
-// it like any other. False when `input` is not the SDL back end or the screen is unknown.
+// it like any other. False when the world's input does not read the window's queue or the screen is unknown.
 enum class SdlTouchEvent { Down, Move, Up };
 bool PushSdlTouch(World& world, SdlTouchEvent event, int finger, Vec2 position);
 

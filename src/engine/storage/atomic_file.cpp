@@ -12,15 +12,16 @@ namespace engine {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& what) {
-  if (error) *error = what + (errno ? std::string(": ") + std::strerror(errno) : std::string());
-  return false;
+Status Fail(const std::string& path, const std::string& what) {
+  Status status;
+  status.Fail(path, "", "", what + (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+  return status;
 }
 
-bool Crash(const CrashHook& hook, AtomicWriteStep step, std::string* error) {
-  if (!hook || !hook(step)) return false;
-  if (error) *error = "stopped by the crash hook";
-  return true;
+Status Crashed(const std::string& path) {
+  Status status;
+  status.Fail(path, "", "", "stopped by a crash before a step");
+  return status;
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -45,54 +46,53 @@ std::string DirectoryOf(const std::string& path) {
 
 std::string TempPrefixFor(const std::string& path) { return path + ".tmp-"; }
 
-bool AtomicWriteFile(const std::string& path, std::string_view data, std::string* error, const CrashHook& crashAt) {
+Status AtomicWriteFile(const std::string& path, std::string_view data, CrashBefore crash) {
   errno = 0;
-  if (Crash(crashAt, AtomicWriteStep::CreateTemp, error)) return false;
+  if (crash == AtomicWriteStep::CreateTemp) return Crashed(path);
   std::string temp = TempPrefixFor(path) + "XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path);
+  if (fd < 0) return Fail(path, "cannot create a temporary file beside " + path);
   ::fchmod(fd, 0644);  // mkostemp makes it private to the user; the store is an ordinary file
 
-  if (crashAt && crashAt(AtomicWriteStep::WriteTemp)) {  // a torn write: half the bytes
+  if (crash == AtomicWriteStep::WriteTemp) {  // a torn write: half the bytes
     WriteAll(fd, data.data(), data.size() / 2);
     ::close(fd);
-    if (error) *error = "stopped by the crash hook";
-    return false;
+    return Crashed(path);
   }
   if (!WriteAll(fd, data.data(), data.size())) {
     const int e = errno;
     ::close(fd);
     ::unlink(temp.c_str());
     errno = e;
-    return Fail(error, "cannot write " + temp);
+    return Fail(path, "cannot write " + temp);
   }
-  if (Crash(crashAt, AtomicWriteStep::SyncTemp, error)) {
+  if (crash == AtomicWriteStep::SyncTemp) {
     ::close(fd);
-    return false;
+    return Crashed(path);
   }
   if (::fsync(fd) != 0) {
     const int e = errno;
     ::close(fd);
     ::unlink(temp.c_str());
     errno = e;
-    return Fail(error, "cannot flush " + temp);
+    return Fail(path, "cannot flush " + temp);
   }
-  if (Crash(crashAt, AtomicWriteStep::CloseTemp, error)) {
+  if (crash == AtomicWriteStep::CloseTemp) {
     ::close(fd);
-    return false;
+    return Crashed(path);
   }
   if (::close(fd) != 0) {
     ::unlink(temp.c_str());
-    return Fail(error, "cannot close " + temp);
+    return Fail(path, "cannot close " + temp);
   }
-  if (Crash(crashAt, AtomicWriteStep::Rename, error)) return false;
+  if (crash == AtomicWriteStep::Rename) return Crashed(path);
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     const int e = errno;
     ::unlink(temp.c_str());
     errno = e;
-    return Fail(error, "cannot rename " + temp + " to " + path);
+    return Fail(path, "cannot rename " + temp + " to " + path);
   }
-  if (Crash(crashAt, AtomicWriteStep::SyncDirectory, error)) return false;
+  if (crash == AtomicWriteStep::SyncDirectory) return Crashed(path);
   // The rename is only durable once the directory itself is on disk. A file system that cannot
   // flush a directory still did the rename, so that is not a failure.
   const int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -100,7 +100,7 @@ bool AtomicWriteFile(const std::string& path, std::string_view data, std::string
     ::fsync(dirFd);
     ::close(dirFd);
   }
-  return true;
+  return {};
 }
 
 }  // namespace engine

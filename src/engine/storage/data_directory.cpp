@@ -138,44 +138,48 @@ bool DataDirectory::Exists(std::string_view name) const {
   return fs::exists(fs::symlink_status(full, ec));
 }
 
-bool DataDirectory::ReadAllText(std::string_view name, std::string& text, size_t maxBytes,
-                                std::string* problem) const {
+bool DataDirectory::Present(const std::string& full) const {
+  std::error_code ec;
+  return !full.empty() && (memoryFiles_.contains(full) || fs::exists(full, ec));
+}
+
+Status DataDirectory::ReadAllText(std::string_view name, std::string& text, size_t maxBytes) const {
+  Status status;
   const std::string full = FullPath(name);
-  if (full.empty()) return false;
+  if (full.empty()) return status.Fail(std::string(name), "", "", "is not a file of the data directory");
   if (auto it = memoryFiles_.find(full); it != memoryFiles_.end()) {
     text = it->second;
-    return true;
+    return status;
   }
-  std::error_code ec;
-  if (!fs::exists(full, ec)) return false;
-  if (const Status read = ReadFileLimited(full, maxBytes, text); !read.ok()) {
-    if (problem) *problem = read.firstMessage();
-    else Log::Warning("cannot read " + full + ": it " + read.firstMessage());
-    return false;
-  }
-  return true;
+  if (!Present(full)) return status.Fail(full, "", "", "does not exist");
+  return ReadFileLimited(full, maxBytes, text);
 }
 
 std::vector<std::string> DataDirectory::ReadAllLines(std::string_view name, size_t maxBytes) const {
+  if (!Present(FullPath(name))) return {};  // nothing there: no lines, and nothing to say
   std::string text;
-  if (!ReadAllText(name, text, maxBytes)) return {};
+  if (const Status read = ReadAllText(name, text, maxBytes); !read.ok()) {
+    Log::Warning("cannot read " + FullPath(name) + ": it " + read.firstMessage());
+    return {};
+  }
   return SplitLines(text);
 }
 
-bool DataDirectory::WriteAllText(std::string_view name, std::string_view text, const CrashHook& crashAt) {
+bool DataDirectory::WriteAllText(std::string_view name, std::string_view text, CrashBefore crash) {
   const std::string full = FullPath(name);
   if (full.empty()) {
     Log::Warning("refused to write \"" + std::string(name) + "\": it is not a file of the data directory");
     return false;
   }
-  std::string error;
-  if (writable_ && AtomicWriteFile(full, text, &error, crashAt)) {
+  Status written;
+  if (writable_ && (written = AtomicWriteFile(full, text, crash)).ok()) {
     memoryFiles_.erase(full);
     Persist();
     return true;
   }
   memoryFiles_[full] = std::string(text);
-  NoteWriteFailure("cannot write " + full + " (" + (writable_ ? error : "the data directory is not writable") + ")");
+  NoteWriteFailure("cannot write " + full + " (" +
+                   (writable_ ? written.firstMessage() : std::string("the data directory is not writable")) + ")");
   return false;
 }
 

@@ -51,14 +51,16 @@ class DataDirectory : public EngineService {
   bool Exists(std::string_view name) const;
   // Lines split at LF, CR LF or CR; a final line without terminator counts, an empty last
   // line after a final terminator does not. A missing file gives no lines.
-  // A file larger than `maxBytes` is not read: it gives no lines (or false) and a warning naming
-  // the limit; with `problem` given, the reason goes there instead of the log.
+  // A file there that cannot be read (larger than `maxBytes`, not a regular file) gives no lines
+  // and a warning naming the reason.
   std::vector<std::string> ReadAllLines(std::string_view name, size_t maxBytes = kMaxSettingsFileBytes) const;
-  bool ReadAllText(std::string_view name, std::string& text, size_t maxBytes = kMaxSettingsFileBytes,
-                   std::string* problem = nullptr) const;
+  // The whole file into `text`; when it cannot be, the status has one problem of the file: "is
+  // not a file of the data directory" (a name that leaves it), "does not exist", or what
+  // ReadFileLimited says ("is larger than the limit of N bytes", ...). It warns of nothing.
+  Status ReadAllText(std::string_view name, std::string& text, size_t maxBytes = kMaxSettingsFileBytes) const;
   // Creates or replaces the file with an atomic write. False when it could not reach the disk
   // (the text is then kept in memory for this run).
-  bool WriteAllText(std::string_view name, std::string_view text, const CrashHook& crashAt = {});
+  bool WriteAllText(std::string_view name, std::string_view text, CrashBefore crash = std::nullopt);
 
   // Renames a file aside (never deletes it) to the first free "<name>.<tag>-N"; returns the new
   // name, empty when it could not.
@@ -75,6 +77,9 @@ class DataDirectory : public EngineService {
   void NoteWriteFailure(std::string_view what);
 
  private:
+  // Something by that full path is there to be read (a file of this run's memory, or anything
+  // on disk a link does not leave dangling).
+  bool Present(const std::string& full) const;
   std::string path_;
   bool writable_ = false;
   bool heldByAnother_ = false;

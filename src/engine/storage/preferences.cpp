@@ -25,9 +25,9 @@ void Preferences::Load() {
 
   std::string text;
   std::string problem;
-  std::string why;
-  const bool readable = directory_->ReadAllText(kFileName, text, kMaxPreferencesBytes, &why);
-  if (!readable) problem = "it " + why;
+  const Status read = directory_->ReadAllText(kFileName, text, kMaxPreferencesBytes);
+  const bool readable = read.ok();
+  if (!readable) problem = "it " + read.firstMessage();
   std::map<std::string, PreferenceValue, std::less<>> loaded;
   if (readable) {
     const Status parsed = Parse(text, loaded);
@@ -56,14 +56,14 @@ bool ParseStore(std::string_view text, std::map<std::string, PreferenceValue, st
                 std::string& problem) {
   values.clear();
   nlohmann::json doc;
-  const JsonReadResult read = ParseJsonText(text, doc);
-  if (!read.ok) {
-    problem = "not a JSON document: " + read.problem;
+  const Status read = ParseJsonText(text, doc, Preferences::kFileName);
+  if (doc.is_discarded()) {
+    problem = "not a JSON document: " + read.firstMessage();
     return false;
   }
   // A key given twice keeps its last value, as the store was always read; the store is not
   // damaged for it, and the next save writes each key once.
-  for (const std::string& d : read.duplicates) Log::Warning(std::string("preferences store: ") + d + "; the last value is kept");
+  for (const LoadError& d : read.errors) Log::Warning(std::string("preferences store: ") + d.message + "; the last value is kept");
   // Every member is checked for its type before it is read: a store of the wrong shape is as
   // damaged as one that is not JSON at all.
   const auto member = [&doc](const char* key) -> const nlohmann::json* {
@@ -162,7 +162,7 @@ bool Preferences::Save() {
                  " bytes, over the limit of " + ByteCountText(kMaxPreferencesBytes) + "; not saved");
     return false;
   }
-  return directory_->WriteAllText(kFileName, text, crashHook_);
+  return directory_->WriteAllText(kFileName, text, crash_);
 }
 
 namespace {
@@ -199,7 +199,10 @@ bool Preferences::MergeHighestAtExit(const std::vector<std::string>& highestWins
   std::map<std::string, PreferenceValue, std::less<>> stored;
   std::string text, problem;
   const auto readBack = [&] {
-    if (!directory_->ReadAllText(kFileName, text, kMaxPreferencesBytes, &problem)) return false;
+    if (const Status read = directory_->ReadAllText(kFileName, text, kMaxPreferencesBytes); !read.ok()) {
+      problem = read.firstMessage();
+      return false;
+    }
     const Status parsed = Parse(text, stored);
     problem = parsed.firstMessage();
     return parsed.ok();

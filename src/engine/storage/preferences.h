@@ -64,7 +64,8 @@ class Preferences : public EngineService {
   static std::string Serialize(const std::map<std::string, PreferenceValue, std::less<>>& values);
   static Status Parse(std::string_view text, std::map<std::string, PreferenceValue, std::less<>>& values);
 
-  void SetCrashHookForTesting(CrashHook hook) { crashHook_ = std::move(hook); }
+  // Tests: every save from now stops as a crash before `step` would stop it.
+  void SetCrashForTesting(AtomicWriteStep step) { crash_ = step; }
 
  private:
   void Load();
@@ -72,7 +73,7 @@ class Preferences : public EngineService {
   DataDirectory* directory_;
   std::map<std::string, PreferenceValue, std::less<>> values_;
   std::map<std::string, PreferenceValue, std::less<>> loaded_;  // as read at start
-  CrashHook crashHook_;
+  CrashBefore crash_;
   std::optional<std::map<std::string, PreferenceValue, std::less<>>> scratch_;  // the values before it
   bool saveRefused_ = false;  // a damaged store could not be set aside: never overwrite it
 };

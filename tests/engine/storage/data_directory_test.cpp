@@ -106,6 +106,48 @@ TEST_F(DataDirectoryTest, ADirectoryInPlaceOfAFileIsNoFile) {
   EXPECT_TRUE(data.ReadAllLines("Odd.ini").empty());
 }
 
+// Each way a whole-file read fails is one problem naming the file, and the read itself warns of
+// nothing: the reader that asked decides what to say.
+TEST_F(DataDirectoryTest, AReadThatFailsSaysWhyInItsStatusAndLogsNothing) {
+  dir.Write("big.json", std::string(100, 'x'));
+  std::filesystem::create_directory(dir.File("dir.json"));
+  DataDirectory data(dir.path());
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string problem;
+  } cases[] = {
+      {"../escape.json", "../escape.json", "is not a file of the data directory"},
+      {"missing.json", data.FullPath("missing.json"), "does not exist"},
+      {"big.json", data.FullPath("big.json"), "is larger than the limit of 10 bytes"},
+      {"dir.json", data.FullPath("dir.json"), "is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    const engine::Status read = data.ReadAllText(c.name, text, 10);
+    ASSERT_EQ(read.errors.size(), 1u) << c.name;
+    EXPECT_EQ(read.errors[0].file, c.file);
+    EXPECT_EQ(read.firstMessage(), c.problem) << c.name;
+    EXPECT_TRUE(text.empty()) << c.name;
+  }
+  EXPECT_TRUE(Log::Entries().empty());
+  std::string text;
+  EXPECT_TRUE(data.ReadAllText("big.json", text).ok());
+  EXPECT_EQ(text, std::string(100, 'x'));
+}
+
+// A save stopped as by a crash keeps the old file whole and this run's text in memory.
+TEST_F(DataDirectoryTest, AWriteStoppedBeforeItsRenameKeepsTheOldFile) {
+  DataDirectory data(dir.path());
+  ASSERT_TRUE(data.WriteAllText("PadA.ini", "old"));
+  EXPECT_FALSE(data.WriteAllText("PadA.ini", "new", engine::AtomicWriteStep::Rename));
+  EXPECT_EQ(dir.Read("PadA.ini"), "old");
+  EXPECT_EQ(data.ReadAllLines("PadA.ini"), std::vector<std::string>{"new"});
+  ASSERT_EQ(Log::Entries().size(), 1u);
+  EXPECT_NE(Log::Entries()[0].message.find("stopped by a crash before a step"), std::string::npos)
+      << Log::Entries()[0].message;
+}
+
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {

@@ -266,8 +266,7 @@ TEST_P(InterruptedSaveTest, LeavesTheOldOrTheNewStoreWhole) {
     prefs.SetInt("HighScore", 2);
     prefs.SetFloat("lookSense", 0.9f);
     prefs.SetInt("Difficulty", 3);
-    const AtomicWriteStep crashAt = GetParam();
-    prefs.SetCrashHookForTesting([crashAt](AtomicWriteStep step) { return step == crashAt; });
+    prefs.SetCrashForTesting(GetParam());
     prefs.Save();
   }
   Log::Clear();
@@ -299,7 +298,7 @@ TEST_F(PreferencesTest, AFirstSaveThatDiesLeavesNoStoreAndNoWarning) {
     DataDirectory data(dir.path());  // the run that dies
     Preferences prefs(&data);
     prefs.SetInt("HighScore", 9);
-    prefs.SetCrashHookForTesting([](AtomicWriteStep s) { return s == AtomicWriteStep::WriteTemp; });
+    prefs.SetCrashForTesting(AtomicWriteStep::WriteTemp);
     EXPECT_FALSE(prefs.Save());
   }
   Log::Clear();
