@@ -61,6 +61,7 @@ TEST_F(StrikePushBackTest, AStrikerLandsStraightBackOrAtTheSmallestTurnOntoWalka
     const Vec3 at = Position(brute);
     EXPECT_NEAR(at.x, c.landing.x, 0.3f);
     EXPECT_NEAR(at.z, c.landing.z, 0.3f);
+    EXPECT_TRUE(Agent(brute)->isOnNavMesh()) << "moved or not, it walks on";
   }
 }
 
