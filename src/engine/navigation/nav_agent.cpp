@@ -69,7 +69,7 @@ bool NavAgent::Warp(Vec3 position) {
   }
   NavigationWorld* n = NavBackendOf(*this);
   if (!n || !record_) return false;
-  return n->Place(*record_, position);
+  return n->Warp(*record_, position);
 }
 
 }  // namespace engine

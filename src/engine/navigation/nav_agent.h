@@ -30,7 +30,8 @@ class NavAgent : public Component {
   void Stop();
   void Resume();
   bool isStopped() const { return stopped_; }
-  // Places the agent at the mesh point nearest to `position` at once.
+  // Places the agent at the mesh point nearest to `position` at once; false, and the agent left
+  // where it was and on its way, when no mesh lies near.
   bool Warp(Vec3 position);
 
   void OnEnable();

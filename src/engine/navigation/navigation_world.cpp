@@ -239,6 +239,12 @@ bool NavigationWorld::Place(AgentRecord& r, Vec3 position) {
   return true;
 }
 
+bool NavigationWorld::Warp(AgentRecord& r, Vec3 position) {
+  Vec3 onMesh;
+  if (!crowd_ || !Snap(position, kPlaceExtents, onMesh)) return false;
+  return Place(r, onMesh);
+}
+
 const dtCrowdAgent* NavigationWorld::CrowdAgent(const AgentRecord& r) const {
   if (!crowd_ || r.crowdIndex < 0) return nullptr;
   const dtCrowdAgent* ag = crowd_->getAgent(r.crowdIndex);

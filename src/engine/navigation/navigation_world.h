@@ -94,7 +94,11 @@ class NavigationWorld {
   float ClimbHeight() const;
   bool RequestDestination(AgentRecord& r);
   void CancelDestination(AgentRecord& r);
+  // Puts the agent on the mesh at the point nearest `position`; with none near, it leaves the
+  // mesh there (an object moved off the mesh by game code).
   bool Place(AgentRecord& r, Vec3 position);
+  // Like Place, but a point with no mesh near is refused: the agent stays where and as it was.
+  bool Warp(AgentRecord& r, Vec3 position);
   const dtCrowdAgent* CrowdAgent(const AgentRecord& r) const;
 
  private:

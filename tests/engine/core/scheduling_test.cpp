@@ -19,6 +19,8 @@ class Clockwork : public engine::Component {
     pings.push_back(time().gameTime);
     Invoke("Again", 0);
   }
+  // Schedules a ping for a time already gone, as a delay worked out too late might.
+  void Overdue() { Invoke("Ping", -0.5f); }
   // A timer of the components' own kind: a stored time that has come when it is below the clock.
   double timerEnd = -1;
   std::vector<double> timerEnds;
@@ -37,6 +39,7 @@ class Clockwork : public engine::Component {
         .Operation("Ping", &Clockwork::Ping)
         .Operation("Tick", &Clockwork::Tick)
         .Operation("Again", &Clockwork::Again)
+        .Operation("Overdue", &Clockwork::Overdue)
         .Routine("Spin", &Clockwork::Spin);
   }
 };
@@ -174,6 +177,21 @@ TEST_F(SchedulingTest, ADelayedCallAndAComponentTimerOfTheSameLengthEndOnTheSame
   ASSERT_EQ(c->pings.size(), 1u);
   ASSERT_EQ(c->timerEnds.size(), 1u);
   EXPECT_EQ(c->pings[0], c->timerEnds[0]);
+}
+
+TEST_F(SchedulingTest, ACallScheduledInADrainForATimeGoneRunsNextFrameAheadOfLaterCalls) {
+  const double start = world.time().gameTime;
+  c->Invoke("Tick", 1.0f);  // waits in the queue through the frames below
+  c->Invoke("Overdue", 0);
+  Step();  // the drain that schedules the overdue ping: it waits for the next drain
+  EXPECT_TRUE(c->pings.empty());
+  Step();
+  ASSERT_EQ(c->pings.size(), 1u);
+  EXPECT_TRUE(c->ticks.empty());
+  StepSeconds(1.0);
+  ASSERT_EQ(c->ticks.size(), 1u);
+  EXPECT_GE(c->ticks[0], start + 1.0);
+  EXPECT_EQ(c->pings.size(), 1u);
 }
 
 TEST_F(SchedulingTest, CancellingACallScheduledDuringTheDrainHolds) {

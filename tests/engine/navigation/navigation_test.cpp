@@ -270,6 +270,19 @@ TEST_F(Navigation, AgentOffTheMeshStaysPutUntilWarpedBack) {
   EXPECT_NEAR(agent->transform().position().x, 1, 1e-3f);
 }
 
+TEST_F(Navigation, AWarpFarOffTheMeshIsRefusedAndTheAgentGoesOnFromWhereItStood) {
+  Build();
+  NavAgent* agent = Agent({-10, 0, 0});
+  agent->SetDestination({10, 0, 0});
+  StepSeconds(1);
+  const Vec3 stood = agent->transform().position();
+  EXPECT_FALSE(agent->Warp({300, 0, 0}));
+  EXPECT_EQ(agent->transform().position(), stood);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  StepSeconds(7);
+  EXPECT_LT(Flat(agent->transform().position(), {10, 0, 0}), 0.2f) << "it went on to its destination";
+}
+
 TEST_F(Navigation, TeleportedByGameCodeTheAgentGoesOnFromThere) {
   Build();
   NavAgent* agent = Agent({-10, 0, 0});
