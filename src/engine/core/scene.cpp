@@ -26,7 +26,8 @@ GameObject* Scene::Adopt(std::shared_ptr<GameObject> object, GameObject* parent,
   }
   (isTemplate ? templateObjects_ : objects_).push_back(std::move(object));
   if (isTemplate && !parent) templateRoots_.push_back(raw);
-  if (!isTemplate && !parent) rootsStale_ = true;
+  // The roots are the parentless objects in the objects' order: a new one comes last in both.
+  if (!isTemplate && !parent && !rootsStale_) roots_.push_back(raw);
   return raw;
 }
 
@@ -172,19 +173,25 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
 void Scene::RemoveDestroyed() {
   if (!destroyedSinceSweep_) return;  // a frame that destroyed nothing walks no object
   destroyedSinceSweep_ = false;
-  size_t kept = 0;
+  // The roots are the parentless objects in the objects' order, so they are swept alongside.
+  size_t kept = 0, root = 0, keptRoots = 0;
   for (size_t i = 0; i < objects_.size(); ++i) {
     std::shared_ptr<GameObject>& o = objects_[i];
+    const bool isRoot = !rootsStale_ && root < roots_.size() && roots_[root] == o.get();
+    if (isRoot) ++root;
     if (!o->life_) {
       KeepSpare(o);
       continue;
     }
+    if (isRoot) roots_[keptRoots++] = o.get();
     if (kept != i) objects_[kept] = std::move(o);
     ++kept;
   }
-  if (kept == objects_.size()) return;
+  if (!rootsStale_) {
+    if (root == roots_.size()) roots_.resize(keptRoots);
+    else rootsStale_ = true;  // not the objects' own order: made again when next asked for
+  }
   objects_.resize(kept);
-  rootsStale_ = true;
 }
 
 }  // namespace engine
