@@ -173,23 +173,17 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
 void Scene::RemoveDestroyed() {
   if (!destroyedSinceSweep_) return;  // a frame that destroyed nothing walks no object
   destroyedSinceSweep_ = false;
-  // The roots are the parentless objects in the objects' order, so they are swept alongside.
-  size_t kept = 0, root = 0, keptRoots = 0;
+  // The roots lose their destroyed ones first (a kept copy's object lives on as a spare).
+  if (!rootsStale_) std::erase_if(roots_, [](const GameObject* o) { return !o->life_; });
+  size_t kept = 0;
   for (size_t i = 0; i < objects_.size(); ++i) {
     std::shared_ptr<GameObject>& o = objects_[i];
-    const bool isRoot = !rootsStale_ && root < roots_.size() && roots_[root] == o.get();
-    if (isRoot) ++root;
     if (!o->life_) {
       KeepSpare(o);
       continue;
     }
-    if (isRoot) roots_[keptRoots++] = o.get();
     if (kept != i) objects_[kept] = std::move(o);
     ++kept;
-  }
-  if (!rootsStale_) {
-    if (root == roots_.size()) roots_.resize(keptRoots);
-    else rootsStale_ = true;  // not the objects' own order: made again when next asked for
   }
   objects_.resize(kept);
 }
