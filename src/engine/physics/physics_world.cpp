@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -189,8 +190,15 @@ std::unique_ptr<R> TakeRecord(std::vector<std::unique_ptr<R>>& kept) {
 
 template <class R>
 void KeepRecord(std::vector<std::unique_ptr<R>>& kept, std::unique_ptr<R> r) {
+  // A body's list of its colliders keeps its storage: a shot's body takes its collider again.
+  std::vector<ColliderRecord*> attached;
+  if constexpr (std::is_same_v<R, BodyRecord>) attached = std::move(r->attached);
   std::destroy_at(r.get());  // what it held goes now, as when a record went back to the heap
   std::construct_at(r.get());
+  if constexpr (std::is_same_v<R, BodyRecord>) {
+    attached.clear();
+    r->attached = std::move(attached);
+  }
   kept.push_back(std::move(r));
 }
 
