@@ -26,7 +26,8 @@ GameObject* Scene::Adopt(std::shared_ptr<GameObject> object, GameObject* parent,
   }
   (isTemplate ? templateObjects_ : objects_).push_back(std::move(object));
   if (isTemplate && !parent) templateRoots_.push_back(raw);
-  if (!isTemplate && !parent) rootsStale_ = true;
+  // The roots are the parentless objects in the objects' order: a new one comes last in both.
+  if (!isTemplate && !parent && !rootsStale_) roots_.push_back(raw);
   return raw;
 }
 
@@ -172,6 +173,8 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
 void Scene::RemoveDestroyed() {
   if (!destroyedSinceSweep_) return;  // a frame that destroyed nothing walks no object
   destroyedSinceSweep_ = false;
+  // The roots lose their destroyed ones first (a kept copy's object lives on as a spare).
+  if (!rootsStale_) std::erase_if(roots_, [](const GameObject* o) { return !o->life_; });
   size_t kept = 0;
   for (size_t i = 0; i < objects_.size(); ++i) {
     std::shared_ptr<GameObject>& o = objects_[i];
@@ -182,9 +185,7 @@ void Scene::RemoveDestroyed() {
     if (kept != i) objects_[kept] = std::move(o);
     ++kept;
   }
-  if (kept == objects_.size()) return;
   objects_.resize(kept);
-  rootsStale_ = true;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/assert.h"
@@ -57,6 +58,11 @@ void World::AddToStepOrder(EngineService& service) {
   const auto at = std::upper_bound(stepOrder_.begin(), stepOrder_.end(), &service,
                                    [&](const EngineService* a, const EngineService* b) { return key(a) < key(b); });
   stepOrder_.insert(at, &service);
+}
+
+size_t World::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 void World::Step(float dt) {

@@ -57,17 +57,20 @@ class World {
   void SendCollisionEnter(GameObject& self, GameObject& other);
 
   // Engine services, found by type.
+  // Components ask for theirs thousands of times a frame: each type has a slot of its own, so
+  // finding one is an index, not a walk comparing type names.
   template <class S>
   S* Service() const {
-    for (const auto& [t, s] : services_) {
-      if (t == typeid(S)) return static_cast<S*>(s.get());
-    }
-    return nullptr;
+    const size_t slot = ServiceSlot<S>();
+    return slot < serviceBySlot_.size() ? static_cast<S*>(serviceBySlot_[slot]) : nullptr;
   }
   template <class S>
   S& AddService(std::unique_ptr<S> service) {
     S& ref = *service;
-    services_.emplace_back(typeid(S), std::move(service));
+    const size_t slot = ServiceSlot<S>();
+    if (slot >= serviceBySlot_.size()) serviceBySlot_.resize(slot + 1, nullptr);
+    if (!serviceBySlot_[slot]) serviceBySlot_[slot] = &ref;  // the first of a type is the one found
+    services_.push_back(std::move(service));
     AddToStepOrder(ref);
     return ref;
   }
@@ -180,7 +183,14 @@ class World {
   std::vector<GameObject*> childrenToSync_;  // the same for activation
   // Copies of the observer list that events are told from, one per depth of nested events.
   Scheduler scheduler_;
-  std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;  // as installed
+  std::vector<std::unique_ptr<EngineService>> services_;  // as installed
+  std::vector<EngineService*> serviceBySlot_;             // by ServiceSlot<S>()
+  static size_t NextServiceSlot();
+  template <class S>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
   std::vector<EngineService*> stepOrder_;  // by phase, then order in phase, then as installed
   void AddToStepOrder(EngineService& service);
   std::vector<std::function<void()>> endOfFrame_;

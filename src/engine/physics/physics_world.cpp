@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -148,6 +149,7 @@ void PhysicsWorld::Clear() {
     b->rigidbody->record_ = nullptr;
   }
   moved_.clear();
+  pending_.clear();
   colliders_.clear();
   bodies_.clear();
   touching_.Clear();
@@ -188,8 +190,15 @@ std::unique_ptr<R> TakeRecord(std::vector<std::unique_ptr<R>>& kept) {
 
 template <class R>
 void KeepRecord(std::vector<std::unique_ptr<R>>& kept, std::unique_ptr<R> r) {
+  // A body's list of its colliders keeps its storage: a shot's body takes its collider again.
+  std::vector<ColliderRecord*> attached;
+  if constexpr (std::is_same_v<R, BodyRecord>) attached = std::move(r->attached);
   std::destroy_at(r.get());  // what it held goes now, as when a record went back to the heap
   std::construct_at(r.get());
+  if constexpr (std::is_same_v<R, BodyRecord>) {
+    attached.clear();
+    r->attached = std::move(attached);
+  }
   kept.push_back(std::move(r));
 }
 
@@ -204,14 +213,15 @@ void PhysicsWorld::AddCollider(Collider& c) {
   r->watch.collider = r.get();
   StartWatching(r->watch, c.gameObject());
   c.record_ = r.get();
+  QueuePending(*r);
   colliders_.push_back(std::move(r));
-  structureDirty_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
   ColliderRecord* r = c.record_;
   if (!r) return;
   Detach(*r);
+  pending_.erase(std::remove(pending_.begin(), pending_.end(), r), pending_.end());
   StopWatching(r->watch, r->object.Get());
   c.record_ = nullptr;
   auto it = std::find_if(colliders_.begin(), colliders_.end(), [r](const auto& p) { return p.get() == r; });
@@ -242,9 +252,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   BodyRecord* b = rb.record_;
   if (!b) return;
   UnbuildBody(*b);
-  for (auto& r : colliders_) {
-    if (r->body == b) Detach(*r);
-  }
+  while (!b->attached.empty()) Detach(*b->attached.back());
   StopWatching(b->watch, b->object.Get());
   rb.record_ = nullptr;
   auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](const auto& p) { return p.get() == b; });
@@ -264,9 +272,21 @@ void PhysicsWorld::Detach(ColliderRecord& r) {
     b.needsBuild = true;
   }
   RemoveOwn(r);
+  if (BodyRecord* b = r.body) b->attached.erase(std::remove(b->attached.begin(), b->attached.end(), &r), b->attached.end());
   r.body = nullptr;
   r.role = ColliderRecord::Pending;
+  QueuePending(r);
+}
+
+void PhysicsWorld::QueuePending(ColliderRecord& r) {
+  if (!r.queuedPending) pending_.push_back(&r);
+  r.queuedPending = true;
   structureDirty_ = true;
+}
+
+void PhysicsWorld::Attach(ColliderRecord& r, BodyRecord& b) {
+  r.body = &b;
+  b.attached.push_back(&r);
 }
 
 BodyRecord* PhysicsWorld::FindBodyFor(const Collider& c) const {
@@ -289,9 +309,20 @@ void PhysicsWorld::Sync(bool full) {
 
 void PhysicsWorld::ResolveStructure() {
   structureDirty_ = false;
-  for (auto& rp : colliders_) {
+  // In the colliders' registration order (their ids rise with it), as ever.
+  resolving_.swap(pending_);
+  std::sort(resolving_.begin(), resolving_.end(), [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
+  for (ColliderRecord* rp : resolving_) {
     ColliderRecord& r = *rp;
-    if (r.role != ColliderRecord::Pending || !r.object.Get()) continue;
+    if (r.role != ColliderRecord::Pending) {
+      r.queuedPending = false;
+      continue;
+    }
+    if (!r.object.Get()) {
+      pending_.push_back(&r);  // its object is going: it waits for its removal
+      continue;
+    }
+    r.queuedPending = false;
     r.trigger = r.collider->isTrigger;
     if (r.collider->Is<CharacterController>()) {
       r.role = ColliderRecord::Controller;
@@ -307,7 +338,7 @@ void PhysicsWorld::ResolveStructure() {
     }
     if (b && !r.trigger) {
       r.role = ColliderRecord::BodyChild;
-      r.body = b;
+      Attach(r, *b);
       if (BuildShape(r)) {
         UnbuildBody(*b);
         b->colliders.push_back(&r);
@@ -316,9 +347,10 @@ void PhysicsWorld::ResolveStructure() {
       continue;
     }
     r.role = r.trigger ? ColliderRecord::Sensor : ColliderRecord::Static;
-    r.body = b;
+    if (b) Attach(r, *b);
     BuildOwn(r);
   }
+  resolving_.clear();
   for (auto& b : bodies_) {
     if (b->needsBuild) BuildBody(*b);
   }

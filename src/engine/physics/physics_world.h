@@ -52,6 +52,7 @@ struct ColliderRecord {
   Role role = Pending;
   BodyRecord* body = nullptr;  // BodyChild, or a Sensor that rides on a body
   bool trigger = false;
+  bool queuedPending = false;  // waiting in the structure pass's list
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::vector<btScalar> meshVertices;
@@ -71,6 +72,7 @@ struct BodyRecord {
   std::unique_ptr<btSphereShape> placeholder;  // a body without colliders
   std::unique_ptr<btDefaultMotionState> motion;
   std::vector<ColliderRecord*> colliders;      // solid colliders, in child order
+  std::vector<ColliderRecord*> attached;       // every record whose `body` is this one
   bool needsBuild = true;
   bool kinematic = false;
   // A kinematic body whose one collider sits off its object's origin is placed at the
@@ -158,6 +160,8 @@ class PhysicsWorld {
   void BuildOwn(ColliderRecord& r);
   void RemoveOwn(ColliderRecord& r);
   void Detach(ColliderRecord& r);
+  void QueuePending(ColliderRecord& r);
+  void Attach(ColliderRecord& r, BodyRecord& b);
   void WriteBackDynamic();
   BodyRecord* FindBodyFor(const Collider& c) const;
   bool ShapeChanged(const ColliderRecord& r) const;
@@ -177,6 +181,9 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<ColliderRecord>> keptColliders_;
   std::vector<std::unique_ptr<BodyRecord>> keptBodies_;
   bool structureDirty_ = false;
+  // Colliders waiting for the structure pass (new, or detached), so a pass costs what changed.
+  std::vector<ColliderRecord*> pending_;
+  std::vector<ColliderRecord*> resolving_;  // the pass's own list, its storage kept
   std::vector<MoveWatch*> moved_;           // records to place again, each once
   const MoveWatch* writingBack_ = nullptr;  // a body's own write-back is no move of it
   uint32_t nextId_ = 1;

@@ -38,6 +38,24 @@ TEST_F(SceneRoots, FollowCreationReparentingAndDestruction) {
       {"a copy", [&] { scene().Instantiate(*b); }},
       {"a root destroyed", [&] { world.Destroy(late); Step(); }},
       {"a parent destroyed with its child", [&] { world.Destroy(b); Step(); }},
+      {"roots on both sides of a child", [&] { Create("Before"); Create("Leaf", child); Create("After"); }},
+      {"only a child destroyed", [&] { world.Destroy(child->FindChild("Leaf")); Step(); }},
+      {"a root in the middle destroyed and one made in the same frame",
+       [&] {
+         world.Destroy(child);
+         Create("Newest");
+         Step();
+       }},
+      {"a template copied, destroyed and copied again",
+       [&] {
+         GameObject* t = scene().CreateTemplate("Shot");
+         Create("Part", t);
+         GameObject* first = scene().Instantiate(*t);
+         Step();
+         world.Destroy(first);
+         Step();
+         scene().Instantiate(*t);
+       }},
   };
   for (const Case& c : cases) {
     c.change();

@@ -73,4 +73,18 @@ TEST(ServicePhases, ServicesOfOnePlaceStepAsTheyWereInstalled) {
   EXPECT_NE(world.Service<Service<0>>(), nullptr);
 }
 
+TEST(ServicePhases, EachWorldFindsItsOwnServiceOfAType) {
+  std::vector<std::string> notes;
+  World a, b;
+  auto& mixerA = a.AddService(std::make_unique<Service<0>>(notes, "mixer a", FramePhase::Audio));
+  auto& bodiesB = b.AddService(std::make_unique<Service<3>>(notes, "bodies b", FramePhase::Physics));
+  auto& mixerB = b.AddService(std::make_unique<Service<0>>(notes, "mixer b", FramePhase::Audio));
+  b.AddService(std::make_unique<Service<0>>(notes, "mixer b again", FramePhase::Audio));
+  EXPECT_EQ(a.Service<Service<0>>(), &mixerA);
+  EXPECT_EQ(b.Service<Service<0>>(), &mixerB);  // the first of a type is the one found
+  EXPECT_EQ(b.Service<Service<3>>(), &bodiesB);
+  EXPECT_EQ(a.Service<Service<3>>(), nullptr);
+  EXPECT_EQ(a.Service<Service<7>>(), nullptr);  // a type no world installed
+}
+
 }  // namespace

@@ -188,6 +188,39 @@ TEST_F(Bodies, ChildCollidersJoinTheBodyOfTheirParent) {
   EXPECT_NEAR(body->FindChild("Wheel")->transform().position().y, 0.5f, 0.05f);
 }
 
+TEST_F(Bodies, ABodyThatLeavesAndComesBackTakesItsCollidersAndRiderAgain) {
+  Floor();
+  engine::GameObject* body = Create("Cart");
+  body->transform().SetPosition({0, 6, 0});
+  body->AddComponent<Rigidbody>();
+  engine::GameObject* wheel = Create("Wheel", body);
+  wheel->AddComponent<engine::SphereCollider>();
+  engine::GameObject* rider = Create("Rider", body);
+  rider->transform().SetLocalPosition({0, 1, 0});
+  auto* sensor = rider->AddComponent<engine::SphereCollider>();
+  sensor->isTrigger = true;
+  sensor->radius = 0.25f;
+  Step(10);
+  for (int round = 0; round < 3; ++round) {
+    body->SetActive(false);
+    Step();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 20, 0}, {0, -1, 0}, hit));
+    EXPECT_NE(hit.object, body) << "nothing of it is left, round " << round;
+    EXPECT_TRUE(physics.OverlapSphere({0, 7, 0}, 0.5f).empty()) << "nor its rider";
+    body->transform().SetPosition({0, 6, 0});
+    body->SetActive(true);
+    Step();
+    ASSERT_TRUE(physics.Raycast({0, 20, 0}, {0, -1, 0}, hit)) << "round " << round;
+    EXPECT_EQ(hit.object, body);
+    const auto near = physics.OverlapSphere({0, 7, 0}, 0.5f);
+    EXPECT_NE(std::find(near.begin(), near.end(), sensor), near.end()) << "its rider is back, round " << round;
+  }
+  StepSeconds(3);
+  EXPECT_NEAR(body->transform().position().y, 0.5f, 0.05f) << "the wheel is its body's again and rests on the floor";
+  EXPECT_NEAR(rider->transform().position().y, 1.5f, 0.05f) << "the rider rides on it";
+}
+
 // A seeded pile of tumbling bodies, stepped in a fresh world, returns its final placements.
 std::vector<Vec3> RunPile() {
   engine::World w;
