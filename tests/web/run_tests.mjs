@@ -131,8 +131,9 @@ try {
   check('a click on the level button opens the arena', !!arena, arena ? arena.scene : 'still ' + (await state(page))?.scene);
   await runFrames(page, 60);
   const arenaPicture = await picture(page, 'web-arena.png');
-  const sky = arenaPicture.at(640, 40);
-  check('the arena is drawn', sky.some((v) => v > 40), `sky ${sky}`);
+  // A point of the sky above the stage, clear of the HUD (its full-screen button sits at the top).
+  const sky = arenaPicture.at(640, 150);
+  check('the arena is drawn', sky.every((v) => v > 60), `sky ${sky}`);
 
   // --- touch: the left half moves the player, the right half turns him ---
   if (arena) {

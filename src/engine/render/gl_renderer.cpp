@@ -138,6 +138,12 @@ class GlRenderer : public Renderer {
     const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
     softwareRasterizer_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                           renderer.find("SwiftShader") != std::string::npos;
+#ifdef __EMSCRIPTEN__
+    // WebGL refuses to resolve a multisampled target into the page's canvas (its blit wants the
+    // same format and bounds), which left the scene black; and a browser hides which rasterizer
+    // draws. The page draws without the multisampled target.
+    multisampleAllowed_ = false;
+#endif
     if (!shadowMap_.Create(kShadowMapSize)) Log::Warning("the sun's shadow map cannot be made here; high quality draws the blobs alone");
     glUseProgram(shadowedMeshProgram_);
     glUniform1i(glGetUniformLocation(shadowedMeshProgram_, "uShadowMap"), 1);
@@ -196,7 +202,7 @@ class GlRenderer : public Renderer {
       shadowFresh_ = shadows_;
     }
     // The scene goes to the multisampled target on high quality, where the context has one.
-    multisampled_ = high && !softwareRasterizer_ && msaa_.Prepare(window_.drawableWidth(), window_.drawableHeight(), kMultisamples);
+    multisampled_ = high && !softwareRasterizer_ && multisampleAllowed_ && msaa_.Prepare(window_.drawableWidth(), window_.drawableHeight(), kMultisamples);
     if (multisampled_) {
       msaa_.Bind();
     } else {
@@ -666,7 +672,7 @@ class GlRenderer : public Renderer {
   std::vector<const EffectLight*> nearLights_;
   GlMultisampleTarget msaa_;
   Mat4 shadowMatrix_{1};
-  bool shadows_ = false, multisampled_ = false, softwareRasterizer_ = false;
+  bool shadows_ = false, multisampled_ = false, softwareRasterizer_ = false, multisampleAllowed_ = true;
   bool shadowFresh_ = false;  // the map holds the last frame's shadows
   GLuint flatVao_ = 0, flatVbo_ = 0, quadVao_ = 0, quadVbo_ = 0;
   std::map<uint64_t, GpuMesh> meshes_;
